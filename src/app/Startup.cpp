@@ -1,0 +1,48 @@
+#include "Startup.h"
+
+#include "App.h"
+#include "FileTypes.h"
+#include "Folders.h"
+#include "Globaly.h"
+#include "HandlerGuard.h"
+#include "Menu.h"
+#include "SystemState.h"
+
+#include <QApplication>
+
+namespace Startup {
+void _InitFileTypes() { FileTypes::_Initialize(); }
+
+void _NewAppInstance() {
+    // The menu bar is set before any window exists: the main window's
+    // opening looks the History menu up in it.
+    App::instance().setMenuBar(Menu::instance());
+}
+
+void _ApplicationAddMenuHandlers() {}
+
+void _EarlyStartup() {
+    // High-resolution drawing is on by default in Qt 6; dark mode follows the
+    // desktop's palette.
+    Folders::ensureBaseFolders();
+    SystemState::installKeyTracker();
+    _InitFileTypes();
+    _NewAppInstance();
+    _ApplicationAddMenuHandlers();
+}
+
+int _Main(int argc, char** argv, const std::function<void()>& makeDefaultView) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Brindlecot");
+    QApplication::setApplicationVersion(App::instance().ShortVersion);
+    QApplication::setQuitOnLastWindowClosed(false);
+    Globaly::reset();
+    int status = 0;
+    HandlerGuard::run([&] {
+        _EarlyStartup();
+        makeDefaultView();
+    });
+    status = QApplication::exec();
+    return status;
+}
+}  // namespace Startup

@@ -1,0 +1,76 @@
+#include "BinaryFile.h"
+
+#include "Errors.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+std::int32_t BinaryReader::readInt32() {
+    if (remaining() < 4) throw IOError("unexpected end of data");
+    const auto* p = reinterpret_cast<const unsigned char*>(data_.constData() + pos_);
+    pos_ += 4;
+    const std::uint32_t v = (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) |
+                            (std::uint32_t(p[2]) << 8) | std::uint32_t(p[3]);
+    return static_cast<std::int32_t>(v);
+}
+
+QByteArray BinaryReader::readBytes(qint64 count) {
+    if (count < 0 || count > remaining()) throw IOError("unexpected end of data");
+    QByteArray out = data_.mid(pos_, count);
+    pos_ += count;
+    return out;
+}
+
+QString BinaryReader::readPString() {
+    if (remaining() < 1) throw IOError("unexpected end of data");
+    const int length = static_cast<unsigned char>(data_.at(pos_));
+    ++pos_;
+    const QByteArray bytes = readBytes(length);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError()) return QString::fromLatin1(bytes);
+    return text;
+}
+
+void BinaryWriter::writeInt32(std::int32_t value) {
+    const auto v = static_cast<std::uint32_t>(value);
+    const char bytes[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    data_.append(bytes, 4);
+}
+
+void BinaryWriter::writePString(const QString& text) {
+    const QByteArray bytes = BinaryFile::utf8Fitting(text, 255);
+    data_.append(char(bytes.size()));
+    data_.append(bytes);
+}
+
+namespace BinaryFile {
+QByteArray utf8Fitting(const QString& text, int maxBytes) {
+    QByteArray bytes = text.toUtf8();
+    if (bytes.size() <= maxBytes) return bytes;
+    int cut = maxBytes;
+    // Step back over continuation bytes so no character is split.
+    while (cut > 0 && (static_cast<unsigned char>(bytes.at(cut)) & 0xC0) == 0x80) --cut;
+    return bytes.left(cut);
+}
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) throw IOError(file.errorString().toStdString());
+    QByteArray data = file.readAll();
+    if (file.error() != QFile::NoError) throw IOError(file.errorString().toStdString());
+    return data;
+}
+
+void writeAtomically(const QString& path, const QByteArray& data) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) throw IOError(file.errorString().toStdString());
+    if (file.write(data) != data.size()) {
+        const std::string reason = file.errorString().toStdString();
+        file.cancelWriting();
+        throw IOError(reason);
+    }
+    if (!file.commit()) throw IOError(file.errorString().toStdString());
+}
+}  // namespace BinaryFile

@@ -1,0 +1,37 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// Every message box and file dialog goes through this service, so that tests
+// can answer them without a screen.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+
+    // A modal message box with an OK button.
+    virtual void message(const QString& text) = 0;
+    // A question with an action and an alternate button; true for the action.
+    virtual bool alert(const QString& text, const QString& action, const QString& alternate) = 0;
+    // The open dialog; returns the chosen path, or "" when cancelled.
+    // `nameFilters` are Qt filter strings such as "Documents (*.txt *.rtf)".
+    virtual QString openFile(const QStringList& nameFilters, const QString& startFolder) = 0;
+    // The save dialog; returns the chosen path, or "" when cancelled.
+    virtual QString saveFile(const QString& prompt, const QString& startFolder,
+                             const QString& suggestedName) = 0;
+
+    static Dialogs& instance();
+    // Installs another implementation (tests); nullptr restores the real one.
+    static void install(Dialogs* dialogs);
+};
+
+// The real dialogs: QMessageBox and the non-native QFileDialog.
+class QtDialogs : public Dialogs {
+public:
+    void message(const QString& text) override;
+    bool alert(const QString& text, const QString& action, const QString& alternate) override;
+    QString openFile(const QStringList& nameFilters, const QString& startFolder) override;
+    QString saveFile(const QString& prompt, const QString& startFolder,
+                     const QString& suggestedName) override;
+};

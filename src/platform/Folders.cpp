@@ -1,0 +1,28 @@
+#include "Folders.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
+
+namespace {
+QString location(QStandardPaths::StandardLocation loc, const char* fallback) {
+    QString path = QStandardPaths::writableLocation(loc);
+    if (path.isEmpty()) path = QDir::homePath() + "/" + fallback;
+    return path;
+}
+}  // namespace
+
+namespace Folders {
+QString documents() { return location(QStandardPaths::DocumentsLocation, "Documents"); }
+QString applicationSupport() { return location(QStandardPaths::GenericDataLocation, ".local/share"); }
+QString preferences() { return location(QStandardPaths::GenericConfigLocation, ".config"); }
+QString music() { return location(QStandardPaths::MusicLocation, "Music"); }
+QString binDir() { return QCoreApplication::applicationDirPath(); }
+QString bundleContents() { return QDir::cleanPath(binDir() + "/.."); }
+QString bundleResources() { return bundleContents() + "/Resources"; }
+
+void ensureBaseFolders() {
+    for (const QString& dir : {documents(), applicationSupport(), preferences(), music()})
+        QDir().mkpath(dir);
+}
+}  // namespace Folders

@@ -1,0 +1,285 @@
+#include "MenuModel.h"
+
+#include "HandlerGuard.h"
+#include "SystemState.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace {
+QString captionFor(const QString& text) {
+    // Captions made from data (file and font names) must show their "&".
+    QString caption = text;
+    caption.replace('&', "&&");
+    return caption;
+}
+
+QKeySequence sequenceFor(const QString& shortcut) {
+    if (shortcut.isEmpty()) return {};
+    QString s = shortcut;
+    s.replace("Cmd+", "Ctrl+");
+    s.replace("Option+", "Alt+");
+    const int plus = s.lastIndexOf('+');
+    if (plus >= 0 && plus + 1 < s.size()) s = s.left(plus + 1) + s.mid(plus + 1).toUpper();
+    return QKeySequence(s);
+}
+
+MenuBar* rootOf(MenuItem* item) {
+    while (item && item->parentItem()) item = item->parentItem();
+    return qobject_cast<MenuBar*>(item);
+}
+}  // namespace
+
+MenuItem::MenuItem(QObject* parent) : QObject(parent), action_(new QAction(this)) {
+    action_->setEnabled(false);
+    connect(action_, &QAction::triggered, this, [this] {
+        // A checkable QAction toggles itself first; the model decides.
+        applyChecked();
+        choose();
+    });
+}
+
+MenuItem::~MenuItem() { delete menu_; }
+
+void MenuItem::setText(const QString& text) {
+    text_ = text;
+    if (text == "-") {
+        action_->setSeparator(true);
+        action_->setText(QString());
+    } else {
+        action_->setSeparator(false);
+        action_->setText(captionFor(text));
+    }
+    if (menu_) menu_->setTitle(action_->text());
+}
+
+void MenuItem::setVisible(bool visible) {
+    visible_ = visible;
+    action_->setVisible(visible);
+    applyEnabled();
+}
+
+void MenuItem::setEnabled(bool enabled) {
+    enabled_ = enabled;
+    applyEnabled();
+}
+
+void MenuItem::applyEnabled() {
+    // Top-level menus are always enabled; the items inside follow the model.
+    const bool topLevel = parentItem_ && !parentItem_->parentItem_;
+    action_->setEnabled(topLevel || enabled_);
+    if (menu_) menu_->setEnabled(topLevel || enabled_);
+}
+
+void MenuItem::setHasCheckMark(bool checked) {
+    checked_ = checked;
+    applyChecked();
+}
+
+void MenuItem::applyChecked() {
+    action_->setCheckable(checked_);
+    action_->setChecked(checked_);
+}
+
+void MenuItem::setShortcut(const QString& shortcut) {
+    shortcut_ = shortcut;
+    action_->setShortcut(sequenceFor(shortcut));
+    action_->setShortcutContext(Qt::WindowShortcut);
+}
+
+QMenu* MenuItem::menu() {
+    if (!menu_) {
+        menu_ = new QMenu;
+        menu_->setTitle(action_->text());
+        menu_->setObjectName(Name);
+        for (MenuItem* child : children_) menu_->addAction(child->action_);
+        action_->setMenu(menu_);
+        applyEnabled();
+    }
+    return menu_;
+}
+
+void MenuItem::append(MenuItem* child) { insert(Count(), child); }
+
+void MenuItem::insert(int index, MenuItem* child) {
+    index = std::clamp(index, 0, Count());
+    child->setParent(this);
+    child->parentItem_ = this;
+    QAction* before = index < Count() ? children_.at(index)->action_ : nullptr;
+    children_.insert(index, child);
+    if (!parentItem_) {
+        if (auto* bar = qobject_cast<MenuBar*>(this)) bar->attachTopLevel(child);
+    } else {
+        menu()->insertAction(before, child->action_);
+    }
+    child->applyEnabled();
+}
+
+void MenuItem::remove(int index) {
+    if (index < 0 || index >= Count()) return;
+    MenuItem* child = children_.takeAt(index);
+    if (menu_) menu_->removeAction(child->action_);
+    child->parentItem_ = nullptr;
+    child->deleteLater();
+}
+
+MenuItem* MenuItem::Child(int index) const {
+    return index >= 0 && index < Count() ? children_.at(index) : nullptr;
+}
+
+MenuItem* MenuItem::find(const QString& name) const {
+    for (MenuItem* child : children_) {
+        if (child->Name == name) return child;
+        if (MenuItem* found = child->find(name)) return found;
+    }
+    return nullptr;
+}
+
+MenuItem* MenuItem::find(const QString& name, int index) const {
+    for (MenuItem* child : children_) {
+        if (child->Name == name && child->Index == index) return child;
+        if (MenuItem* found = child->find(name, index)) return found;
+    }
+    return nullptr;
+}
+
+void MenuItem::choose() {
+    if (MenuBar* bar = rootOf(this)) bar->dispatch(this);
+}
+
+// ---------------------------------------------------------------------------
+
+MenuBar::MenuBar(QObject* parent) : MenuItem(parent) {
+    if (qApp) qApp->installEventFilter(this);
+}
+
+MenuBar::~MenuBar() {
+    if (qApp) qApp->removeEventFilter(this);
+}
+
+MenuItem* MenuBar::topLevel(const QString& name) const {
+    for (int i = 0; i < Count(); ++i)
+        if (Child(i)->Name == name) return Child(i);
+    return nullptr;
+}
+
+void MenuBar::attachTopLevel(MenuItem* item) {
+    QMenu* menu = item->menu();
+    connect(menu, &QMenu::aboutToShow, this, [this] { runEnablingPass(); });
+}
+
+QMenuBar* MenuBar::createMenuBar(QWidget* parent) {
+    auto* bar = new QMenuBar(parent);
+    bar->setObjectName("MenuBar");
+    for (int i = 0; i < Count(); ++i) bar->addAction(Child(i)->action());
+    return bar;
+}
+
+void MenuBar::registerHandler(QObject* owner, const QString& name, Handler handler) {
+    if (!handlers_.contains(owner))
+        connect(owner, &QObject::destroyed, this, [this, owner] { handlers_.remove(owner); });
+    handlers_[owner][name] = std::move(handler);
+}
+
+bool MenuBar::hasHandler(QObject* owner, const QString& name) const {
+    auto it = handlers_.constFind(owner);
+    return it != handlers_.constEnd() && it->contains(name);
+}
+
+QWidget* MenuBar::commandWindow() const {
+    if (QWidget* focus = QApplication::focusWidget()) return focus->window();
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    return defaultWindow_.data();
+}
+
+bool MenuBar::dispatch(MenuItem* item) {
+    return HandlerGuard::run([&]() -> bool {
+        if (item->handlesItself() && item->Event_MenuItemSelected()) return true;
+        QWidget* focus = QApplication::focusWidget();
+        QWidget* window = commandWindow();
+        for (QObject* owner : {static_cast<QObject*>(focus), static_cast<QObject*>(window)}) {
+            if (owner && hasHandler(owner, item->Name) && handlers_[owner][item->Name](item->Index))
+                return true;
+        }
+        // The standard editing commands act on the focused text widget where
+        // the program binds nothing of its own.
+        if (auto* plain = qobject_cast<QPlainTextEdit*>(focus)) {
+            if (item->Name == "EditCopy") plain->copy();
+            if (item->Name == "EditUndo") plain->undo();
+            if (item->Name == "EditCut") plain->cut();
+        } else if (auto* rich = qobject_cast<QTextEdit*>(focus)) {
+            if (item->Name == "EditCopy") rich->copy();
+            if (item->Name == "EditUndo") rich->undo();
+            if (item->Name == "EditCut") rich->cut();
+        } else if (auto* line = qobject_cast<QLineEdit*>(focus)) {
+            if (item->Name == "EditCopy") line->copy();
+            if (item->Name == "EditUndo") line->undo();
+            if (item->Name == "EditCut") line->cut();
+        }
+        return false;
+    });
+}
+
+void MenuBar::enableRecursively(MenuItem* item, QWidget* focus, QWidget* window) {
+    for (int i = 0; i < item->Count(); ++i) {
+        MenuItem* child = item->Child(i);
+        if (child->AutoEnabled && item != this)
+            child->setEnabled(child->handlesItself() || hasHandler(focus, child->Name) ||
+                              hasHandler(window, child->Name));
+        enableRecursively(child, focus, window);
+    }
+}
+
+void MenuBar::runEnablingPass() {
+    if (inPass_) return;
+    inPass_ = true;
+    HandlerGuard::run([&] {
+        QWidget* focus = QApplication::focusWidget();
+        QWidget* window = commandWindow();
+        enableRecursively(this, focus, window);
+        if (MenuItem* undo = find("EditUndo")) {
+            bool can = false;
+            if (auto* plain = qobject_cast<QPlainTextEdit*>(focus))
+                can = plain->document()->isUndoAvailable() && !plain->isReadOnly();
+            else if (auto* rich = qobject_cast<QTextEdit*>(focus))
+                can = rich->document()->isUndoAvailable() && !rich->isReadOnly();
+            else if (auto* line = qobject_cast<QLineEdit*>(focus))
+                can = line->isUndoAvailable();
+            undo->setEnabled(can);
+        }
+        if (MenuItem* paste = find("EditPaste"))
+            paste->setEnabled(hasHandler(focus, "EditPaste") && !SystemState::clipboardText().isEmpty());
+        if (auto* handler = dynamic_cast<MenuBarSelectedHandler*>(window)) handler->Event_MenuBarSelected();
+    });
+    inPass_ = false;
+}
+
+bool MenuBar::matchesShortcut(int keyCombination) const {
+    const QKeySequence pressed(keyCombination);
+    std::function<bool(const MenuItem*)> walk = [&](const MenuItem* item) {
+        for (int i = 0; i < item->Count(); ++i) {
+            const MenuItem* child = item->Child(i);
+            if (!child->Shortcut().isEmpty() && sequenceFor(child->Shortcut()) == pressed) return true;
+            if (walk(child)) return true;
+        }
+        return false;
+    };
+    return walk(this);
+}
+
+bool MenuBar::eventFilter(QObject* watched, QEvent* event) {
+    // Shortcuts must see fresh states: run the pass before one is matched.
+    if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            if (matchesShortcut(key->keyCombination().toCombined())) runEnablingPass();
+    }
+    return MenuItem::eventFilter(watched, event);
+}

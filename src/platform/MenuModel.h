@@ -1,0 +1,129 @@
+#pragma once
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <QString>
+#include <functional>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QWidget;
+
+// A menu item found by Name (and Index for item arrays). The model owns the
+// enabled and checked state; the QAction only shows it.
+class MenuItem : public QObject {
+    Q_OBJECT
+public:
+    explicit MenuItem(QObject* parent = nullptr);
+    ~MenuItem() override;
+
+    QString Name;
+    int Index = 0;
+    bool AutoEnabled = false;
+
+    QString Text() const { return text_; }
+    void setText(const QString& text);
+    bool Visible() const { return visible_; }
+    void setVisible(bool visible);
+    bool Enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    bool HasCheckMark() const { return checked_; }
+    void setHasCheckMark(bool checked);
+    // "Cmd+O", "Cmd+Shift+B": Command is Ctrl here.
+    QString Shortcut() const { return shortcut_; }
+    void setShortcut(const QString& shortcut);
+
+    // Children, in menu order.
+    void append(MenuItem* child);
+    void insert(int index, MenuItem* child);
+    void remove(int index);
+    int Count() const { return static_cast<int>(children_.size()); }
+    MenuItem* Child(int index) const;
+    int indexOf(const MenuItem* child) const { return static_cast<int>(children_.indexOf(child)); }
+    MenuItem* parentItem() const { return parentItem_; }
+    // Depth-first look-up by Name, and by Name and Index for item arrays.
+    MenuItem* find(const QString& name) const;
+    MenuItem* find(const QString& name, int index) const;
+
+    // Items that handle their own selection (History entries, Quit).
+    virtual bool handlesItself() const { return static_cast<bool>(selfAction); }
+    virtual bool Event_MenuItemSelected() { return selfAction ? selfAction() : false; }
+    std::function<bool()> selfAction;
+
+    // Chooses the item as the user would (through the menu system).
+    void choose();
+
+    QAction* action() const { return action_; }
+    QMenu* menu();  // the submenu, made when first needed
+
+private:
+    void applyEnabled();
+    void applyChecked();
+
+    QString text_;
+    QString shortcut_;
+    bool visible_ = true;
+    bool enabled_ = false;
+    bool checked_ = false;
+    QAction* action_;
+    QMenu* menu_ = nullptr;
+    MenuItem* parentItem_ = nullptr;
+    QList<MenuItem*> children_;
+    friend class MenuBar;
+};
+
+// The window (or control) side of the menu system.
+class MenuBarSelectedHandler {
+public:
+    virtual ~MenuBarSelectedHandler() = default;
+    virtual void Event_MenuBarSelected() = 0;
+};
+
+// The menu bar: the root item, the handler registry, the enabling pass and
+// the dispatch of commands.
+class MenuBar : public MenuItem {
+    Q_OBJECT
+public:
+    using Handler = std::function<bool(int index)>;
+
+    explicit MenuBar(QObject* parent = nullptr);
+    ~MenuBar() override;
+
+    // A top-level menu among the bar's direct children.
+    MenuItem* topLevel(const QString& name) const;
+
+    // Handlers by item name, on a window or on a control.
+    void registerHandler(QObject* owner, const QString& name, Handler handler);
+    bool hasHandler(QObject* owner, const QString& name) const;
+
+    // The window used when no window is active (a hidden or offscreen main window).
+    void setDefaultWindow(QWidget* window) { defaultWindow_ = window; }
+
+    // A command: the focused control's handler first, then the window's; a
+    // handler's true ends it.
+    bool dispatch(MenuItem* item);
+
+    // Sets AutoEnabled items by the handlers within reach, then lets the
+    // active window's Event_MenuBarSelected set the rest.
+    void runEnablingPass();
+
+    // A QMenuBar showing this model (it does not own the model's actions).
+    QMenuBar* createMenuBar(QWidget* parent);
+
+    void attachTopLevel(MenuItem* item);  // called by append on the root
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* commandWindow() const;
+    void enableRecursively(MenuItem* item, QWidget* focus, QWidget* window);
+    bool matchesShortcut(int keyCombination) const;
+
+    QHash<QObject*, QHash<QString, Handler>> handlers_;
+    QPointer<QWidget> defaultWindow_;
+    bool inPass_ = false;
+};

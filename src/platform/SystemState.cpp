@@ -1,0 +1,103 @@
+#include "SystemState.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QPalette>
+#include <QSet>
+#include <QTimer>
+
+namespace {
+std::optional<bool> forcedDark;
+std::optional<int> forcedModifiers;
+QSet<int> forcedKeys;
+QSet<int> heldKeys;
+int beeps = 0;
+bool quitAsked = false;
+
+class KeyTracker : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // Only the window-level events: the same key also travels through
+        // every widget on its way, which changes nothing here.
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (!key->isAutoRepeat()) {
+                if (event->type() == QEvent::KeyPress)
+                    heldKeys.insert(key->key());
+                else
+                    heldKeys.remove(key->key());
+            }
+        } else if (event->type() == QEvent::ApplicationDeactivate) {
+            heldKeys.clear();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+Qt::KeyboardModifiers modifiers() {
+    if (forcedModifiers) return Qt::KeyboardModifiers(*forcedModifiers);
+    return QGuiApplication::queryKeyboardModifiers();
+}
+}  // namespace
+
+namespace SystemState {
+
+bool isDarkMode() {
+    if (forcedDark) return *forcedDark;
+    return QApplication::palette().color(QPalette::Window).lightness() < 128;
+}
+void forceDarkMode(std::optional<bool> dark) { forcedDark = dark; }
+
+bool commandKeyDown() { return modifiers() & Qt::ControlModifier; }
+bool optionKeyDown() { return modifiers() & Qt::AltModifier; }
+bool shiftKeyDown() { return modifiers() & Qt::ShiftModifier; }
+bool keyDown(int qtKey) { return forcedKeys.contains(qtKey) || heldKeys.contains(qtKey); }
+
+void installKeyTracker() {
+    static KeyTracker* tracker = nullptr;
+    if (!tracker && qApp) {
+        tracker = new KeyTracker;
+        tracker->setParent(qApp);
+        qApp->installEventFilter(tracker);
+    }
+}
+
+void forceModifiers(std::optional<int> mods) { forcedModifiers = mods; }
+void forceKeyDown(int qtKey, bool down) {
+    if (down)
+        forcedKeys.insert(qtKey);
+    else
+        forcedKeys.remove(qtKey);
+}
+void resetForcedKeys() {
+    forcedModifiers.reset();
+    forcedKeys.clear();
+    heldKeys.clear();
+}
+
+QPoint mousePosition() { return QCursor::pos(); }
+QString clipboardText() { return QGuiApplication::clipboard()->text(); }
+bool userCancelled() { return false; }
+
+void beep() {
+    ++beeps;
+    QApplication::beep();
+}
+int beepCount() { return beeps; }
+
+void setCursor(Cursor cursor) {
+    QGuiApplication::restoreOverrideCursor();
+    if (cursor == Cursor::Wait) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void quit() {
+    quitAsked = true;
+    // quit() before exec() is lost, so it is queued for the running loop.
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+}
+bool quitRequested() { return quitAsked; }
+void resetQuitRequest() { quitAsked = false; }
+
+}  // namespace SystemState

@@ -1,0 +1,46 @@
+#pragma once
+#include <QPoint>
+#include <QString>
+#include <optional>
+
+// Questions the program asks of the desktop: appearance, keyboard, mouse,
+// clipboard, cursor, the beep, and quitting.
+namespace SystemState {
+
+// Dark mode: Qt 6.4 has no query of its own, so the window palette decides.
+bool isDarkMode();
+void forceDarkMode(std::optional<bool> dark);  // tests
+
+// Keyboard state read live, not from an event. Command maps to Ctrl and
+// Option to Alt.
+bool commandKeyDown();
+bool optionKeyDown();
+bool shiftKeyDown();
+// Whether an ordinary key (a Qt::Key value such as Qt::Key_V) is held down,
+// tracked by an application event filter.
+bool keyDown(int qtKey);
+void installKeyTracker();
+// Tests: force keys as held (modifiers as Qt::KeyboardModifiers bits).
+void forceModifiers(std::optional<int> modifiers);
+void forceKeyDown(int qtKey, bool down);
+void resetForcedKeys();
+
+QPoint mousePosition();
+QString clipboardText();
+
+// The system's "user cancelled" query; nothing on Linux asks for it.
+bool userCancelled();
+
+void beep();
+int beepCount();  // tests
+
+enum class Cursor { Standard, Wait };
+void setCursor(Cursor cursor);
+
+// Asks the application to quit with exit code 0. Safe before the event loop
+// runs: the request is queued and honoured once the loop starts.
+void quit();
+bool quitRequested();
+void resetQuitRequest();  // tests
+
+}  // namespace SystemState

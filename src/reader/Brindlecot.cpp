@@ -1,0 +1,299 @@
+#include "Brindlecot.h"
+
+#include "App.h"
+#include "HandlerGuard.h"
+#include "ListBox.h"
+#include "Menu.h"
+#include "Pictures.h"
+#include "Toolbar1.h"
+#include "URLConnection.h"
+#include "subTextArea.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QScreen>
+
+namespace {
+// Frames of the controls in the content area the window was laid out for:
+// the text view keeps its distance to all four edges, the list to the left,
+// top and bottom.
+constexpr int kLayoutWidth = 950;
+constexpr int kLayoutHeight = 600;
+const QRect kTextFrame(236, 7, 701, 572);
+const QRect kListFrame(12, 6, 212, 573);
+}  // namespace
+
+Brindlecot::Brindlecot() {
+    claim(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    Layout();
+    CreateControls();
+    AddMenuHandlers();
+    // The controls' opening events run before the window's own.
+    BCToolbar_Opening(bcToolbar_);
+    TesselListBox_Opening(tesselListBox_);
+    show();
+    HandlerGuard::run([this] { Event_Opening(); });
+}
+
+Brindlecot::~Brindlecot() {
+    if (MenuItem* quit = FileQuit()) quit->selfAction = nullptr;
+    menuBar_->setDefaultWindow(nullptr);
+    release(this);
+}
+
+void Brindlecot::Layout() {
+    menuBar_ = Menu::instance();
+    setMenuBar(menuBar_->createMenuBar(this));
+    menuBar_->setDefaultWindow(this);
+    setObjectName("Brindlecot");
+    setWindowTitle(" Brindlecot");
+    setMinimumSize(900, 600);
+    setMaximumSize(32000, 32000);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowMaximizeButtonHint);
+    resize(kLayoutWidth, kLayoutHeight);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void Brindlecot::CreateControls() { _CreateControls0(); }
+
+void Brindlecot::_CreateControls0() {
+    auto* content = new QWidget(this);
+    content->setObjectName("Content");
+    {
+        // The window's own fixed dark grey, the same in light and dark mode;
+        // the menu bar and toolbar keep the desktop's colours.
+        QPalette p = content->palette();
+        p.setColor(QPalette::Window, QColor(0x1C, 0x1C, 0x1C));
+        content->setPalette(p);
+        content->setAutoFillBackground(true);
+    }
+    setCentralWidget(content);
+
+    textDisplay_ = new subTextArea(content);
+    textDisplay_->setObjectName("TextDisplay");
+    {
+        // The view keeps the system's background; the text starts in the
+        // layout's grey until the opening picks the colour for the mode.
+        QPalette p = textDisplay_->palette();
+        p.setColor(QPalette::Text, QColor(0x32, 0x31, 0x32));
+        textDisplay_->setPalette(p);
+        QFont font("Arial");
+        font.setPixelSize(14);
+        textDisplay_->setFont(font);
+        textDisplay_->setReadOnlyKeepingKeyboard(true);
+        textDisplay_->setFrameShape(QFrame::StyledPanel);
+    }
+    Menu::instance()->registerHandler(textDisplay_, "EditPaste",
+                                      [this](int) { return textDisplay_->_EditPaste_Action(); });
+
+    tesselListBox_ = new DesktopListBox("Sections", content);
+    tesselListBox_->setObjectName("TesselListBox");
+    {
+        QFont font("Courier");
+        font.setPixelSize(12);
+        font.setBold(true);
+        tesselListBox_->setFont(font);
+        tesselListBox_->setEnabled(false);
+        tesselListBox_->setDragEnabled(true);
+        tesselListBox_->setDragDropMode(QAbstractItemView::InternalMove);
+        tesselListBox_->setDropIndicatorShown(false);
+        tesselListBox_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    }
+
+    bcToolbar_ = new Toolbar1(this);
+    bcToolbar_->setObjectName("BCToolbar");
+    addToolBar(Qt::TopToolBarArea, bcToolbar_);
+
+    progressBar1_ = new QProgressBar(content);
+    progressBar1_->setObjectName("ProgressBar1");
+    progressBar1_->setGeometry(395, -58, 110, 12);
+    progressBar1_->setRange(0, 100);
+    progressBar1_->setValue(0);
+    progressBar1_->setFocusPolicy(Qt::NoFocus);
+    progressBar1_->hide();
+
+    urlConnection1_ = new URLConnection(this);
+    urlConnection1_->setObjectName("URLConnection1");
+
+    setTabOrder(textDisplay_, tesselListBox_);
+
+    // Events of the controls go to the window's handlers named after them.
+    auto* t = textDisplay_;
+    connect(t, &QPlainTextEdit::selectionChanged, this,
+            [this, t] { HandlerGuard::run([&] { TextDisplay_SelectionChanged(t); }); });
+    connect(t, &QPlainTextEdit::textChanged, this,
+            [this, t] { HandlerGuard::run([&] { TextDisplay_TextChanged(t); }); });
+    t->ConstructContextualMenu = [this, t](MenuItem* base, int x, int y) {
+        return HandlerGuard::run([&] { return TextDisplay_ConstructContextualMenu(t, base, x, y); });
+    };
+    t->ContextualMenuItemSelected = [this, t](MenuItem* item) {
+        return HandlerGuard::run([&] { return TextDisplay_ContextualMenuItemSelected(t, item); });
+    };
+    t->KeyDown = [this, t](const QString& key) {
+        return HandlerGuard::run([&] { return TextDisplay_KeyDown(t, key); });
+    };
+    t->MouseDown = [this, t](int x, int y) {
+        return HandlerGuard::run([&] { return TextDisplay_MouseDown(t, x, y); });
+    };
+    t->FocusLost = [this, t] { HandlerGuard::run([&] { TextDisplay_FocusLost(t); }); };
+
+    auto* l = tesselListBox_;
+    connect(l, &QTreeWidget::itemSelectionChanged, this,
+            [this, l] { HandlerGuard::run([&] { TesselListBox_SelectionChanged(l); }); });
+    connect(l, &QTreeWidget::itemDoubleClicked, this,
+            [this, l] { HandlerGuard::run([&] { TesselListBox_DoublePressed(l); }); });
+
+    auto* b = bcToolbar_;
+    connect(b, &DesktopToolbar::Pressed, this,
+            [this, b](DesktopToolbarButton* button) { HandlerGuard::run([&] { BCToolbar_Pressed(b, button); }); });
+    connect(b, &DesktopToolbar::MenuItemSelected, this, [this, b](DesktopToolbarButton* button, MenuItem* item) {
+        HandlerGuard::run([&] { BCToolbar_MenuItemSelected(b, button, item); });
+    });
+
+    auto* u = urlConnection1_;
+    connect(u, &URLConnection::Error, this, [this, u](int number, const QString& message) {
+        HandlerGuard::run([&] { URLConnection1_Error(u, number, message); });
+    });
+    connect(u, &URLConnection::ContentReceived, this,
+            [this, u](const QString& url, int status, const QByteArray& content) {
+                HandlerGuard::run([&] { URLConnection1_ContentReceived(u, url, status, content); });
+            });
+
+    // Quit closes the main window, so that its closing runs.
+    if (MenuItem* quit = FileQuit()) quit->selfAction = [this] {
+        close();
+        return true;
+    };
+    layoutControls();
+}
+
+void Brindlecot::layoutControls() {
+    QWidget* content = centralWidget();
+    if (!content || !textDisplay_) return;
+    const int w = content->width();
+    const int h = content->height();
+    const int textRight = kLayoutWidth - kTextFrame.right() - 1;
+    const int textBottom = kLayoutHeight - kTextFrame.bottom() - 1;
+    const int listBottom = kLayoutHeight - kListFrame.bottom() - 1;
+    textDisplay_->setGeometry(kTextFrame.left(), kTextFrame.top(), std::max(0, w - kTextFrame.left() - textRight),
+                              std::max(0, h - kTextFrame.top() - textBottom));
+    tesselListBox_->setGeometry(kListFrame.left(), kListFrame.top(), kListFrame.width(),
+                                std::max(0, h - kListFrame.top() - listBottom));
+}
+
+void Brindlecot::BCToolbar_Opening(Toolbar1* toolbar) {
+    auto make = [toolbar](const QString& name, const QString& caption, const QPixmap& icon,
+                          DesktopToolbarButton::Style style) {
+        auto* button = new DesktopToolbarButton(toolbar);
+        if (style != DesktopToolbarButton::FlexibleSpace) button->setCaption(caption);
+        button->setName(name);
+        if (style != DesktopToolbarButton::FlexibleSpace) button->setIcon(icon);
+        button->setButtonStyle(style);
+        return button;
+    };
+    using S = DesktopToolbarButton;
+    TBSpace = make("TBSpace", QString(), QPixmap(), S::FlexibleSpace);
+    toolbar->AddButton(TBSpace);
+    TBOpen = make("TBOpen", "Open", Pictures::book_open(), S::PushButton);
+    toolbar->AddButton(TBOpen);
+    TBNew = make("TBNew", "New", Pictures::newPageIcon(), S::PushButton);
+    toolbar->AddButton(TBNew);
+    TBWeb = make("TBWeb", "Web", Pictures::web_button(), S::PushButton);
+    toolbar->AddButton(TBWeb);
+    TBLock = make("TBLock", "Locked", Pictures::closedlock(), S::PushButton);
+    toolbar->AddButton(TBLock);
+    TBFontSize = make("TBFontSize", "Font Size", Pictures::fontsizeIcon(), S::DropDown);
+    {
+        auto* sizes = new MenuItem;
+        sizes->setText("Font Size");
+        for (int size = 12; size <= 30; ++size) {
+            auto* entry = new MenuItem;
+            entry->Name = "FontSizeEntry";
+            entry->Index = size - 12;
+            entry->setText(QString::number(size));
+            sizes->append(entry);
+        }
+        TBFontSize->setMenu(sizes);
+    }
+    toolbar->AddButton(TBFontSize);
+    TBNotes = make("TBNotes", "Notes", Pictures::NOTES_blank(), S::PushButton);
+    toolbar->AddButton(TBNotes);
+    TBSave = make("TBSave", "Save", Pictures::documentsave(), S::PushButton);
+    toolbar->AddButton(TBSave);
+    TBAdd = make("TBAdd", "Add", Pictures::Add(), S::PushButton);
+    toolbar->AddButton(TBAdd);
+    TBDelete = make("TBDelete", "Delete", Pictures::delete_(), S::PushButton);
+    toolbar->AddButton(TBDelete);
+    TBSave->setEnabled(false);
+    TBAdd->setEnabled(false);
+    TBDelete->setEnabled(false);
+    toolbar->AddButton(TBSpace);
+}
+
+// --- Window events wired from Qt --------------------------------------------
+
+void Brindlecot::closeEvent(QCloseEvent* event) {
+    const bool keepOpen = HandlerGuard::run([this] { return Event_CancelClosing(false); });
+    if (keepOpen) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    release(this);
+    HandlerGuard::run([this] { Event_Closing(); });
+}
+
+void Brindlecot::keyPressEvent(QKeyEvent* event) {
+    // The framework's texts for the page keys.
+    QString key = event->text();
+    if (event->key() == Qt::Key_PageDown) key = QString(QChar(12));
+    if (event->key() == Qt::Key_PageUp) key = QString(QChar(11));
+    if (!HandlerGuard::run([&] { return Event_KeyDown(key); })) QMainWindow::keyPressEvent(event);
+}
+
+void Brindlecot::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    layoutControls();
+}
+
+// --- Menu-item accessors ----------------------------------------------------
+
+MenuItem* Brindlecot::HelpMenu() const { return menuBar_->find("HelpMenu"); }
+MenuItem* Brindlecot::HelpHowto() const { return menuBar_->find("HelpHowto"); }
+MenuItem* Brindlecot::HistoryMenu() const { return menuBar_->find("HistoryMenu"); }
+MenuItem* Brindlecot::UntitledMenu1() const { return menuBar_->find("UntitledMenu1"); }
+MenuItem* Brindlecot::AutoAdjust() const { return menuBar_->find("AutoAdjust"); }
+MenuItem* Brindlecot::AutoBookmark() const { return menuBar_->find("AutoBookmark"); }
+MenuItem* Brindlecot::Bookmark() const { return menuBar_->find("Bookmark"); }
+MenuItem* Brindlecot::FindAgain() const { return menuBar_->find("FindAgain"); }
+MenuItem* Brindlecot::OptionsFind() const { return menuBar_->find("OptionsFind"); }
+MenuItem* Brindlecot::OptionsHistory() const { return menuBar_->find("OptionsHistory"); }
+MenuItem* Brindlecot::UntitledMenu0() const { return menuBar_->find("UntitledMenu0"); }
+MenuItem* Brindlecot::FontFont(int index) const { return menuBar_->find("FontFont", index); }
+MenuItem* Brindlecot::About() const { return menuBar_->find("About"); }
+MenuItem* Brindlecot::VoicesMenu() const { return menuBar_->find("VoicesMenu"); }
+MenuItem* Brindlecot::VoiceItem(int index) const { return menuBar_->find("VoiceItem", index); }
+MenuItem* Brindlecot::UntitledMenu2() const { return menuBar_->find("UntitledMenu2"); }
+MenuItem* Brindlecot::EditStopTalk() const { return menuBar_->find("EditStopTalk"); }
+MenuItem* Brindlecot::EditStartTalk() const { return menuBar_->find("EditStartTalk"); }
+MenuItem* Brindlecot::EditSelectAll() const { return menuBar_->find("EditSelectAll"); }
+MenuItem* Brindlecot::EditClear() const { return menuBar_->find("EditClear"); }
+MenuItem* Brindlecot::EditPaste() const { return menuBar_->find("EditPaste"); }
+MenuItem* Brindlecot::EditCopy() const { return menuBar_->find("EditCopy"); }
+MenuItem* Brindlecot::EditCut() const { return menuBar_->find("EditCut"); }
+MenuItem* Brindlecot::UntitledMenu3() const { return menuBar_->find("UntitledMenu3"); }
+MenuItem* Brindlecot::EditUndo() const { return menuBar_->find("EditUndo"); }
+MenuItem* Brindlecot::UntitledMenu4() const { return menuBar_->find("UntitledMenu4"); }
+MenuItem* Brindlecot::Prefs() const { return menuBar_->find("Prefs"); }
+MenuItem* Brindlecot::FileQuit() const { return menuBar_->find("FileQuit"); }
+MenuItem* Brindlecot::FileExportTextToAudio() const { return menuBar_->find("FileExportTextToAudio"); }
+MenuItem* Brindlecot::FileWeb() const { return menuBar_->find("FileWeb"); }
+MenuItem* Brindlecot::Save() const { return menuBar_->find("Save"); }
+MenuItem* Brindlecot::Open() const { return menuBar_->find("Open"); }

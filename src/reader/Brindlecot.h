@@ -1,0 +1,212 @@
+#pragma once
+#include <QByteArray>
+#include <QMainWindow>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include "MenuModel.h"
+#include "SingleInstance.h"
+
+class DesktopListBox;
+class DesktopToolbarButton;
+class QPainter;
+class QProgressBar;
+class QTimer;
+class Toolbar1;
+class URLConnection;
+class subTextArea;
+
+// The reader: the main window with the text view, the section list, the
+// toolbar, the progress bar and the HTTP connection. It keeps the document's
+// state that the whole program reads and changes.
+class Brindlecot : public QMainWindow, public SingleInstance<Brindlecot>, public MenuBarSelectedHandler {
+    Q_OBJECT
+public:
+    Brindlecot();
+    ~Brindlecot() override;
+
+    // --- Properties -------------------------------------------------------
+    int AmountOfLines = 0;
+    QString FileName;
+    bool CheckForSave = false;
+    bool MouserDown = false;
+    QStringList HistoryLocation;  // absolute paths, in History menu order
+    int LastFontUsed = 0;
+    MenuItem* Parent = nullptr;  // the History menu
+    DesktopToolbarButton* TBSave = nullptr;
+    DesktopToolbarButton* TBOpen = nullptr;
+    DesktopToolbarButton* TBAdd = nullptr;
+    DesktopToolbarButton* TBDelete = nullptr;
+    DesktopToolbarButton* TBFontSize = nullptr;
+    int LastFontindex = 0;
+    DesktopToolbarButton* TBWeb = nullptr;
+    DesktopToolbarButton* TBLock = nullptr;
+    DesktopToolbarButton* TBNew = nullptr;
+    DesktopToolbarButton* TBNotes = nullptr;
+    QString SelectedHistoryMenuItem;
+    bool SkipResize = true;
+    DesktopToolbarButton* TBSpace = nullptr;
+    int LastVoiceUSed = 0;
+    int Insert_Point = 0;
+    QString file_Ext;
+
+    // --- Controls ----------------------------------------------------------
+    subTextArea* TextDisplay() const { return textDisplay_; }
+    DesktopListBox* TesselListBox() const { return tesselListBox_; }
+    Toolbar1* BCToolbar() const { return bcToolbar_; }
+    QProgressBar* ProgressBar1() const { return progressBar1_; }
+    URLConnection* URLConnection1() const { return urlConnection1_; }
+
+    // --- Control event handlers --------------------------------------------
+    void TextDisplay_SelectionChanged(subTextArea* control);
+    void TextDisplay_TextChanged(subTextArea* control);
+    bool TextDisplay_ConstructContextualMenu(subTextArea* control, MenuItem* base, int x, int y);
+    bool TextDisplay_ContextualMenuItemSelected(subTextArea* control, MenuItem* item);
+    bool TextDisplay_KeyDown(subTextArea* control, const QString& key);
+    bool TextDisplay_MouseDown(subTextArea* control, int x, int y);
+    void TextDisplay_FocusLost(subTextArea* control);
+
+    bool TesselListBox_DragRow(DesktopListBox* list, int row);
+    bool TesselListBox_CellKeyDown(DesktopListBox* list, int row, int column, const QString& key);
+    void TesselListBox_CellFocusLost(DesktopListBox* list, int row, int column);
+    bool TesselListBox_CellPressed(DesktopListBox* list, int row, int column, int x, int y);
+    bool TesselListBox_PaintCellBackground(DesktopListBox* list, QPainter& g, const QRect& cell, int row, int column);
+    void TesselListBox_FocusLost(DesktopListBox* list);
+    void TesselListBox_DoublePressed(DesktopListBox* list);
+    void TesselListBox_SelectionChanged(DesktopListBox* list);
+    bool TesselListBox_DragReorderRows(DesktopListBox* list, int newPosition, int parentRow);
+    void TesselListBox_Opening(DesktopListBox* list);
+    bool TesselListBox_MouseDown(DesktopListBox* list, int x, int y);
+    bool TesselListBox_ConstructContextualMenu(DesktopListBox* list, MenuItem* base, int x, int y);
+    bool TesselListBox_ContextualMenuItemSelected(DesktopListBox* list, MenuItem* item);
+    bool TesselListBox_PaintCellText(DesktopListBox* list, QPainter& g, int row, int column, int x, int y);
+
+    void BCToolbar_Opening(Toolbar1* toolbar);
+    void BCToolbar_MenuItemSelected(Toolbar1* toolbar, DesktopToolbarButton* button, MenuItem* item);
+    void BCToolbar_Pressed(Toolbar1* toolbar, DesktopToolbarButton* button);
+
+    void URLConnection1_Error(URLConnection* connection, int errorNumber, const QString& message);
+    void URLConnection1_ContentReceived(URLConnection* connection, const QString& url, int httpStatus,
+                                        const QByteArray& content);
+
+    // --- Menu-item accessors -------------------------------------------------
+    MenuItem* HelpMenu() const;
+    MenuItem* HelpHowto() const;
+    MenuItem* HistoryMenu() const;
+    MenuItem* UntitledMenu1() const;
+    MenuItem* AutoAdjust() const;
+    MenuItem* AutoBookmark() const;
+    MenuItem* Bookmark() const;
+    MenuItem* FindAgain() const;
+    MenuItem* OptionsFind() const;
+    MenuItem* OptionsHistory() const;
+    MenuItem* UntitledMenu0() const;
+    MenuItem* FontFont(int index) const;
+    MenuItem* About() const;
+    MenuItem* VoicesMenu() const;
+    MenuItem* VoiceItem(int index) const;
+    MenuItem* UntitledMenu2() const;
+    MenuItem* EditStopTalk() const;
+    MenuItem* EditStartTalk() const;
+    MenuItem* EditSelectAll() const;
+    MenuItem* EditClear() const;
+    MenuItem* EditPaste() const;
+    MenuItem* EditCopy() const;
+    MenuItem* EditCut() const;
+    MenuItem* UntitledMenu3() const;
+    MenuItem* EditUndo() const;
+    MenuItem* UntitledMenu4() const;
+    MenuItem* Prefs() const;
+    MenuItem* FileQuit() const;
+    MenuItem* FileExportTextToAudio() const;
+    MenuItem* FileWeb() const;
+    MenuItem* Save() const;
+    MenuItem* Open() const;
+
+    // --- Menu handlers -----------------------------------------------------
+    void AddMenuHandlers();
+    bool _Open_Action();
+    bool _Save_Action();
+    bool _About_Action();
+    bool _OptionsHistory_Action();
+    bool _OptionsFind_Action();
+    bool _FontFont_Action(int index);
+    bool _FindAgain_Action();
+    bool _AutoAdjust_Action();
+    bool _Bookmark_Action();
+    bool _AutoBookmark_Action();
+    bool _Prefs_Action();
+    bool _HelpHowto_Action();
+    bool _EditSelectAll_Action();
+    bool _FileWeb_Action();
+    bool _EditPaste_Action();
+    bool _EditClear_Action();
+    bool _EditStartTalk_Action();
+    bool _EditStopTalk_Action();
+    bool _VoiceItem_Action(int index);
+    bool _FileExportTextToAudio_Action();
+
+    // --- Window events -----------------------------------------------------
+    void Event_Resizing();
+    void Event_Resized();
+    bool Event_KeyDown(const QString& key);
+    void Event_MenuBarSelected() override;
+    void Event_Opening();
+    bool Event_CancelClosing(bool appQuitting);
+    void Event_Closing();
+
+    // --- Methods -----------------------------------------------------------
+    bool GetTextFile(const QString& file);  // "" shows the open dialog
+    void SaveSections();
+    void LoadSections();
+    void DeleteSections(DesktopListBox* list);
+    void OpenIt();
+    void OpenCheck();
+    void FirstTimeCheck();
+    void GetHistory();
+    void SaveHistory();
+    void AddToHistory(const QString& file);
+    void FontMaster();
+    void GetWindow(const QString& name);
+    void AddBookMark();
+    void UpdateBRC();
+    void MoveFiles();
+    void MoveHistory();
+    void GetPrefs();
+    void FontSizeMaster(int index);
+    bool GetURL(const QString& url);
+    QString SaveURLFile(const QString& name, const QByteArray& content);
+    bool Alert(const QString& message);
+    void ChangeLock(const QString& word);
+    void SaveText();
+    QStringList getVoices();
+    void FillFVoicesMenu();
+    void Save_Talk_To_Folder();
+    QString Get_File_Ext(const QString& file);
+    // The lock switch of the toolbar's lock button.
+    void LockSwitch();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void Layout();
+    void CreateControls();
+    void _CreateControls0();
+    void Adjust();
+    void SaveWindow(const QString& name, int width, int height);
+    QString TEXTutil(const QString& file);
+    void layoutControls();
+
+    bool Skip = false;
+
+    MenuBar* menuBar_ = nullptr;
+    subTextArea* textDisplay_ = nullptr;
+    DesktopListBox* tesselListBox_ = nullptr;
+    Toolbar1* bcToolbar_ = nullptr;
+    QProgressBar* progressBar1_ = nullptr;
+    URLConnection* urlConnection1_ = nullptr;
+};

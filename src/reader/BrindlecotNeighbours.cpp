@@ -1,0 +1,28 @@
+// Commands whose windows are not built yet: the terms agreement and legacy
+// data, preferences, find, notes, the web fetch, speech, About and help.
+#include "Brindlecot.h"
+
+void Brindlecot::OpenCheck() {}
+void Brindlecot::FirstTimeCheck() {}
+void Brindlecot::UpdateBRC() {}
+void Brindlecot::MoveFiles() {}
+void Brindlecot::MoveHistory() {}
+void Brindlecot::GetPrefs() {}
+bool Brindlecot::_Prefs_Action() { return true; }
+bool Brindlecot::GetURL(const QString&) { return false; }
+QString Brindlecot::SaveURLFile(const QString&, const QByteArray&) { return {}; }
+bool Brindlecot::Alert(const QString&) { return false; }
+QStringList Brindlecot::getVoices() { return {QString()}; }
+void Brindlecot::FillFVoicesMenu() { LastVoiceUSed = 0; }
+void Brindlecot::Save_Talk_To_Folder() {}
+bool Brindlecot::_About_Action() { return false; }
+bool Brindlecot::_OptionsFind_Action() { return false; }
+bool Brindlecot::_FindAgain_Action() { return false; }
+bool Brindlecot::_HelpHowto_Action() { return false; }
+bool Brindlecot::_FileWeb_Action() { return true; }
+bool Brindlecot::_EditStartTalk_Action() { return true; }
+bool Brindlecot::_EditStopTalk_Action() { return true; }
+bool Brindlecot::_VoiceItem_Action(int) { return true; }
+bool Brindlecot::_FileExportTextToAudio_Action() { return true; }
+void Brindlecot::URLConnection1_Error(URLConnection*, int, const QString&) {}
+void Brindlecot::URLConnection1_ContentReceived(URLConnection*, const QString&, int, const QByteArray&) {}

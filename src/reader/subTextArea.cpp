@@ -1,0 +1,174 @@
+#include "subTextArea.h"
+
+#include "Menu.h"
+#include "MenuModel.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTextBlock>
+
+namespace {
+bool isModifierOnly(int key) {
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
+           key == Qt::Key_AltGr || key == Qt::Key_CapsLock || key == Qt::Key_Super_L || key == Qt::Key_Super_R;
+}
+
+// The menu item whose shortcut is this key press, if any.
+MenuItem* menuItemFor(QKeyEvent* event) {
+    const QKeySequence pressed(event->keyCombination());
+    std::function<MenuItem*(MenuItem*)> walk = [&](MenuItem* item) -> MenuItem* {
+        for (int i = 0; i < item->Count(); ++i) {
+            MenuItem* child = item->Child(i);
+            if (!child->Shortcut().isEmpty() && child->action()->shortcut() == pressed) return child;
+            if (MenuItem* found = walk(child)) return found;
+        }
+        return nullptr;
+    };
+    return walk(Menu::instance());
+}
+}  // namespace
+
+subTextArea::subTextArea(QWidget* parent) : QPlainTextEdit(parent) {
+    setTabChangesFocus(true);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    showSelection(false);
+}
+
+bool subTextArea::_EditPaste_Action() { return false; }
+
+QString subTextArea::Text() const { return toPlainText(); }
+
+void subTextArea::setText(const QString& text) { setPlainText(text); }
+
+QString subTextArea::SelText() const {
+    // selectedText() turns line breaks into U+2029; the program wants them as they are.
+    const QTextCursor c = textCursor();
+    return document()->toRawText().mid(c.selectionStart(), c.selectionEnd() - c.selectionStart())
+        .replace(QChar(0x2029), '\n');
+}
+
+int subTextArea::SelStart() const { return textCursor().selectionStart(); }
+
+void subTextArea::setSelStart(int position) {
+    QTextCursor c = textCursor();
+    c.setPosition(std::clamp(position, 0, document()->characterCount() - 1));
+    setTextCursor(c);
+}
+
+int subTextArea::SelLength() const {
+    const QTextCursor c = textCursor();
+    return c.selectionEnd() - c.selectionStart();
+}
+
+void subTextArea::setSelLength(int length) {
+    QTextCursor c = textCursor();
+    const int start = c.selectionStart();
+    const int end = std::clamp(start + length, 0, document()->characterCount() - 1);
+    c.setPosition(start);
+    c.setPosition(end, QTextCursor::KeepAnchor);
+    setTextCursor(c);
+}
+
+int subTextArea::LineNumber(int position) const {
+    const int clamped = std::clamp(position, 0, document()->characterCount() - 1);
+    return document()->findBlock(clamped).blockNumber();
+}
+
+int subTextArea::CharPosAtLineNum(int line) const {
+    if (line < 0) return 0;
+    const QTextBlock block = document()->findBlockByNumber(line);
+    return block.isValid() ? block.position() : document()->characterCount() - 1;
+}
+
+int subTextArea::CharPosAtXY(int x, int y) const { return cursorForPosition(QPoint(x, y)).position(); }
+
+int subTextArea::ScrollPosition() const { return verticalScrollBar()->value(); }
+
+void subTextArea::setScrollPosition(int line) {
+    QScrollBar* bar = verticalScrollBar();
+    bar->setValue(std::clamp(line, bar->minimum(), bar->maximum()));
+}
+
+void subTextArea::setReadOnlyKeepingKeyboard(bool readOnly) {
+    setReadOnly(readOnly);
+    // setReadOnly resets the interaction flags; the caret must still move by keyboard.
+    if (readOnly) setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+}
+
+void subTextArea::keyPressEvent(QKeyEvent* event) {
+    if (isModifierOnly(event->key())) {
+        QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
+    // The view claims the standard editing keys before the menus see them;
+    // they are menu commands here and never reach the key-down handler.
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+        if (MenuItem* item = menuItemFor(event)) {
+            Menu::instance()->runEnablingPass();
+            if (item->Enabled()) item->choose();
+            event->accept();
+            return;
+        }
+    }
+    if (KeyDown && KeyDown(event->text())) {
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void subTextArea::mousePressEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    if (MouseDown && MouseDown(p.x(), p.y())) {
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::mousePressEvent(event);
+}
+
+void subTextArea::focusInEvent(QFocusEvent* event) {
+    showSelection(true);
+    QPlainTextEdit::focusInEvent(event);
+}
+
+void subTextArea::focusOutEvent(QFocusEvent* event) {
+    QPlainTextEdit::focusOutEvent(event);
+    // A context menu takes the focus only for a moment; the selection stays.
+    if (event->reason() != Qt::PopupFocusReason) showSelection(false);
+    if (FocusLost) FocusLost();
+}
+
+void subTextArea::showSelection(bool visible) {
+    QPalette p = palette();
+    const QPalette standard = QApplication::palette(this);
+    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(group, QPalette::Highlight,
+                   visible ? standard.color(group, QPalette::Highlight) : Qt::transparent);
+        p.setColor(group, QPalette::HighlightedText,
+                   visible ? standard.color(group, QPalette::HighlightedText) : p.color(group, QPalette::Text));
+    }
+    setPalette(p);
+}
+
+void subTextArea::contextMenuEvent(QContextMenuEvent* event) {
+    MenuItem base;
+    if (!ConstructContextualMenu || !ConstructContextualMenu(&base, event->pos().x(), event->pos().y()) ||
+        base.Count() == 0)
+        return;
+    for (int i = 0; i < base.Count(); ++i) base.Child(i)->setEnabled(true);
+    QAction* chosen = base.menu()->exec(event->globalPos());
+    for (int i = 0; i < base.Count(); ++i)
+        if (chosen && base.Child(i)->action() == chosen && ContextualMenuItemSelected)
+            ContextualMenuItemSelected(base.Child(i));
+}
+
+bool subTextArea::canInsertFromMimeData(const QMimeData*) const { return false; }
+
+// Drops and middle-click pastes would change the text behind the program's
+// back; only the program's own paste handler inserts text.
+void subTextArea::insertFromMimeData(const QMimeData*) {}
