@@ -2,6 +2,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QMenu>
 #include <QPointer>
 #include <QWidget>
 #include <QString>
@@ -69,7 +70,7 @@ private:
     bool enabled_ = false;
     bool checked_ = false;
     QAction* action_;
-    QMenu* menu_ = nullptr;
+    QPointer<QMenu> menu_;
     MenuItem* parentItem_ = nullptr;
     QList<MenuItem*> children_;
     friend class MenuBar;

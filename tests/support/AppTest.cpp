@@ -1,0 +1,97 @@
+#include "AppTest.h"
+
+#include "App.h"
+#include "FileTypes.h"
+#include "Globaly.h"
+#include "Menu.h"
+#include "Pictures.h"
+#include "SystemState.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QTimer>
+#include <QWidget>
+
+void AppTest::SetUp() {
+    home_ = std::make_unique<QTemporaryDir>();
+    ASSERT_TRUE(home_->isValid());
+    const QByteArray h = home_->path().toUtf8();
+    qputenv("HOME", h);
+    qputenv("XDG_CONFIG_HOME", h + "/.config");
+    qputenv("XDG_DATA_HOME", h + "/.local/share");
+    qputenv("XDG_CACHE_HOME", h + "/.cache");
+    for (const char* dir : {"Documents", ".config", ".local/share", "Music"}) QDir(home()).mkpath(dir);
+    Globaly::reset();
+    FileTypes::_Initialize();
+    Menu::resetForTests();
+    App::instance().setMenuBar(Menu::instance());
+    Pictures::clearCacheForTests();
+    SystemState::resetForcedKeys();
+    SystemState::forceDarkMode(false);
+    SystemState::resetQuitRequest();
+    Dialogs::install(&dialogs);
+}
+
+void AppTest::TearDown() {
+    // Windows only: the menus belong to the menu model.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (!qobject_cast<QMenu*>(w)) delete w;
+    TestSupport::settle();
+    Dialogs::install(nullptr);
+    Menu::resetForTests();
+    SystemState::forceDarkMode(std::nullopt);
+    SystemState::resetForcedKeys();
+    SystemState::resetQuitRequest();
+    EXPECT_TRUE(dialogs.unexpected.isEmpty()) << dialogs.unexpected.join("; ").toStdString();
+    home_.reset();
+}
+
+QString AppTest::writeFile(const QString& relativePath, const QByteArray& bytes) {
+    const QString path = home() + "/" + relativePath;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return path;
+}
+
+QByteArray AppTest::readFile(const QString& path) const {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll();
+}
+
+namespace TestSupport {
+void pressInNextModal(const QString& buttonName) {
+    auto tries = std::make_shared<int>(0);
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, tries, buttonName] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            if (auto* button = modal->findChild<QAbstractButton*>(buttonName)) {
+                timer->stop();
+                timer->deleteLater();
+                button->click();
+                return;
+            }
+        }
+        if (++*tries > 500) {
+            timer->stop();
+            timer->deleteLater();
+            ADD_FAILURE() << "no modal window with a button " << buttonName.toStdString();
+        }
+    });
+    timer->start();
+}
+
+void settle() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+}  // namespace TestSupport

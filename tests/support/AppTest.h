@@ -1,0 +1,34 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "FakeDialogs.h"
+
+// Every test runs in its own temporary HOME with the shared state reset, the
+// dialogs double installed and no window left over afterwards.
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    QString home() const { return home_->path(); }
+    // Writes a file below HOME (folders made as needed) and returns its path.
+    QString writeFile(const QString& relativePath, const QByteArray& bytes);
+    QByteArray readFile(const QString& path) const;
+
+    FakeDialogs dialogs;
+
+private:
+    std::unique_ptr<QTemporaryDir> home_;
+};
+
+namespace TestSupport {
+// Presses the button named `buttonName` of the next modal window that shows
+// (within a few seconds); returns at once.
+void pressInNextModal(const QString& buttonName);
+// Runs queued events (deferred deletes included).
+void settle();
+}  // namespace TestSupport
