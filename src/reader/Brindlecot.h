@@ -17,6 +17,18 @@ class Toolbar1;
 class URLConnection;
 class subTextArea;
 
+// What each caller of the save-changes prompt does around it.
+struct SavePolicy {
+    enum class Sections { ByFlag, Always };
+    enum class Text { ByFlag, Never };
+    Sections sections = Sections::ByFlag;  // on Yes
+    Text text = Text::ByFlag;              // on Yes
+    bool clearCheckBetweenSaves = false;   // CheckForSave cleared after the sections, before the text
+    bool clearFlagsAfterYes = true;        // Ok and CheckForSave cleared after Yes (not when closing)
+    bool cancelSetsCheckForSave = true;    // Cancel sets CheckForSave again
+    bool retestCheckForSave = true;        // go on only when CheckForSave is now clear
+};
+
 // The reader: the main window with the text view, the section list, the
 // toolbar, the progress bar and the HTTP connection. It keeps the document's
 // state that the whole program reads and changes.
@@ -25,6 +37,8 @@ class Brindlecot : public QMainWindow, public SingleInstance<Brindlecot>, public
 public:
     Brindlecot();
     ~Brindlecot() override;
+
+    enum class SaveTextResult { Saved, Cancelled, Failed };
 
     // --- Properties -------------------------------------------------------
     int AmountOfLines = 0;
@@ -158,7 +172,7 @@ public:
 
     // --- Methods -----------------------------------------------------------
     bool GetTextFile(const QString& file);  // "" shows the open dialog
-    void SaveSections();
+    bool SaveSections();  // false when writing failed
     void LoadSections();
     void DeleteSections(DesktopListBox* list);
     void OpenIt();
@@ -179,13 +193,17 @@ public:
     QString SaveURLFile(const QString& name, const QByteArray& content);
     bool Alert(const QString& message);
     void ChangeLock(const QString& word);
-    void SaveText();
+    SaveTextResult SaveText();
     QStringList getVoices();
     void FillFVoicesMenu();
     void Save_Talk_To_Folder();
     QString Get_File_Ext(const QString& file);
     // The lock switch of the toolbar's lock button.
     void LockSwitch();
+    // The save-changes protocol around the prompt, in the caller's form.
+    // True when the caller's action goes on; false when it is abandoned
+    // (Cancel, or a save after Yes that failed).
+    bool RunSaveProtocol(const SavePolicy& policy);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

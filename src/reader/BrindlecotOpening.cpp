@@ -9,4 +9,5 @@ void Brindlecot::ChangeLock(const QString&) {}
 void Brindlecot::LockSwitch() {}
 bool Brindlecot::TextDisplay_KeyDown(subTextArea*, const QString&) { return false; }
 void Brindlecot::TextDisplay_TextChanged(subTextArea*) {}
-void Brindlecot::SaveText() {}
+Brindlecot::SaveTextResult Brindlecot::SaveText() { return SaveTextResult::Cancelled; }
+bool Brindlecot::RunSaveProtocol(const SavePolicy&) { return !CheckForSave; }

@@ -1,7 +1,7 @@
 // The section list, the sections file and adding sections.
 #include "Brindlecot.h"
 
-void Brindlecot::SaveSections() {}
+bool Brindlecot::SaveSections() { return true; }
 void Brindlecot::LoadSections() {}
 void Brindlecot::DeleteSections(DesktopListBox*) {}
 void Brindlecot::AddBookMark() {}
