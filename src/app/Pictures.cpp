@@ -14,11 +14,17 @@ QHash<QString, int>& reads() {
     return r;
 }
 
+QString& folderOverride() {
+    static QString folder;
+    return folder;
+}
+
 QPixmap picture(const QString& fileName) {
     QPixmap& cached = cache()[fileName];
     if (cached.isNull()) {
         ++reads()[fileName];
-        cached = QPixmap(Folders::bundleResources() + "/" + fileName);
+        const QString folder = folderOverride().isEmpty() ? Folders::bundleResources() : folderOverride();
+        cached = QPixmap(folder + "/" + fileName);
     }
     return cached;
 }
@@ -39,7 +45,9 @@ QPixmap openLock() { return picture("openLock.png"); }
 QPixmap tqm2() { return picture("tqm2.png"); }
 
 int timesRead(const QString& fileName) { return reads().value(fileName); }
+void setFolderForTests(const QString& folder) { folderOverride() = folder; }
 void clearCacheForTests() {
+    folderOverride().clear();
     cache().clear();
     reads().clear();
 }

@@ -20,5 +20,6 @@ QPixmap openLock();
 QPixmap tqm2();
 
 int timesRead(const QString& fileName);  // tests
+void setFolderForTests(const QString& folder);
 void clearCacheForTests();
 }  // namespace Pictures

@@ -1,21 +1,285 @@
 // Toolbar and menu commands, menu enabling, fonts, and the window's events.
+#include "App.h"
 #include "Brindlecot.h"
+#include "Dialogs.h"
+#include "Errors.h"
+#include "FontFontItem.h"
+#include "Globaly.h"
+#include "ListBox.h"
+#include "Menu.h"
+#include "Neighbours.h"
+#include "Pictures.h"
+#include "ProcessRunner.h"
+#include "SystemState.h"
+#include "Toolbar1.h"
+#include "subTextArea.h"
 
-void Brindlecot::BCToolbar_Pressed(Toolbar1*, DesktopToolbarButton*) {}
-void Brindlecot::BCToolbar_MenuItemSelected(Toolbar1*, DesktopToolbarButton*, MenuItem*) {}
-void Brindlecot::AddMenuHandlers() {}
-bool Brindlecot::_Open_Action() { return false; }
-bool Brindlecot::_Save_Action() { return false; }
-bool Brindlecot::_AutoAdjust_Action() { return true; }
+#include <QFontDatabase>
+#include <QFontInfo>
+
+namespace {
+// Yes saves the sections when touched and the text when edited; the action
+// goes on only when CheckForSave is clear afterwards.
+const SavePolicy kOpenPolicy{};
+
+// Yes always saves the sections, and the edited text too, so that nothing
+// the user chose to keep is dropped with the page.
+SavePolicy newPagePolicy() {
+    SavePolicy p;
+    p.sections = SavePolicy::Sections::Always;
+    p.retestCheckForSave = false;
+    return p;
+}
+
+// The program is closing: nothing is cleared after Yes, and Cancel keeps the
+// window open with the changes still marked.
+SavePolicy closingPolicy() {
+    SavePolicy p;
+    p.clearFlagsAfterYes = false;
+    p.cancelSetsCheckForSave = false;
+    p.retestCheckForSave = false;
+    return p;
+}
+}  // namespace
+
+// --- Toolbar ------------------------------------------------------------------
+
+void Brindlecot::BCToolbar_Pressed(Toolbar1*, DesktopToolbarButton* button) {
+    const QString name = button->Name();
+    auto is = [&name](const char* candidate) { return name.compare(QLatin1String(candidate), Qt::CaseInsensitive) == 0; };
+    if (is("TBOpen")) {
+        if (RunSaveProtocol(kOpenPolicy)) OpenIt();
+    } else if (is("TBNew")) {
+        if (!RunSaveProtocol(newPagePolicy())) return;
+        file_Ext.clear();
+        TBNotes->setEnabled(true);
+        TBLock->setIcon(Pictures::openLock());
+        TBLock->setCaption("Unlocked");
+        TextDisplay()->setReadOnlyKeepingKeyboard(false);
+        TextDisplay()->setText(QString());
+        TesselListBox()->RemoveAllRows();
+        setWindowTitle("Brindlecot");
+        Globaly::NewPage = true;
+        // Notes typed for the page being left are saved under its name.
+        NotesWinLink::CloseIfOpen();
+        FileName.clear();
+    } else if (is("TBSave")) {
+        SaveSections();
+        if (Globaly::EditMode) SaveText();
+    } else if (is("TBAdd")) {
+        if (!TextDisplay()->Text().isEmpty()) AddBookMark();
+    } else if (is("TBDelete")) {
+        // Nothing is selected: nothing to delete.
+        if (TesselListBox()->SelectedRowIndex() < 0) return;
+        DeleteSections(TesselListBox());
+        TBSave->setEnabled(true);
+    } else if (is("TBWeb")) {
+        TBWeb->setIcon(Pictures::web_whirl());
+        if (!RunSaveProtocol(kOpenPolicy)) {
+            TBWeb->setIcon(Pictures::web_button());
+            return;
+        }
+        WebLink::ShowURLSheet();
+        TBWeb->setIcon(Pictures::web_button());
+    } else if (is("TBLock")) {
+        LockSwitch();
+    } else if (is("TBNotes")) {
+        NotesWinLink::Show();
+    }
+}
+
+void Brindlecot::BCToolbar_MenuItemSelected(Toolbar1*, DesktopToolbarButton*, MenuItem* item) {
+    const int size = item->Text().toInt();
+    const QString kept = TextDisplay()->Text();
+    TextDisplay()->setText(QString());
+    QFont font = TextDisplay()->font();
+    if (size > 0) font.setPixelSize(size);
+    TextDisplay()->setFont(font);
+    TextDisplay()->setText(kept);
+    NotesWinLink::SetNotesAreaFontSize(size);
+    for (int s = 12; s <= 30; ++s) {
+        if (item->Text().compare(QString::number(s), Qt::CaseInsensitive) == 0) {
+            FontSizeMaster(s - 12);
+            PrefsWindLink::SetFontSizeRow(s - 12);
+        }
+    }
+}
+
+// --- Menu handlers ------------------------------------------------------------
+
+void Brindlecot::AddMenuHandlers() {
+    MenuBar* bar = Menu::instance();
+    auto add = [this, bar](const char* name, bool (Brindlecot::*handler)()) {
+        bar->registerHandler(this, name, [this, handler](int) { return (this->*handler)(); });
+    };
+    auto addIndexed = [this, bar](const char* name, bool (Brindlecot::*handler)(int)) {
+        bar->registerHandler(this, name, [this, handler](int index) { return (this->*handler)(index); });
+    };
+    add("Open", &Brindlecot::_Open_Action);
+    add("Save", &Brindlecot::_Save_Action);
+    add("About", &Brindlecot::_About_Action);
+    add("OptionsHistory", &Brindlecot::_OptionsHistory_Action);
+    add("OptionsFind", &Brindlecot::_OptionsFind_Action);
+    addIndexed("FontFont", &Brindlecot::_FontFont_Action);
+    add("FindAgain", &Brindlecot::_FindAgain_Action);
+    add("AutoAdjust", &Brindlecot::_AutoAdjust_Action);
+    add("Bookmark", &Brindlecot::_Bookmark_Action);
+    add("AutoBookmark", &Brindlecot::_AutoBookmark_Action);
+    add("Prefs", &Brindlecot::_Prefs_Action);
+    add("HelpHowto", &Brindlecot::_HelpHowto_Action);
+    add("EditSelectAll", &Brindlecot::_EditSelectAll_Action);
+    add("FileWeb", &Brindlecot::_FileWeb_Action);
+    add("EditPaste", &Brindlecot::_EditPaste_Action);
+    add("EditClear", &Brindlecot::_EditClear_Action);
+    add("EditStartTalk", &Brindlecot::_EditStartTalk_Action);
+    add("EditStopTalk", &Brindlecot::_EditStopTalk_Action);
+    addIndexed("VoiceItem", &Brindlecot::_VoiceItem_Action);
+    add("FileExportTextToAudio", &Brindlecot::_FileExportTextToAudio_Action);
+}
+
+bool Brindlecot::_Open_Action() {
+    if (RunSaveProtocol(kOpenPolicy)) OpenIt();
+    return false;
+}
+
+bool Brindlecot::_Save_Action() {
+    if (Globaly::bookmarkchange) SaveSections();
+    if (Globaly::EditMode) SaveText();
+    return false;
+}
+
+bool Brindlecot::_AutoAdjust_Action() {
+    Adjust();
+    AutoAdjust()->setHasCheckMark(!AutoAdjust()->HasCheckMark());
+    return true;
+}
+
 bool Brindlecot::_EditSelectAll_Action() { return true; }
 bool Brindlecot::_EditPaste_Action() { return true; }
 bool Brindlecot::_EditClear_Action() { return true; }
 void Brindlecot::Adjust() {}
-void Brindlecot::Event_MenuBarSelected() {}
-void Brindlecot::FontMaster() {}
-bool Brindlecot::_FontFont_Action(int) { return false; }
-void Brindlecot::FontSizeMaster(int) {}
-void Brindlecot::Event_Opening() {}
-bool Brindlecot::Event_KeyDown(const QString&) { return false; }
-bool Brindlecot::Event_CancelClosing(bool) { return false; }
-void Brindlecot::Event_Closing() {}
+
+void Brindlecot::Event_MenuBarSelected() {
+    const QString text = TextDisplay()->Text();
+    const bool empty = text.isEmpty();
+    Open()->setEnabled(true);
+    About()->setEnabled(true);
+    EditCut()->setEnabled(false);
+    FileWeb()->setEnabled(true);
+    EditCopy()->setEnabled(true);
+    EditClear()->setEnabled(false);
+    AutoAdjust()->setEnabled(true);
+    EditSelectAll()->setEnabled(false);
+    EditStopTalk()->setEnabled(false);
+    OptionsHistory()->setEnabled(Parent && Parent->Enabled());
+    if (TBSave->Enabled()) Save()->setEnabled(true);
+    if (Voice::term_shell && Voice::term_shell->isRunning()) EditStopTalk()->setEnabled(true);
+    const bool markable = !empty && TextDisplay()->SelStart() > 0;
+    Bookmark()->setEnabled(markable);
+    AutoBookmark()->setEnabled(markable);
+    OptionsFind()->setEnabled(!empty);
+    EditStartTalk()->setEnabled(!empty);
+    FindAgain()->setEnabled(!Globaly::SearchTxt.isEmpty());
+    if (!empty) {
+        // Only entries that exist can be enabled, whatever the font count now.
+        const int n = static_cast<int>(QFontDatabase::families().size());
+        for (int i = 0; i < n; ++i)
+            if (MenuItem* entry = FontFont(i)) entry->setEnabled(true);
+    }
+    FileExportTextToAudio()->setEnabled(!empty);
+}
+
+// --- Fonts --------------------------------------------------------------------
+
+void Brindlecot::FontMaster() {
+    try {
+        const QStringList fonts = QFontDatabase::families();
+        // A bare machine may list no fonts: the placeholder entry stays.
+        if (fonts.isEmpty()) return;
+        int arial = -1;
+        FontFont(0)->setText(fonts.at(0));
+        if (fonts.at(0).compare("Arial", Qt::CaseInsensitive) == 0) arial = 0;
+        for (int i = 1; i < fonts.size(); ++i) {
+            auto* element = new FontFontItem;
+            element->setText(fonts.at(i));
+            if (arial < 0 && fonts.at(i).compare("Arial", Qt::CaseInsensitive) == 0) arial = i;
+        }
+        if (arial < 0) {
+            // No family is called Arial here (Debian lists Liberation Sans in
+            // its place): the mark goes to the family the text really shows.
+            const QString shown = QFontInfo(TextDisplay()->font()).family();
+            arial = std::max(0, static_cast<int>(fonts.indexOf(shown)));
+        }
+        FontFont(arial)->setHasCheckMark(true);
+        LastFontUsed = arial;
+    } catch (...) {
+        Dialogs::instance().message("An unknown error has occured in Font.");
+        SystemState::quit();
+        throw QuitRequest{};
+    }
+}
+
+bool Brindlecot::_FontFont_Action(int index) {
+    if (index == LastFontUsed) return false;
+    if (MenuItem* old = FontFont(LastFontUsed)) old->setHasCheckMark(false);
+    MenuItem* chosen = FontFont(index);
+    if (!chosen) throw OutOfBoundsError("no Font entry " + std::to_string(index));
+    TextDisplay()->setVisible(false);
+    QFont font = TextDisplay()->font();
+    font.setFamily(chosen->Text());
+    TextDisplay()->setFont(font);
+    TextDisplay()->setVisible(true);
+    LastFontUsed = index;
+    chosen->setHasCheckMark(true);
+    return false;
+}
+
+void Brindlecot::FontSizeMaster(int index) {
+    if (index == LastFontindex) return;
+    MenuItem* sizes = TBFontSize->Menu();
+    MenuItem* entry = sizes->Child(index);
+    if (!entry) throw OutOfBoundsError("no size entry " + std::to_string(index));
+    if (MenuItem* old = sizes->Child(LastFontindex)) old->setHasCheckMark(false);
+    LastFontindex = index;
+    entry->setHasCheckMark(true);
+}
+
+// --- Window events --------------------------------------------------------------
+
+void Brindlecot::Event_Opening() {
+    OpenCheck();
+    resize(width(), height() + 1);
+    resize(width(), height() - 1);
+    Parent = App::instance().MenuBar_()->topLevel("HistoryMenu");
+    GetHistory();
+    AutoAdjust()->setHasCheckMark(true);
+    CheckForSave = false;
+    Globaly::Ok = false;
+    Globaly::LoadingFile = false;
+    Globaly::EditMode = false;
+    Globaly::UnlockedMode = false;
+    Globaly::NewPage = false;
+    Globaly::bookmarkchange = false;
+    {
+        QPalette p = TextDisplay()->palette();
+        const QColor colour = SystemState::isDarkMode() ? Qt::white : Qt::black;
+        p.setColor(QPalette::Active, QPalette::Text, colour);
+        p.setColor(QPalette::Inactive, QPalette::Text, colour);
+        TextDisplay()->setPalette(p);
+    }
+    FontMaster();
+    FontSizeMaster(2);
+    GetPrefs();
+    TBNotes->setEnabled(false);
+    FillFVoicesMenu();
+}
+
+bool Brindlecot::Event_KeyDown(const QString& key) {
+    if (key == QString(QChar(12))) TextDisplay()->setScrollPosition(TextDisplay()->ScrollPosition() + 25);
+    if (key == QString(QChar(11))) TextDisplay()->setScrollPosition(TextDisplay()->ScrollPosition() - 25);
+    return false;
+}
+
+bool Brindlecot::Event_CancelClosing(bool) { return !RunSaveProtocol(closingPolicy()); }
+
+void Brindlecot::Event_Closing() { SystemState::quit(); }

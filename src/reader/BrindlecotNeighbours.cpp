@@ -26,3 +26,19 @@ bool Brindlecot::_VoiceItem_Action(int) { return true; }
 bool Brindlecot::_FileExportTextToAudio_Action() { return true; }
 void Brindlecot::URLConnection1_Error(URLConnection*, int, const QString&) {}
 void Brindlecot::URLConnection1_ContentReceived(URLConnection*, const QString&, int, const QByteArray&) {}
+
+#include "Neighbours.h"
+
+namespace NotesWinLink {
+void Show() {}
+void CloseIfOpen() {}
+void SetNotesAreaFontSize(int) {}
+}  // namespace NotesWinLink
+
+namespace WebLink {
+void ShowURLSheet() {}
+}
+
+namespace PrefsWindLink {
+void SetFontSizeRow(int) {}
+}

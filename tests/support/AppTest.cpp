@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -38,8 +39,10 @@ void AppTest::SetUp() {
 
 void AppTest::TearDown() {
     // Windows only: the menus belong to the menu model.
+    QList<QPointer<QWidget>> windows;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (!qobject_cast<QMenu*>(w)) delete w;
+        if (!qobject_cast<QMenu*>(w)) windows << w;
+    for (const QPointer<QWidget>& w : windows) delete w.data();
     TestSupport::settle();
     Dialogs::install(nullptr);
     Menu::resetForTests();

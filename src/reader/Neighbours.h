@@ -1,0 +1,24 @@
+#pragma once
+
+class ProcessRunner;
+
+// The windows and modules of the reading tools and preferences that the
+// reader calls. They are not built yet: until they are, these do nothing.
+namespace NotesWinLink {
+void Show();
+void CloseIfOpen();
+void SetNotesAreaFontSize(int size);
+}  // namespace NotesWinLink
+
+namespace WebLink {
+void ShowURLSheet();
+}
+
+namespace PrefsWindLink {
+void SetFontSizeRow(int row);
+}
+
+namespace Voice {
+// The runner of the speech command started last; none until speech is built.
+inline ProcessRunner* term_shell = nullptr;
+}

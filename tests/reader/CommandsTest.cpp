@@ -1,0 +1,218 @@
+#include "AppTest.h"
+#include "Brindlecot.h"
+#include "Globaly.h"
+#include "ListBox.h"
+#include "Menu.h"
+#include "SystemState.h"
+#include "Toolbar1.h"
+#include "subTextArea.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QScrollBar>
+#include <QTest>
+
+namespace {
+QString manyLines(int n) {
+    QStringList lines;
+    for (int i = 0; i < n; ++i) lines << QString("line %1").arg(i);
+    return lines.join('\n');
+}
+}  // namespace
+
+using CommandsTest = AppTest;
+
+TEST_F(CommandsTest, EnablingFollowsTheDocumentState) {
+    Brindlecot* w = Brindlecot::instance();
+    MenuBar* bar = Menu::instance();
+    struct Case {
+        const char* name;
+        QString text;
+        int caret;
+        QString search;
+        bool bookmark, find, findAgain, exportAudio;
+    };
+    const Case cases[] = {
+        {"empty text", "", 0, "", false, false, false, false},
+        {"empty text, search set", "", 0, "x", false, false, true, false},
+        {"caret at 0", "abc\ndef", 0, "", false, true, false, true},
+        {"caret after 0", "abc\ndef", 1, "abc", true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        w->TextDisplay()->setText(c.text);
+        w->TextDisplay()->setSelStart(c.caret);
+        Globaly::SearchTxt = c.search;
+        bar->runEnablingPass();
+        EXPECT_EQ(w->Bookmark()->Enabled(), c.bookmark) << c.name;
+        EXPECT_EQ(w->AutoBookmark()->Enabled(), c.bookmark) << c.name;
+        EXPECT_EQ(w->OptionsFind()->Enabled(), c.find) << c.name;
+        EXPECT_EQ(w->EditStartTalk()->Enabled(), c.find) << c.name;
+        EXPECT_EQ(w->FindAgain()->Enabled(), c.findAgain) << c.name;
+        EXPECT_EQ(w->FileExportTextToAudio()->Enabled(), c.exportAudio) << c.name;
+        // Whatever the state:
+        for (MenuItem* on : {w->Open(), w->About(), w->FileWeb(), w->EditCopy(), w->AutoAdjust()})
+            EXPECT_TRUE(on->Enabled()) << c.name << " " << on->Name.toStdString();
+        for (MenuItem* off : {w->EditCut(), w->EditClear(), w->EditSelectAll(), w->EditStopTalk()})
+            EXPECT_FALSE(off->Enabled()) << c.name << " " << off->Name.toStdString();
+        EXPECT_EQ(w->OptionsHistory()->Enabled(), w->Parent->Enabled()) << c.name;
+    }
+}
+
+TEST_F(CommandsTest, SaveFollowsTheSaveButtonOnlyWhileItIsEnabled) {
+    Brindlecot* w = Brindlecot::instance();
+    MenuBar* bar = Menu::instance();
+    bar->runEnablingPass();
+    EXPECT_FALSE(w->Save()->Enabled());
+    w->TBSave->setEnabled(true);
+    bar->runEnablingPass();
+    EXPECT_TRUE(w->Save()->Enabled());
+    w->TBSave->setEnabled(false);
+    bar->runEnablingPass();
+    EXPECT_TRUE(w->Save()->Enabled());  // kept until something disables it
+}
+
+TEST_F(CommandsTest, FontEntriesAreEnabledOnlyWithText) {
+    Brindlecot* w = Brindlecot::instance();
+    const int n = static_cast<int>(QFontDatabase::families().size());
+    ASSERT_GT(n, 0);
+    Menu::instance()->runEnablingPass();
+    EXPECT_FALSE(w->FontFont(0)->Enabled());
+    w->TextDisplay()->setText("text");
+    Menu::instance()->runEnablingPass();
+    for (int i = 0; i < n; ++i) EXPECT_TRUE(w->FontFont(i)->Enabled());
+    w->TextDisplay()->setText("");
+    Menu::instance()->runEnablingPass();
+    EXPECT_TRUE(w->FontFont(0)->Enabled());  // an empty text leaves them as they were
+}
+
+TEST_F(CommandsTest, AShortcutSeesFreshStatesBeforeAnyMenuWasOpened) {
+    Brindlecot* w = Brindlecot::instance();
+    w->activateWindow();
+    w->TextDisplay()->setText("some text");
+    w->TextDisplay()->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(w->AutoAdjust()->HasCheckMark());
+    QTest::keyClick(w->TextDisplay(), Qt::Key_J, Qt::ControlModifier);
+    EXPECT_FALSE(w->AutoAdjust()->HasCheckMark());
+}
+
+TEST_F(CommandsTest, AutoAdjustChosenTwiceComesBack) {
+    Brindlecot* w = Brindlecot::instance();
+    ASSERT_TRUE(w->AutoAdjust()->HasCheckMark());
+    EXPECT_TRUE(w->_AutoAdjust_Action());
+    EXPECT_FALSE(w->AutoAdjust()->HasCheckMark());
+    w->AutoAdjust()->setEnabled(true);
+    w->AutoAdjust()->choose();
+    EXPECT_TRUE(w->AutoAdjust()->HasCheckMark());
+}
+
+TEST_F(CommandsTest, FontMenuListsInstalledFontsWithTheMarkOnTheShownFamily) {
+    Brindlecot* w = Brindlecot::instance();
+    const QStringList fonts = QFontDatabase::families();
+    for (int i = 0; i < fonts.size(); ++i) {
+        ASSERT_NE(w->FontFont(i), nullptr) << i;
+        EXPECT_EQ(w->FontFont(i)->Text(), fonts[i]);
+        EXPECT_EQ(w->FontFont(i)->Index, i);
+    }
+    EXPECT_EQ(w->FontFont(static_cast<int>(fonts.size())), nullptr);
+    int marked = 0;
+    for (int i = 0; i < fonts.size(); ++i) marked += w->FontFont(i)->HasCheckMark();
+    EXPECT_EQ(marked, 1);
+    ASSERT_TRUE(w->FontFont(w->LastFontUsed)->HasCheckMark());
+    const int arial = static_cast<int>(fonts.indexOf(QRegularExpression("^arial$", QRegularExpression::CaseInsensitiveOption)));
+    if (arial >= 0)
+        EXPECT_EQ(w->LastFontUsed, arial);
+    else
+        EXPECT_EQ(fonts[w->LastFontUsed], QFontInfo(w->TextDisplay()->font()).family());
+}
+
+TEST_F(CommandsTest, ChoosingAFontMovesTheMarkAndChangesOnlyTheFamily) {
+    Brindlecot* w = Brindlecot::instance();
+    const QStringList fonts = QFontDatabase::families();
+    if (fonts.size() < 2) GTEST_SKIP() << "needs two fonts";
+    w->TextDisplay()->setText("keep me");
+    const int before = w->LastFontUsed;
+    const int other = before == 0 ? 1 : 0;
+
+    EXPECT_FALSE(w->_FontFont_Action(before));  // the checked entry: nothing changes
+    EXPECT_TRUE(w->FontFont(before)->HasCheckMark());
+
+    EXPECT_FALSE(w->_FontFont_Action(other));
+    EXPECT_EQ(w->LastFontUsed, other);
+    EXPECT_TRUE(w->FontFont(other)->HasCheckMark());
+    EXPECT_FALSE(w->FontFont(before)->HasCheckMark());
+    EXPECT_EQ(w->TextDisplay()->font().family(), fonts[other]);
+    EXPECT_EQ(w->TextDisplay()->font().pixelSize(), 14);
+    EXPECT_EQ(w->TextDisplay()->Text(), "keep me");
+    EXPECT_TRUE(w->TextDisplay()->isVisible());
+}
+
+TEST_F(CommandsTest, ChoosingATextSizeSetsTheSizeAndMovesTheMark) {
+    Brindlecot* w = Brindlecot::instance();
+    w->TextDisplay()->setText("some text");
+    MenuItem* sizes = w->TBFontSize->Menu();
+    for (int row : {8, 8, 0, 18}) {  // "20" twice: choosing the checked entry again
+        sizes->Child(row)->action()->trigger();
+        EXPECT_EQ(w->TextDisplay()->font().pixelSize(), 12 + row);
+        EXPECT_EQ(w->LastFontindex, row);
+        for (int i = 0; i < 19; ++i) EXPECT_EQ(sizes->Child(i)->HasCheckMark(), i == row) << row << " " << i;
+        EXPECT_EQ(w->TextDisplay()->Text(), "some text");
+    }
+    // The mark alone moves: the size stays.
+    w->FontSizeMaster(3);
+    EXPECT_EQ(w->TextDisplay()->font().pixelSize(), 30);
+    EXPECT_TRUE(sizes->Child(3)->HasCheckMark());
+}
+
+TEST_F(CommandsTest, PageKeysMoveTwentyFiveLinesAndStopAtBothEnds) {
+    Brindlecot* w = Brindlecot::instance();
+    w->TextDisplay()->setText(manyLines(200));
+    QApplication::processEvents();
+    QScrollBar* bar = w->TextDisplay()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 60);
+    const QString pageDown(QChar(12)), pageUp(QChar(11));
+    EXPECT_FALSE(w->Event_KeyDown(pageDown));
+    EXPECT_EQ(bar->value(), 25);
+    w->Event_KeyDown(pageUp);
+    w->Event_KeyDown(pageUp);
+    EXPECT_EQ(bar->value(), 0);
+    bar->setValue(bar->maximum() - 3);
+    w->Event_KeyDown(pageDown);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_FALSE(w->Event_KeyDown("a"));
+    EXPECT_EQ(bar->value(), bar->maximum());
+
+    // Reaching the window itself (the focus on no control that takes the key).
+    w->TesselListBox()->setEnabled(false);
+    w->setFocus();
+    QTest::keyClick(w, Qt::Key_PageUp);
+    EXPECT_EQ(bar->value(), bar->maximum() - 25);
+}
+
+TEST_F(CommandsTest, ToolbarDispatchIgnoresLetterCaseAndSpaces) {
+    Brindlecot* w = Brindlecot::instance();
+    w->TextDisplay()->setText("abc");
+    // Delete with nothing selected does nothing, and Save stays disabled.
+    w->TesselListBox()->AddRow("one");
+    w->TesselListBox()->setEnabled(true);
+    w->BCToolbar()->press(w->TBDelete);
+    EXPECT_EQ(w->TesselListBox()->RowCount(), 1);
+    EXPECT_FALSE(w->TBSave->Enabled());
+    // Font Size and the space run nothing.
+    w->BCToolbar()->press(w->TBFontSize);
+    w->BCToolbar()->press(w->TBSpace);
+    EXPECT_EQ(w->TextDisplay()->Text(), "abc");
+    // A button named in another case still dispatches: the new page.
+    DesktopToolbarButton renamed;
+    renamed.setName("tbnew");
+    w->BCToolbar()->press(&renamed);
+    EXPECT_TRUE(w->TextDisplay()->Text().isEmpty());
+    EXPECT_TRUE(Globaly::NewPage);
+    EXPECT_EQ(w->windowTitle(), "Brindlecot");
+    EXPECT_TRUE(w->FileName.isEmpty());
+    EXPECT_TRUE(w->file_Ext.isEmpty());
+    EXPECT_TRUE(w->TBNotes->Enabled());
+    EXPECT_EQ(w->TBLock->Caption(), "Unlocked");
+    EXPECT_FALSE(w->TextDisplay()->isReadOnly());
+    EXPECT_EQ(w->TesselListBox()->RowCount(), 0);
+}
