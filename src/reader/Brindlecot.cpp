@@ -41,6 +41,16 @@ Brindlecot::Brindlecot() {
 }
 
 Brindlecot::~Brindlecot() {
+    // The controls outlive this part of the window for a moment; their
+    // events must not reach handlers of a window being destroyed.
+    textDisplay_->KeyDown = nullptr;
+    textDisplay_->MouseDown = nullptr;
+    textDisplay_->FocusLost = nullptr;
+    textDisplay_->ConstructContextualMenu = nullptr;
+    textDisplay_->ContextualMenuItemSelected = nullptr;
+    for (QObject* control : {static_cast<QObject*>(textDisplay_), static_cast<QObject*>(tesselListBox_),
+                             static_cast<QObject*>(bcToolbar_), static_cast<QObject*>(urlConnection1_)})
+        control->disconnect(this);
     if (MenuItem* quit = FileQuit()) quit->selfAction = nullptr;
     menuBar_->setDefaultWindow(nullptr);
     release(this);
@@ -189,51 +199,51 @@ void Brindlecot::layoutControls() {
 }
 
 void Brindlecot::BCToolbar_Opening(Toolbar1* toolbar) {
-    auto make = [toolbar](const QString& name, const QString& caption, const QPixmap& icon,
-                          DesktopToolbarButton::Style style) {
-        auto* button = new DesktopToolbarButton(toolbar);
-        if (style != DesktopToolbarButton::FlexibleSpace) button->setCaption(caption);
-        button->setName(name);
-        if (style != DesktopToolbarButton::FlexibleSpace) button->setIcon(icon);
-        button->setButtonStyle(style);
-        return button;
-    };
     using S = DesktopToolbarButton;
-    TBSpace = make("TBSpace", QString(), QPixmap(), S::FlexibleSpace);
-    toolbar->AddButton(TBSpace);
-    TBOpen = make("TBOpen", "Open", Pictures::book_open(), S::PushButton);
-    toolbar->AddButton(TBOpen);
-    TBNew = make("TBNew", "New", Pictures::newPageIcon(), S::PushButton);
-    toolbar->AddButton(TBNew);
-    TBWeb = make("TBWeb", "Web", Pictures::web_button(), S::PushButton);
-    toolbar->AddButton(TBWeb);
-    TBLock = make("TBLock", "Locked", Pictures::closedlock(), S::PushButton);
-    toolbar->AddButton(TBLock);
-    TBFontSize = make("TBFontSize", "Font Size", Pictures::fontsizeIcon(), S::DropDown);
-    {
-        auto* sizes = new MenuItem;
-        sizes->setText("Font Size");
-        for (int size = 12; size <= 30; ++size) {
-            auto* entry = new MenuItem;
-            entry->Name = "FontSizeEntry";
-            entry->Index = size - 12;
-            entry->setText(QString::number(size));
-            sizes->append(entry);
+    struct Row {
+        DesktopToolbarButton* Brindlecot::*property;
+        const char* name;
+        const char* caption;
+        QPixmap (*picture)();
+        S::Style style;
+    };
+    const Row rows[] = {
+        {&Brindlecot::TBSpace, "TBSpace", nullptr, nullptr, S::FlexibleSpace},
+        {&Brindlecot::TBOpen, "TBOpen", "Open", Pictures::book_open, S::PushButton},
+        {&Brindlecot::TBNew, "TBNew", "New", Pictures::newPageIcon, S::PushButton},
+        {&Brindlecot::TBWeb, "TBWeb", "Web", Pictures::web_button, S::PushButton},
+        {&Brindlecot::TBLock, "TBLock", "Locked", Pictures::closedlock, S::PushButton},
+        {&Brindlecot::TBFontSize, "TBFontSize", "Font Size", Pictures::fontsizeIcon, S::DropDown},
+        {&Brindlecot::TBNotes, "TBNotes", "Notes", Pictures::NOTES_blank, S::PushButton},
+        {&Brindlecot::TBSave, "TBSave", "Save", Pictures::documentsave, S::PushButton},
+        {&Brindlecot::TBAdd, "TBAdd", "Add", Pictures::Add, S::PushButton},
+        {&Brindlecot::TBDelete, "TBDelete", "Delete", Pictures::delete_, S::PushButton},
+    };
+    for (const Row& row : rows) {
+        auto* button = new DesktopToolbarButton(toolbar);
+        if (row.caption) button->setCaption(row.caption);
+        button->setName(row.name);
+        if (row.picture) button->setIcon(row.picture());
+        button->setButtonStyle(row.style);
+        if (row.style == S::DropDown) {
+            auto* sizes = new MenuItem;
+            sizes->setText("Font Size");
+            for (int size = 12; size <= 30; ++size) {
+                auto* entry = new MenuItem;
+                entry->Name = "FontSizeEntry";
+                entry->Index = size - 12;
+                entry->setText(QString::number(size));
+                sizes->append(entry);
+            }
+            button->setMenu(sizes);
         }
-        TBFontSize->setMenu(sizes);
+        toolbar->AddButton(button);
+        this->*row.property = button;
     }
-    toolbar->AddButton(TBFontSize);
-    TBNotes = make("TBNotes", "Notes", Pictures::NOTES_blank(), S::PushButton);
-    toolbar->AddButton(TBNotes);
-    TBSave = make("TBSave", "Save", Pictures::documentsave(), S::PushButton);
-    toolbar->AddButton(TBSave);
-    TBAdd = make("TBAdd", "Add", Pictures::Add(), S::PushButton);
-    toolbar->AddButton(TBAdd);
-    TBDelete = make("TBDelete", "Delete", Pictures::delete_(), S::PushButton);
-    toolbar->AddButton(TBDelete);
     TBSave->setEnabled(false);
     TBAdd->setEnabled(false);
     TBDelete->setEnabled(false);
+    // The same flexible space closes the row.
     toolbar->AddButton(TBSpace);
 }
 
