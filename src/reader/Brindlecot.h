@@ -198,6 +198,8 @@ public:
     void FillFVoicesMenu();
     void Save_Talk_To_Folder();
     QString Get_File_Ext(const QString& file);
+    // Tests run textutil stand-ins; "" restores bin/textutil.
+    static void setTextutilPathForTests(const QString& program);
     // The lock switch of the toolbar's lock button.
     void LockSwitch();
     // The save-changes protocol around the prompt, in the caller's form.
@@ -217,6 +219,9 @@ private:
     void Adjust();
     void SaveWindow(const QString& name, int width, int height);
     QString TEXTutil(const QString& file);
+    // Whether the open document's text came through textutil (its saved
+    // text is then offered as plain text).
+    bool convertedText_ = false;
     void layoutControls();
 
     bool Skip = false;

@@ -1,13 +1,313 @@
 // Opening documents, the lock and editing state, saving the text.
 #include "Brindlecot.h"
 
-void Brindlecot::OpenIt() {}
-bool Brindlecot::GetTextFile(const QString&) { return false; }
-QString Brindlecot::TEXTutil(const QString&) { return {}; }
-QString Brindlecot::Get_File_Ext(const QString&) { return "."; }
-void Brindlecot::ChangeLock(const QString&) {}
-void Brindlecot::LockSwitch() {}
-bool Brindlecot::TextDisplay_KeyDown(subTextArea*, const QString&) { return false; }
-void Brindlecot::TextDisplay_TextChanged(subTextArea*) {}
-Brindlecot::SaveTextResult Brindlecot::SaveText() { return SaveTextResult::Cancelled; }
-bool Brindlecot::RunSaveProtocol(const SavePolicy&) { return !CheckForSave; }
+#include "App.h"
+#include "BinaryFile.h"
+#include "Dialogs.h"
+#include "Errors.h"
+#include "FileTypes.h"
+#include "Folders.h"
+#include "Globaly.h"
+#include "ListBox.h"
+#include "Menu.h"
+#include "NotesWinStub.h"
+#include "Pictures.h"
+#include "ProcessRunner.h"
+#include "SaveWindow.h"
+#include "SystemState.h"
+#include "Toolbar1.h"
+#include "subTextArea.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProgressBar>
+#include <QStringDecoder>
+
+namespace {
+QString& textutilOverride() {
+    static QString program;
+    return program;
+}
+
+const char* const kOpenFilter =
+    "text/plain;application/rtf;application/text;text/richtext;text/html;application/msword;application/cs;"
+    "application/js;application/cpp;application/php;application/java;application/css";
+
+// Windows-1252: Latin-1 apart from 0x80-0x9F. The five unassigned bytes keep
+// their C1 code points, so no byte turns into a replacement character.
+QString fromWindows1252(const QByteArray& bytes) {
+    static const char16_t high[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        *out++ = QChar(b >= 0x80 && b < 0xA0 ? high[b - 0x80] : char16_t(b));
+    }
+    return text;
+}
+
+// A plain text is UTF-8 when it is valid UTF-8, else Windows-1252.
+QString decodePlainText(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError()) return text;
+    return fromWindows1252(bytes);
+}
+
+bool isConvertedByName(const QString& name) {
+    const QString lower = name.toLower();
+    return lower.endsWith("doc") || lower.endsWith("docx") || lower.endsWith("odt") || lower.endsWith("webarchive");
+}
+
+// The wait cursor goes back to the pointer even when loading is cut short.
+struct WaitCursor {
+    WaitCursor() { SystemState::setCursor(SystemState::Cursor::Wait); }
+    ~WaitCursor() { SystemState::setCursor(SystemState::Cursor::Standard); }
+};
+
+[[noreturn]] void fatal(const QString& message) {
+    Dialogs::instance().message(message);
+    SystemState::quit();
+    throw QuitRequest{};
+}
+}  // namespace
+
+void Brindlecot::setTextutilPathForTests(const QString& program) { textutilOverride() = program; }
+
+void Brindlecot::OpenIt() {
+    if (GetTextFile(QString())) LoadSections();
+    Globaly::Ok = false;
+    CheckForSave = false;
+}
+
+bool Brindlecot::GetTextFile(const QString& given) {
+    auto load = [this, &given]() -> bool {
+        QString path;
+        if (given.isEmpty()) {
+            path = Dialogs::instance().openFile(FileTypes::dialogFilters(kOpenFilter), Folders::documents());
+            if (path.isEmpty()) return false;
+            path = QFileInfo(path).absoluteFilePath();
+            Globaly::LoadingFile = true;
+            AddToHistory(path);
+            Globaly::LoadingFile = false;
+        } else {
+            // Absolute, so that the path handed to textutil never reads as an option.
+            path = QFileInfo(given).absoluteFilePath();
+            if (!QFileInfo::exists(path)) {
+                Dialogs::instance().message(Globaly::UserName +
+                                            "I can not find the file you are asking for. It has either been put in a "
+                                            "new location, renamed or removed from this system.");
+                return false;
+            }
+        }
+        const QString name = QFileInfo(path).fileName();
+
+        subTextArea* text = TextDisplay();
+        text->setText(QString());
+        ChangeLock("locked");
+        TBSave->setEnabled(false);
+        TesselListBox()->setEnabled(false);
+        TesselListBox()->RemoveAllRows();
+        {
+            // Readable on the dark background too.
+            QPalette p = text->palette();
+            p.setColor(QPalette::Text, SystemState::isDarkMode() ? Qt::white : Qt::black);
+            text->setPalette(p);
+            QFont font = text->font();
+            font.setBold(false);
+            font.setItalic(false);
+            font.setUnderline(false);
+            text->setFont(font);
+        }
+
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) return false;
+        bool rtfBytes = false;
+        if (file.seek(2)) rtfBytes = file.read(3).toLower() == "rtf";
+        file.seek(0);
+
+        WaitCursor wait;
+        file_Ext = Get_File_Ext(path);
+        const bool converted = rtfBytes || isConvertedByName(name);
+        if (converted) text->setText(TEXTutil(path));
+        NotesWin::closeIfOpen();
+        setWindowTitle("Brindlecot - " + name);
+        Globaly::SearchTxt.clear();
+        Skip = true;
+        FileName = name;
+        convertedText_ = converted;
+        ProgressBar1()->setVisible(true);
+        ProgressBar1()->setMaximum(0);
+        if (!converted) {
+            // The bytes are dropped before the text goes in, so that only one
+            // copy of a large document is held beside the view's own.
+            QString content;
+            {
+                const QByteArray bytes = file.readAll();
+                if (file.error() != QFileDevice::NoError) throw IOError(file.errorString().toStdString());
+                content = decodePlainText(bytes);
+            }
+            text->setText(content);
+        }
+        file.close();
+        App::instance().RefreshMenuBar();
+        TBAdd->setEnabled(false);
+        Skip = false;
+        SystemState::setCursor(SystemState::Cursor::Standard);
+        Globaly::EditMode = false;
+        TBLock->setIcon(Pictures::closedlock());
+        TBLock->setCaption("Locked");
+        text->setReadOnlyKeepingKeyboard(true);
+        Globaly::UnlockedMode = false;
+        TBSave->setEnabled(false);
+        Globaly::NewPage = false;
+        TBNotes->setEnabled(true);
+        return true;
+    };
+    try {
+        return load();
+    } catch (const OutOfBoundsError&) {
+        Skip = false;
+        fatal("Out Of Bounds Exception error in GetTextFile");
+    } catch (const NilObjectError&) {
+        Skip = false;
+        fatal("Nil object in GetTextFile");
+    }
+}
+
+QString Brindlecot::TEXTutil(const QString& file) {
+    const QString program =
+        textutilOverride().isEmpty() ? Folders::binDir() + "/textutil" : textutilOverride();
+    const ProcessResult result = ProcessRunner::runAndWait(program, {"-stdout", "-convert", "txt", file});
+    if (!result.succeeded()) {
+        Dialogs::instance().message("Error in RTFutil.");
+        return {};
+    }
+    return QString::fromUtf8(result.standardOutput);
+}
+
+QString Brindlecot::Get_File_Ext(const QString& file) {
+    const QStringList parts = QFileInfo(file).fileName().split('.');
+    if (parts.size() < 2 || parts.first().isEmpty() || parts.last().contains(' ')) return ".";
+    return "." + parts.last();
+}
+
+void Brindlecot::ChangeLock(const QString& word) {
+    const QString w = word.toLower();
+    if (w == "lock" || w == "locked") {
+        TextDisplay()->setReadOnlyKeepingKeyboard(true);
+        TBLock->setIcon(Pictures::closedlock());
+        TBLock->setCaption("Locked");
+    } else if (w == "unlocked") {
+        TextDisplay()->setReadOnlyKeepingKeyboard(false);
+        TBLock->setIcon(Pictures::openLock());
+        TBLock->setCaption("Unlocked");
+    }
+}
+
+void Brindlecot::LockSwitch() {
+    if (TBLock->Caption().compare("Locked", Qt::CaseInsensitive) == 0) {
+        TBLock->setIcon(Pictures::openLock());
+        TBLock->setCaption("Unlocked");
+        TextDisplay()->setReadOnlyKeepingKeyboard(false);
+        Globaly::UnlockedMode = true;
+    } else {
+        TBLock->setIcon(Pictures::closedlock());
+        TBLock->setCaption("Locked");
+        TextDisplay()->setReadOnlyKeepingKeyboard(true);
+        // EditMode stays: edits made while unlocked are still saved on Yes.
+        Globaly::UnlockedMode = false;
+        Globaly::NewPage = false;
+    }
+    if (TextDisplay()->document()->isEmpty()) file_Ext.clear();
+}
+
+bool Brindlecot::TextDisplay_KeyDown(subTextArea*, const QString&) {
+    if (Globaly::NewPage || Globaly::UnlockedMode) {
+        Globaly::EditMode = true;
+        CheckForSave = true;
+        TBSave->setEnabled(true);
+    }
+    return false;
+}
+
+void Brindlecot::TextDisplay_TextChanged(subTextArea*) {
+    if ((Globaly::NewPage || Globaly::UnlockedMode) && SystemState::commandKeyDown() &&
+        SystemState::keyDown(Qt::Key_V)) {
+        TBSave->setEnabled(true);
+        Globaly::EditMode = true;
+        CheckForSave = true;
+    }
+    if (TBSave->Enabled() && Globaly::EditMode)
+        if (MenuItem* save = Save()) save->setEnabled(true);
+}
+
+Brindlecot::SaveTextResult Brindlecot::SaveText() {
+    QString suggestion = "no name.txt";
+    if (!FileName.isEmpty())
+        suggestion = FileName.section('.', 0, 0) + (convertedText_ ? QStringLiteral(".txt") : file_Ext);
+    const QString path = Dialogs::instance().saveFile("Save text as...", Folders::documents(), suggestion);
+    if (path.isEmpty()) {
+        CheckForSave = true;
+        TBSave->setEnabled(true);
+        return SaveTextResult::Cancelled;
+    }
+    try {
+        BinaryFile::writeAtomically(path, (TextDisplay()->Text() + "\n").toUtf8());
+    } catch (const IOError& e) {
+        Dialogs::instance().message("The text could not be saved as \"" + path + "\".\n" + QString::fromUtf8(e.what()));
+        CheckForSave = true;
+        Globaly::EditMode = true;
+        TBSave->setEnabled(true);
+        if (MenuItem* save = Save()) save->setEnabled(true);
+        return SaveTextResult::Failed;
+    }
+    CheckForSave = false;
+    if (GetTextFile(path)) {
+        AddToHistory(path);
+        Globaly::LoadingFile = false;
+    }
+    Globaly::EditMode = false;
+    Globaly::UnlockedMode = true;
+    Globaly::NewPage = true;
+    TBSave->setEnabled(false);
+    ChangeLock("unlocked");
+    return SaveTextResult::Saved;
+}
+
+bool Brindlecot::RunSaveProtocol(const SavePolicy& policy) {
+    if (!CheckForSave) return true;
+    {
+        // Every showing is a new prompt.
+        ::SaveWindow* prompt = ::SaveWindow::instance();
+        prompt->exec();
+        delete prompt;
+    }
+    if (Globaly::Ok) {
+        bool saved = true;
+        if (policy.sections == SavePolicy::Sections::Always || Globaly::bookmarkchange) saved = SaveSections();
+        if (saved && policy.clearCheckBetweenSaves) CheckForSave = false;
+        if (saved && policy.text == SavePolicy::Text::ByFlag && Globaly::EditMode)
+            saved = SaveText() != SaveTextResult::Failed;
+        if (!saved) {
+            // A failed save keeps the document unsaved, and the action that
+            // would replace or close it is dropped.
+            Globaly::Ok = false;
+            CheckForSave = true;
+            return false;
+        }
+        if (policy.clearFlagsAfterYes) {
+            Globaly::Ok = false;
+            CheckForSave = false;
+        }
+    }
+    if (Globaly::Canceled) {
+        Globaly::Canceled = false;
+        if (policy.cancelSetsCheckForSave) CheckForSave = true;
+        return false;
+    }
+    return !(policy.retestCheckForSave && CheckForSave);
+}

@@ -1,7 +1,11 @@
 #include "subTextArea.h"
 
+#include "Brindlecot.h"
+#include "Globaly.h"
 #include "Menu.h"
 #include "MenuModel.h"
+#include "SystemState.h"
+#include "Toolbar.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -39,9 +43,23 @@ subTextArea::subTextArea(QWidget* parent) : QPlainTextEdit(parent) {
     showSelection(false);
 }
 
-bool subTextArea::_EditPaste_Action() { return false; }
+// The clipboard's text goes in where the mouse pointer is, whatever is
+// selected, and marks the document as edited in every state.
+bool subTextArea::_EditPaste_Action() {
+    const QPoint at = viewport()->mapFromGlobal(SystemState::mousePosition());
+    const int p = CharPosAtXY(at.x(), at.y());
+    const QString old = Text();
+    if (Brindlecot* w = Brindlecot::existing()) {
+        w->CheckForSave = true;
+        w->TBSave->setEnabled(true);
+    }
+    Globaly::EditMode = true;
+    setText(old.left(p) + SystemState::clipboardText() + old.mid(p));
+    return true;
+}
 
-QString subTextArea::Text() const { return toPlainText(); }
+// The exact characters: toPlainText() would turn no-break spaces into blanks.
+QString subTextArea::Text() const { return document()->toRawText().replace(QChar(0x2029), '\n'); }
 
 void subTextArea::setText(const QString& text) { setPlainText(text); }
 

@@ -1,7 +1,119 @@
 // The history list and file, and the History window's menu command.
 #include "Brindlecot.h"
 
-void Brindlecot::GetHistory() {}
-void Brindlecot::SaveHistory() {}
-void Brindlecot::AddToHistory(const QString&) {}
+#include "BinaryFile.h"
+#include "Dialogs.h"
+#include "Errors.h"
+#include "Folders.h"
+#include "Globaly.h"
+#include "OpenRecentMenuItem.h"
+#include "SystemState.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+// A record's data is the document's absolute path in the file system's encoding.
+QString rebuildLocation(const QByteArray& data) {
+    if (data.isEmpty()) throw UnsupportedFormatError("The stored location is empty.");
+    if (data.contains('\0')) throw UnsupportedFormatError("The stored location holds a NUL byte.");
+    const QString path = QFile::decodeName(data);
+    if (!QDir::isAbsolutePath(path)) throw UnsupportedFormatError("The stored location is not an absolute path.");
+    return path;
+}
+
+void reportBadRecord(int record, const QString& reason) {
+    Dialogs::instance().message("Format error in History\nRecord " + QString::number(record) +
+                                " of the history file was skipped.\n" + reason);
+}
+
+MenuItem* historyMenu(MenuItem* parent) {
+    if (!parent) throw NilObjectError("The History menu is missing.");
+    return parent;
+}
+}  // namespace
+
+void Brindlecot::GetHistory() {
+    HistoryLocation.clear();
+    bool skipped = false;
+    const QString support = Folders::applicationSupport();
+    if (support.isEmpty() || !QFileInfo(support).isDir()) {
+        Dialogs::instance().message("Missing Application Support folder. Unable to load history");
+        return;
+    }
+    const QString folder = support + "/Brindlecot";
+    const QString path = folder + "/History";
+    if (!QFileInfo(folder).isDir() || !QFileInfo::exists(path)) return;
+    MenuItem* menu = historyMenu(Parent);
+    BinaryReader reader(BinaryFile::readAll(path));
+    if (reader.atEnd()) return;
+
+    int p = 0;
+    int record = 0;
+    do {
+        ++record;
+        // A length that is negative or runs past the end leaves nothing
+        // trustworthy after it: loading stops there.
+        if (reader.remaining() < 4) {
+            reportBadRecord(record, "The record's length is cut off.");
+            skipped = true;
+            break;
+        }
+        const std::int32_t length = reader.readInt32();
+        if (length < 0 || length > reader.remaining()) {
+            reportBadRecord(record, "The record's length does not fit the file.");
+            skipped = true;
+            break;
+        }
+        const QByteArray data = reader.readBytes(length);
+        try {
+            const QString file = rebuildLocation(data);
+            HistoryLocation.append(file);
+            menu->insert(p, new OpenRecentMenuItem(file));
+            ++p;
+        } catch (const UnsupportedFormatError& e) {
+            reportBadRecord(record, QString::fromUtf8(e.what()));
+            skipped = true;
+        }
+        if (SystemState::userCancelled()) break;
+    } while (!reader.atEnd());
+
+    menu->setEnabled(true);
+    if (skipped) SaveHistory();
+}
+
+void Brindlecot::SaveHistory() {
+    const QString support = Folders::applicationSupport();
+    const QString folder = support + "/Brindlecot";
+    if (support.isEmpty() || !QFileInfo(support).isDir() || !QDir().mkpath(folder) || !QFileInfo(folder).isDir()) {
+        Dialogs::instance().message("Unable to save to history file. ");
+        return;
+    }
+    BinaryWriter writer;
+    for (const QString& file : HistoryLocation) {
+        const QByteArray data = QFile::encodeName(file);
+        writer.writeInt32(static_cast<std::int32_t>(data.size()));
+        writer.writeBytes(data);
+    }
+    BinaryFile::writeAtomically(folder + "/History", writer.data());
+}
+
+void Brindlecot::AddToHistory(const QString& file) {
+    const QString name = QFileInfo(file).fileName();
+    bool matched = false;
+    for (const QString& entry : HistoryLocation)
+        if (QFileInfo(entry).fileName().compare(name, Qt::CaseInsensitive) == 0) matched = true;
+    if (!matched) {
+        MenuItem* menu = historyMenu(Parent);
+        const QString absolute = QFileInfo(file).absoluteFilePath();
+        auto* entry = new OpenRecentMenuItem(absolute);
+        const int k = static_cast<int>(HistoryLocation.size());
+        HistoryLocation.append(absolute);
+        menu->insert(k, entry);
+        SaveHistory();
+    }
+    Globaly::LoadingFile = false;
+}
+
 bool Brindlecot::_OptionsHistory_Action() { return false; }

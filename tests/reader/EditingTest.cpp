@@ -1,0 +1,160 @@
+#include "ReaderFixture.h"
+
+#include "Menu.h"
+#include "MenuModel.h"
+#include "SystemState.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QTest>
+
+using EditingTest = ReaderTest;
+
+TEST_F(EditingTest, ChangeLockTakesThreeWordsInAnyCase) {
+    struct Case {
+        const char* word;
+        bool startLocked;
+        bool readOnly;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"LOCK", false, true, "Locked"},    {"locked", false, true, "Locked"},
+        {"Unlocked", true, false, "Unlocked"}, {"unlock", true, true, "Locked"},
+        {"", false, false, "Unlocked"},     {"open", true, true, "Locked"},
+    };
+    Globaly::UnlockedMode = true;
+    Globaly::NewPage = true;
+    for (const Case& c : cases) {
+        w->ChangeLock(c.startLocked ? "locked" : "unlocked");
+        w->ChangeLock(c.word);
+        EXPECT_EQ(w->TextDisplay()->isReadOnly(), c.readOnly) << c.word;
+        EXPECT_EQ(w->TBLock->Caption(), c.caption) << c.word;
+    }
+    EXPECT_TRUE(Globaly::UnlockedMode && Globaly::NewPage);
+    EXPECT_FALSE(Globaly::EditMode || w->CheckForSave);
+}
+
+TEST_F(EditingTest, LockSwitchKeepsTheEditsOfAnUnlockedText) {
+    w->TextDisplay()->setText("text");
+    w->file_Ext = ".txt";
+    w->LockSwitch();
+    EXPECT_FALSE(w->TextDisplay()->isReadOnly());
+    EXPECT_EQ(w->TBLock->Caption(), "Unlocked");
+    EXPECT_TRUE(Globaly::UnlockedMode);
+
+    w->TextDisplay_KeyDown(w->TextDisplay(), "x");
+    Globaly::NewPage = true;
+    w->LockSwitch();
+    EXPECT_TRUE(w->TextDisplay()->isReadOnly());
+    EXPECT_EQ(w->TBLock->Caption(), "Locked");
+    EXPECT_FALSE(Globaly::UnlockedMode || Globaly::NewPage);
+    // The edit is still owed a save.
+    EXPECT_TRUE(Globaly::EditMode && w->CheckForSave && w->TBSave->Enabled());
+    EXPECT_EQ(w->file_Ext, ".txt");
+
+    // An empty page forgets its extension.
+    w->TextDisplay()->setText("");
+    w->LockSwitch();
+    EXPECT_EQ(w->file_Ext, "");
+}
+
+TEST_F(EditingTest, KeysMarkTheDocumentOnlyOnAnUnlockedOrNewPage) {
+    struct Case {
+        bool unlocked, newPage, marks;
+    };
+    for (const Case& c : {Case{false, false, false}, Case{true, false, true}, Case{false, true, true}}) {
+        clearChangeMarks();
+        Globaly::UnlockedMode = c.unlocked;
+        Globaly::NewPage = c.newPage;
+        EXPECT_FALSE(w->TextDisplay_KeyDown(w->TextDisplay(), QString()));  // an arrow key has no text
+        EXPECT_EQ(Globaly::EditMode, c.marks);
+        EXPECT_EQ(w->CheckForSave, c.marks);
+        EXPECT_EQ(w->TBSave->Enabled(), c.marks);
+    }
+}
+
+TEST_F(EditingTest, RealKeysReachTheHandlerButModifiersAndShortcutsDoNot) {
+    subTextArea* t = w->TextDisplay();
+    w->LockSwitch();
+    QApplication::setActiveWindow(w);
+    t->setFocus();
+    QTest::keyClick(t, Qt::Key_Shift);
+    QTest::keyClick(t, Qt::Key_Control);
+    EXPECT_FALSE(Globaly::EditMode);
+    QTest::keyClick(t, Qt::Key_Left);
+    EXPECT_TRUE(Globaly::EditMode && w->CheckForSave);
+}
+
+TEST_F(EditingTest, TextChangedMarksOnlyWhileCommandVIsHeld) {
+    struct Case {
+        bool unlocked, commandV, marks;
+    };
+    for (const Case& c : {Case{true, false, false}, Case{true, true, true}, Case{false, true, false}}) {
+        clearChangeMarks();
+        w->Save()->setEnabled(false);
+        Globaly::UnlockedMode = c.unlocked;
+        SystemState::forceModifiers(c.commandV ? int(Qt::ControlModifier) : 0);
+        SystemState::forceKeyDown(Qt::Key_V, c.commandV);
+        w->TextDisplay()->setText("changed");
+        EXPECT_EQ(Globaly::EditMode, c.marks);
+        EXPECT_EQ(w->CheckForSave, c.marks);
+        EXPECT_EQ(w->TBSave->Enabled(), c.marks);
+        EXPECT_EQ(w->Save()->Enabled(), c.marks);
+    }
+}
+
+TEST_F(EditingTest, PasteGoesInUnderThePointerAndMarksTheText) {
+    subTextArea* t = w->TextDisplay();
+    t->resize(600, 400);
+    QGuiApplication::clipboard()->setText("[clip]");
+    struct Case {
+        const char* name;
+        bool atEnd;
+        bool locked;
+        QString text;
+    };
+    const QString old = QString::fromUtf16(u"first\u00A0line\nsecond");
+    const Case cases[] = {
+        {"before the first character", false, false, "[clip]" + old},
+        {"after the end", true, false, old + "[clip]"},
+        {"a locked text changes too", false, true, "[clip]" + old},
+    };
+    for (const Case& c : cases) {
+        t->setText(old);
+        w->ChangeLock(c.locked ? "locked" : "unlocked");
+        clearChangeMarks();
+        t->selectAll();  // the selection is not replaced
+        const QPoint local = c.atEnd ? QPoint(t->viewport()->width() - 5, t->viewport()->height() - 5) : QPoint(0, 0);
+        QCursor::setPos(t->viewport()->mapToGlobal(local));
+        ASSERT_EQ(QCursor::pos(), t->viewport()->mapToGlobal(local)) << "the platform cannot place the pointer";
+        EXPECT_TRUE(t->_EditPaste_Action()) << c.name;
+        EXPECT_EQ(t->Text(), c.text) << c.name;
+        EXPECT_TRUE(Globaly::EditMode && w->CheckForSave && w->TBSave->Enabled()) << c.name;
+    }
+    // An empty clipboard changes no text but still marks the document.
+    QGuiApplication::clipboard()->clear();
+    t->setText("same");
+    w->CheckForSave = false;
+    EXPECT_TRUE(t->_EditPaste_Action());
+    EXPECT_EQ(t->Text(), "same");
+    EXPECT_TRUE(w->CheckForSave);
+}
+
+TEST_F(EditingTest, ControlVAndTheEditMenuReachThePasteHandler) {
+    subTextArea* t = w->TextDisplay();
+    QGuiApplication::clipboard()->setText("P");
+    QCursor::setPos(t->viewport()->mapToGlobal(QPoint(0, 0)));
+    t->setText("abc");
+    QApplication::setActiveWindow(w);
+    t->setFocus();
+    QTest::keyClick(t, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(t->Text(), "Pabc");
+    EXPECT_TRUE(Globaly::EditMode);
+
+    Globaly::EditMode = false;
+    Menu::instance()->runEnablingPass();
+    Menu::instance()->dispatch(w->EditPaste());
+    EXPECT_EQ(t->Text(), "PPabc");
+    EXPECT_TRUE(Globaly::EditMode);
+}

@@ -1,0 +1,210 @@
+#include "ReaderFixture.h"
+
+#include "BinaryFile.h"
+#include "Errors.h"
+#include "MenuModel.h"
+#include "SystemState.h"
+
+#include <QFileInfo>
+
+using OpeningTest = ReaderTest;
+
+namespace {
+QByteArray record(const QString& path) {
+    const QByteArray data = QFile::encodeName(path);
+    BinaryWriter writer;
+    writer.writeInt32(static_cast<std::int32_t>(data.size()));
+    writer.writeBytes(data);
+    return writer.data();
+}
+}  // namespace
+
+TEST_F(OpeningTest, OpenFromTheDialogShowsTheDocumentLockedAndEntersTheHistory) {
+    const QString path = writeFile("Documents/report.final.txt", "Hello\nworld");
+    // A document with unsaved edits, unlocked, and a section list in use.
+    w->ChangeLock("unlocked");
+    w->CheckForSave = true;
+    Globaly::EditMode = Globaly::UnlockedMode = Globaly::NewPage = true;
+    Globaly::SearchTxt = "old";
+    w->TBSave->setEnabled(true);
+    w->TBAdd->setEnabled(true);
+    w->TBNotes->setEnabled(false);
+    w->TesselListBox()->AddRow("Chapter");
+    w->TesselListBox()->setEnabled(true);
+
+    dialogs.openAnswers.push_back(path);
+    w->OpenIt();
+
+    EXPECT_EQ(dialogs.openStartFolder, home() + "/Documents");
+    EXPECT_FALSE(dialogs.openFilters.isEmpty());
+    EXPECT_EQ(w->TextDisplay()->Text(), "Hello\nworld");
+    EXPECT_EQ(w->windowTitle(), "Brindlecot - report.final.txt");
+    EXPECT_EQ(w->FileName, "report.final.txt");
+    EXPECT_EQ(w->file_Ext, ".txt");
+    EXPECT_TRUE(w->TextDisplay()->isReadOnly());
+    EXPECT_EQ(w->TBLock->Caption(), "Locked");
+    EXPECT_FALSE(Globaly::EditMode || Globaly::UnlockedMode || Globaly::NewPage || Globaly::LoadingFile);
+    EXPECT_FALSE(w->CheckForSave);
+    EXPECT_FALSE(Globaly::Ok);
+    EXPECT_TRUE(Globaly::SearchTxt.isEmpty());
+    EXPECT_FALSE(w->TBSave->Enabled());
+    EXPECT_FALSE(w->TBAdd->Enabled());
+    EXPECT_TRUE(w->TBNotes->Enabled());
+    EXPECT_EQ(w->TesselListBox()->RowCount(), 0);
+    EXPECT_EQ(w->TextDisplay()->palette().color(QPalette::Text), QColor(Qt::black));
+
+    EXPECT_EQ(w->HistoryLocation, QStringList{path});
+    ASSERT_EQ(w->Parent->Count(), 1);
+    EXPECT_EQ(w->Parent->Child(0)->Text(), "report.final.txt");
+    EXPECT_EQ(readFile(historyFile()), record(path));
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+TEST_F(OpeningTest, CancelledDialogChangesNothing) {
+    w->TextDisplay()->setText("kept");
+    w->setWindowTitle("Brindlecot - kept.txt");
+    dialogs.openAnswers.push_back("");
+    EXPECT_FALSE(w->GetTextFile(QString()));
+    EXPECT_EQ(w->TextDisplay()->Text(), "kept");
+    EXPECT_EQ(w->windowTitle(), "Brindlecot - kept.txt");
+    EXPECT_TRUE(w->HistoryLocation.isEmpty());
+    EXPECT_FALSE(QFile::exists(historyFile()));
+}
+
+TEST_F(OpeningTest, MissingAndUnreadableFiles) {
+    w->TextDisplay()->setText("kept");
+    w->setWindowTitle("Brindlecot - kept.txt");
+    w->FileName = "kept.txt";
+
+    EXPECT_FALSE(w->GetTextFile(home() + "/Documents/gone.txt"));
+    EXPECT_EQ(dialogs.messages,
+              QStringList{"I can not find the file you are asking for. It has either been put in a new location, "
+                          "renamed or removed from this system."});
+    EXPECT_EQ(w->TextDisplay()->Text(), "kept");
+
+    // A folder exists but cannot be read as a file: cleared and locked, no
+    // message, the old name kept.
+    dialogs.messages.clear();
+    QDir(home()).mkpath("Documents/folder.txt");
+    w->ChangeLock("unlocked");
+    EXPECT_FALSE(w->GetTextFile(home() + "/Documents/folder.txt"));
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_EQ(w->TextDisplay()->Text(), "");
+    EXPECT_TRUE(w->TextDisplay()->isReadOnly());
+    EXPECT_EQ(w->windowTitle(), "Brindlecot - kept.txt");
+    EXPECT_EQ(w->FileName, "kept.txt");
+}
+
+TEST_F(OpeningTest, ConversionIsChosenByLeadingBytesOrName) {
+    textutilScript("printf CONVERTED");
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool converted;
+    };
+    const Case cases[] = {
+        {"report.RTF", "{\\rtf1 x}", true},
+        {"plain.rtf", "no header", false},
+        {"notes.DOC", "plain", true},
+        {"mydoc", "plain", true},
+        {"page.webarchive", "plain", true},
+        {"paper.odt", "plain", true},
+        {"paper.Docx", "plain", true},
+        {"letter.txt", "{\\rtf1\\ansi x}", true},
+        {"shout.txt", "{\\RTF1 x}", true},
+        {"a.docx.txt", "plain", false},
+        {"short.txt", "{\\rt", false},
+        {"tiny.txt", "ab", false},
+        {"empty.txt", "", false},
+    };
+    for (const Case& c : cases) {
+        const QString path = writeFile(QString("Documents/") + c.name, c.bytes);
+        ASSERT_TRUE(w->GetTextFile(path)) << c.name;
+        EXPECT_EQ(w->TextDisplay()->Text(), c.converted ? QString("CONVERTED") : QString::fromUtf8(c.bytes)) << c.name;
+    }
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+TEST_F(OpeningTest, TextutilFailureLeavesAnEmptyLockedTextUnderTheNewName) {
+    struct Case {
+        const char* name;
+        QByteArray script;  // "" means no program at all
+    };
+    const Case cases[] = {
+        {"non-zero exit", "printf 'partial'; echo oops >&2; exit 3"},
+        {"crash", "printf 'partial'; kill -SEGV $$"},
+        {"missing program", ""},
+    };
+    const QString path = writeFile("Documents/story.rtf", "{\\rtf1 story}");
+    for (const Case& c : cases) {
+        if (c.script.isEmpty())
+            Brindlecot::setTextutilPathForTests(home() + "/bin/no-such-textutil");
+        else
+            textutilScript(c.script);
+        dialogs.messages.clear();
+        w->setWindowTitle("before");
+        EXPECT_TRUE(w->GetTextFile(path)) << c.name;
+        EXPECT_EQ(dialogs.messages, QStringList{"Error in RTFutil."}) << c.name;
+        EXPECT_EQ(w->TextDisplay()->Text(), "") << c.name;
+        EXPECT_EQ(w->windowTitle(), "Brindlecot - story.rtf") << c.name;
+        EXPECT_TRUE(w->TextDisplay()->isReadOnly()) << c.name;
+    }
+}
+
+TEST_F(OpeningTest, FileNameReachesTextutilUnchangedAndOutputIsUtf8) {
+    const QString args = home() + "/args";
+    textutilScript("printf '%s\\0' \"$@\" > '" + args.toUtf8() + "'; printf 'caf\\303\\251'");
+    const QString path = writeFile("Documents/-it's \"q\" $(touch pwned) a  b.doc", "x");
+    ASSERT_TRUE(w->GetTextFile(path));
+    EXPECT_EQ(w->TextDisplay()->Text(), QString::fromUtf8("café"));
+    const QList<QByteArray> got = readFile(args).split('\0');
+    EXPECT_EQ(got, (QList<QByteArray>{"-stdout", "-convert", "txt", QFile::encodeName(path), ""}));
+    EXPECT_FALSE(QFile::exists(home() + "/Documents/pwned"));
+    EXPECT_FALSE(QFile::exists("pwned"));
+}
+
+TEST_F(OpeningTest, PlainTextIsUtf8OrElseWindows1252) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString text;
+    };
+    const Case cases[] = {
+        {"utf8.txt", "caf\xc3\xa9 \xe2\x82\xac", QString::fromUtf8("café €")},
+        {"latin.txt", "caf\xe9 \x80 \x93q\x94", QString::fromUtf8("café € “q”")},
+        // Bytes without a character in the code page keep their C1 code points.
+        {"gaps.txt", "\x81\x8d\x8f\x90\x9d", QString::fromUtf16(u"\u0081\u008D\u008F\u0090\u009D")},
+        {"cut.txt", "ab\xc3", QString::fromUtf16(u"ab\u00C3")},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(w->GetTextFile(writeFile(QString("Documents/") + c.name, c.bytes))) << c.name;
+        EXPECT_EQ(w->TextDisplay()->Text(), c.text) << c.name;
+        EXPECT_FALSE(w->TextDisplay()->Text().contains(QChar(0xFFFD))) << c.name;
+    }
+}
+
+TEST_F(OpeningTest, TextColourFollowsTheMode) {
+    const QString path = writeFile("Documents/a.txt", "a");
+    SystemState::forceDarkMode(true);
+    ASSERT_TRUE(w->GetTextFile(path));
+    EXPECT_EQ(w->TextDisplay()->palette().color(QPalette::Text), QColor(Qt::white));
+    SystemState::forceDarkMode(false);
+    ASSERT_TRUE(w->GetTextFile(path));
+    EXPECT_EQ(w->TextDisplay()->palette().color(QPalette::Text), QColor(Qt::black));
+}
+
+TEST_F(OpeningTest, FileExtension) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"a.txt", ".txt"},   {"archive.tar.gz", ".gz"}, {"Chapter 2.rtf", ".rtf"},     {"README", "."},
+        {".profile", "."},   {"name.", "."},            {"version.1 final", "."},      {"/x/y.d/plain", "."},
+    };
+    for (const auto& [name, ext] : cases) EXPECT_EQ(w->Get_File_Ext(name), ext) << name;
+}
+
+TEST_F(OpeningTest, AnErrorWithoutHistoryMenuEndsTheProgram) {
+    w->Parent = nullptr;
+    dialogs.openAnswers.push_back(writeFile("Documents/a.txt", "a"));
+    EXPECT_THROW(w->GetTextFile(QString()), QuitRequest);
+    EXPECT_EQ(dialogs.messages, QStringList{"Nil object in GetTextFile"});
+    EXPECT_TRUE(SystemState::quitRequested());
+}

@@ -1,0 +1,224 @@
+#include "ReaderFixture.h"
+
+#include "MenuModel.h"
+#include "SaveWindow.h"
+#include "SystemState.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using SavingTest = ReaderTest;
+
+namespace {
+// Runs `step` inside the next modal window, once it shows.
+void inNextModal(std::function<void(QWidget*)> step) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, step] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            step(modal);
+        }
+    });
+    timer->start();
+}
+}  // namespace
+
+TEST_F(SavingTest, SuggestedNames) {
+    textutilScript("printf converted");
+    ASSERT_TRUE(w->GetTextFile(writeFile("Documents/story.final.rtf", "{\\rtf1 x}")));
+    struct Case {
+        QString fileName, ext, suggestion;
+    };
+    const Case cases[] = {
+        {"", ".txt", "no name.txt"},
+        {"report.final.txt", ".txt", "report.txt"},
+        {"README", ".", "README."},
+    };
+    dialogs.saveAnswers = {"", "", "", ""};
+    // A converted document is offered as plain text.
+    w->SaveText();
+    EXPECT_EQ(dialogs.saveSuggestedName, "story.txt");
+    EXPECT_EQ(dialogs.savePrompt, "Save text as...");
+    EXPECT_EQ(dialogs.saveStartFolder, home() + "/Documents");
+    ASSERT_TRUE(w->GetTextFile(writeFile("Documents/plain.txt", "x")));
+    for (const Case& c : cases) {
+        w->FileName = c.fileName;
+        w->file_Ext = c.ext;
+        w->SaveText();
+        EXPECT_EQ(dialogs.saveSuggestedName, c.suggestion) << c.fileName.toStdString();
+    }
+}
+
+TEST_F(SavingTest, SavedTextIsWrittenReopenedUnlockedAndEnteredInTheHistory) {
+    w->TextDisplay()->setText(QString::fromUtf16(u"caf\u00E9\u00A0ol\u00E9\nsecond line"));
+    Globaly::NewPage = true;
+    Globaly::EditMode = true;
+    w->CheckForSave = true;
+    w->TBSave->setEnabled(true);
+    const QString path = home() + "/Documents/saved.txt";
+    dialogs.saveAnswers.push_back(path);
+
+    EXPECT_EQ(w->SaveText(), Brindlecot::SaveTextResult::Saved);
+    EXPECT_EQ(readFile(path), "caf\xc3\xa9\xc2\xa0ol\xc3\xa9\nsecond line\n");
+    EXPECT_EQ(w->windowTitle(), "Brindlecot - saved.txt");
+    EXPECT_EQ(w->TextDisplay()->Text(), QString::fromUtf16(u"caf\u00E9\u00A0ol\u00E9\nsecond line\n"));
+    EXPECT_EQ(w->HistoryLocation, QStringList{path});
+    EXPECT_EQ(w->Parent->Count(), 1);
+    EXPECT_FALSE(w->TextDisplay()->isReadOnly());
+    EXPECT_EQ(w->TBLock->Caption(), "Unlocked");
+    EXPECT_TRUE(Globaly::UnlockedMode && Globaly::NewPage);
+    EXPECT_FALSE(Globaly::EditMode || w->CheckForSave || w->TBSave->Enabled() || Globaly::LoadingFile);
+
+    // The same name again (in another folder) adds no entry.
+    QFile::remove(historyFile());
+    dialogs.saveAnswers.push_back(home() + "/SAVED.TXT");
+    EXPECT_EQ(w->SaveText(), Brindlecot::SaveTextResult::Saved);
+    EXPECT_EQ(w->Parent->Count(), 1);
+    EXPECT_FALSE(QFile::exists(historyFile()));
+}
+
+TEST_F(SavingTest, CancelledAndFailedSaves) {
+    w->TextDisplay()->setText("text");
+    w->setWindowTitle("Brindlecot - old.txt");
+    dialogs.saveAnswers.push_back("");
+    EXPECT_EQ(w->SaveText(), Brindlecot::SaveTextResult::Cancelled);
+    EXPECT_TRUE(w->CheckForSave && w->TBSave->Enabled());
+
+    w->CheckForSave = false;
+    w->TBSave->setEnabled(false);
+    Globaly::EditMode = false;
+    const QString path = home() + "/no such folder/a.txt";
+    dialogs.saveAnswers.push_back(path);
+    EXPECT_EQ(w->SaveText(), Brindlecot::SaveTextResult::Failed);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].contains(path));
+    EXPECT_GT(dialogs.messages[0].size(), QString("The text could not be saved as \"\".\n").size() + path.size());
+    EXPECT_TRUE(w->CheckForSave && Globaly::EditMode && w->TBSave->Enabled() && w->Save()->Enabled());
+    EXPECT_EQ(w->windowTitle(), "Brindlecot - old.txt");
+    EXPECT_TRUE(w->HistoryLocation.isEmpty());
+}
+
+TEST_F(SavingTest, ThePromptsThreeAnswers) {
+    struct Case {
+        const char* button;
+        bool goesOn, checkForSave, editMode, bookmarkchange, readOnly, saveEnabled;
+        int saveDialogs;
+    };
+    const Case cases[] = {
+        // Yes saves the edited text (its dialog cancelled here) and goes on.
+        {"YesButton", true, false, true, true, false, true, 1},
+        {"NoButton", true, false, false, false, true, false, 0},
+        {"CancelBtn", false, true, true, true, false, true, 0},
+    };
+    for (const Case& c : cases) {
+        w->ChangeLock("unlocked");
+        w->CheckForSave = true;
+        Globaly::EditMode = Globaly::bookmarkchange = Globaly::UnlockedMode = Globaly::NewPage = true;
+        w->TBSave->setEnabled(true);
+        w->Save()->setEnabled(true);
+        dialogs.saveCount = 0;
+        if (c.saveDialogs) dialogs.saveAnswers.push_back("");
+        TestSupport::pressInNextModal(c.button);
+        EXPECT_EQ(w->RunSaveProtocol(SavePolicy{}), c.goesOn) << c.button;
+        EXPECT_EQ(w->CheckForSave, c.checkForSave) << c.button;
+        EXPECT_EQ(Globaly::EditMode, c.editMode) << c.button;
+        EXPECT_EQ(Globaly::bookmarkchange, c.bookmarkchange) << c.button;
+        EXPECT_EQ(w->TextDisplay()->isReadOnly(), c.readOnly) << c.button;
+        EXPECT_EQ(w->TBSave->Enabled(), c.saveEnabled) << c.button;
+        EXPECT_EQ(w->Save()->Enabled(), c.saveEnabled) << c.button;
+        EXPECT_EQ(dialogs.saveCount, c.saveDialogs) << c.button;
+        EXPECT_FALSE(Globaly::Ok || Globaly::Canceled) << c.button;
+        EXPECT_TRUE(Globaly::UnlockedMode && Globaly::NewPage) << c.button;
+        EXPECT_EQ(::SaveWindow::existing(), nullptr) << c.button;
+    }
+}
+
+TEST_F(SavingTest, PoliciesDecideWhatYesSavesAndWhatCancelLeaves) {
+    // A new page saves no text on Yes.
+    w->CheckForSave = true;
+    Globaly::EditMode = true;
+    SavePolicy newPage;
+    newPage.sections = SavePolicy::Sections::Always;
+    newPage.text = SavePolicy::Text::Never;
+    TestSupport::pressInNextModal("YesButton");
+    EXPECT_TRUE(w->RunSaveProtocol(newPage));
+    EXPECT_EQ(dialogs.saveCount, 0);
+    EXPECT_FALSE(w->CheckForSave);
+
+    // Closing: Yes leaves the flags; Cancel does not set CheckForSave again.
+    SavePolicy closing;
+    closing.clearFlagsAfterYes = false;
+    closing.cancelSetsCheckForSave = false;
+    closing.retestCheckForSave = false;
+    w->CheckForSave = true;
+    Globaly::EditMode = false;
+    TestSupport::pressInNextModal("YesButton");
+    EXPECT_TRUE(w->RunSaveProtocol(closing));
+    EXPECT_TRUE(Globaly::Ok && w->CheckForSave);
+    Globaly::Ok = false;
+    TestSupport::pressInNextModal("CancelBtn");
+    EXPECT_FALSE(w->RunSaveProtocol(closing));
+    EXPECT_FALSE(Globaly::Canceled);
+
+    // Nothing unsaved: nothing asked.
+    w->CheckForSave = false;
+    EXPECT_TRUE(w->RunSaveProtocol(SavePolicy{}));
+}
+
+TEST_F(SavingTest, AFailedSaveAfterYesDropsTheAction) {
+    w->TextDisplay()->setText("edited");
+    w->CheckForSave = true;
+    Globaly::EditMode = true;
+    dialogs.saveAnswers.push_back(home() + "/missing/x.txt");
+    TestSupport::pressInNextModal("YesButton");
+    SavePolicy closing;
+    closing.clearFlagsAfterYes = false;
+    closing.cancelSetsCheckForSave = false;
+    EXPECT_FALSE(w->RunSaveProtocol(closing));
+    EXPECT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(w->CheckForSave && Globaly::EditMode);
+    EXPECT_FALSE(Globaly::Ok);
+    EXPECT_EQ(w->TextDisplay()->Text(), "edited");
+}
+
+TEST_F(SavingTest, ThePromptAnswersOnlyThroughItsButtons) {
+    w->CheckForSave = true;
+    bool stillOpen = false;
+    inNextModal([&](QWidget* modal) {
+        QTest::keyClick(modal, Qt::Key_Escape);
+        modal->close();
+        stillOpen = modal->isVisible();
+        // Return presses the default button, Yes.
+        QTest::keyClick(modal, Qt::Key_Return);
+    });
+    EXPECT_TRUE(w->RunSaveProtocol(SavePolicy{}));
+    EXPECT_TRUE(stillOpen);
+    EXPECT_FALSE(w->CheckForSave);
+    EXPECT_FALSE(Globaly::Canceled);
+}
+
+TEST_F(SavingTest, ThePromptsLook) {
+    for (bool dark : {false, true}) {
+        SystemState::forceDarkMode(dark);
+        auto* prompt = ::SaveWindow::instance();
+        EXPECT_EQ(prompt->windowTitle(), QString::fromUtf16(u"Brindlecot \u2122"));
+        EXPECT_EQ(prompt->size(), QSize(335, 113));
+        EXPECT_EQ(prompt->minimumSize(), prompt->maximumSize());
+        EXPECT_EQ(prompt->windowModality(), Qt::ApplicationModal);
+        EXPECT_FALSE(prompt->windowFlags() & Qt::WindowCloseButtonHint);
+        EXPECT_EQ(prompt->StaticText1()->text(), "Do you wish to save before you continue?");
+        EXPECT_EQ(prompt->StaticText2()->text(), "Do you wish to save before you continue?");
+        EXPECT_TRUE(prompt->YesButton()->isDefault());
+        EXPECT_FALSE(prompt->NoButton()->isDefault() || prompt->CancelBtn()->isDefault());
+        EXPECT_EQ(prompt->NoButton()->text(), "No");
+        EXPECT_EQ(prompt->CancelBtn()->text(), "Cancel");
+        const QColor corner = prompt->grab().toImage().pixelColor(1, 1);
+        EXPECT_EQ(corner == QColor(0x7F, 0x7F, 0x7F), !dark) << dark;
+        delete prompt;
+    }
+}

@@ -1,0 +1,128 @@
+#include "../reader/ReaderFixture.h"
+#include "BinaryFile.h"
+#include "Brindlecot.h"
+#include "Errors.h"
+#include "Globaly.h"
+#include "OpenRecentMenuItem.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+QByteArray record(const QByteArray& data) {
+    BinaryWriter writer;
+    writer.writeInt32(static_cast<std::int32_t>(data.size()));
+    writer.writeBytes(data);
+    return writer.data();
+}
+QByteArray record(const QString& path) { return record(QFile::encodeName(path)); }
+QByteArray int32(std::int32_t n) {
+    BinaryWriter writer;
+    writer.writeInt32(n);
+    return writer.data();
+}
+}  // namespace
+
+class HistoryTest : public ReaderTest {
+protected:
+    QStringList menuTexts() const {
+        QStringList texts;
+        for (int i = 0; i < w->Parent->Count(); ++i) texts << w->Parent->Child(i)->Text();
+        return texts;
+    }
+};
+
+TEST_F(HistoryTest, AddingMatchesByNameIgnoringCaseAndFolder) {
+    const QString first = home() + "/Documents/Report.txt";
+    Globaly::LoadingFile = true;
+    w->AddToHistory(first);
+    EXPECT_FALSE(Globaly::LoadingFile);
+    EXPECT_EQ(readFile(historyFile()), record(first));
+
+    QFile::remove(historyFile());
+    for (const QString& same : {home() + "/Documents/REPORT.TXT", home() + "/elsewhere/report.txt"}) {
+        Globaly::LoadingFile = true;
+        w->AddToHistory(same);
+        EXPECT_FALSE(Globaly::LoadingFile);
+    }
+    EXPECT_EQ(w->HistoryLocation, QStringList{first});
+    EXPECT_EQ(menuTexts(), QStringList{"Report.txt"});
+    EXPECT_FALSE(QFile::exists(historyFile()));  // not rewritten
+
+    const QString second = home() + QString::fromUtf8("/Documents/Ünïcode & co.txt");
+    w->AddToHistory(second);
+    EXPECT_EQ(w->HistoryLocation, (QStringList{first, second}));
+    EXPECT_EQ(menuTexts(), (QStringList{"Report.txt", QString::fromUtf8("Ünïcode & co.txt")}));
+    EXPECT_EQ(readFile(historyFile()), record(first) + record(second));
+    auto* entry = qobject_cast<OpenRecentMenuItem*>(w->Parent->Child(1));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->mFile, second);
+    EXPECT_TRUE(entry->AutoEnabled);
+    EXPECT_TRUE(entry->handlesItself());
+}
+
+TEST_F(HistoryTest, LoadingRebuildsListAndMenuAndKeepsMissingTargets) {
+    const QString a = home() + "/Documents/a.txt";
+    const QString gone = home() + "/Documents/gone.txt";  // never existed
+    const QByteArray bytes = record(a) + record(gone) + record(a);
+    writeFile(".local/share/Brindlecot/History", bytes);
+    w->GetHistory();
+    EXPECT_EQ(w->HistoryLocation, (QStringList{a, gone, a}));
+    EXPECT_EQ(menuTexts(), (QStringList{"a.txt", "gone.txt", "a.txt"}));
+    EXPECT_TRUE(w->Parent->Enabled());
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_EQ(readFile(historyFile()), bytes);
+}
+
+TEST_F(HistoryTest, DamagedFilesKeepTheGoodRecords) {
+    const QString a = home() + "/a.txt";
+    const QString b = home() + "/b.txt";
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QStringList entries;
+        QByteArray rewritten;
+    };
+    const Case cases[] = {
+        {"empty data in the middle", record(a) + record(QByteArray()) + record(b), {a, b}, record(a) + record(b)},
+        {"relative path", record(a) + record(QByteArray("b.txt")) + record(b), {a, b}, record(a) + record(b)},
+        {"NUL byte", record(QByteArray("/x\0y", 4)) + record(b), {b}, record(b)},
+        {"only record bad", record(QByteArray("relative")), {}, QByteArray()},
+        {"negative length", record(a) + int32(-5) + record(b), {a}, record(a)},
+        {"length past the end", record(a) + int32(1000) + "/b", {a}, record(a)},
+        {"length cut off", record(a) + QByteArray("\0\0", 2), {a}, record(a)},
+    };
+    for (const Case& c : cases) {
+        dialogs.messages.clear();
+        while (w->Parent->Count()) w->Parent->remove(0);
+        writeFile(".local/share/Brindlecot/History", c.bytes);
+        w->GetHistory();
+        EXPECT_EQ(w->HistoryLocation, c.entries) << c.name;
+        EXPECT_EQ(w->Parent->Count(), c.entries.size()) << c.name;
+        ASSERT_EQ(dialogs.messages.size(), 1) << c.name;
+        EXPECT_TRUE(dialogs.messages[0].startsWith("Format error in History\n")) << c.name;
+        EXPECT_EQ(readFile(historyFile()), c.rewritten) << c.name;
+    }
+}
+
+TEST_F(HistoryTest, EmptyOrMissingHistory) {
+    w->GetHistory();  // no folder
+    writeFile(".local/share/Brindlecot/History", "");
+    w->GetHistory();
+    EXPECT_TRUE(w->HistoryLocation.isEmpty());
+    EXPECT_FALSE(w->Parent->Enabled());
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_TRUE(readFile(historyFile()).isEmpty());
+}
+
+TEST_F(HistoryTest, NoApplicationSupportFolder) {
+    ASSERT_TRUE(QDir(home() + "/.local/share").removeRecursively());
+    w->GetHistory();
+    w->HistoryLocation = {home() + "/a.txt"};
+    w->SaveHistory();
+    EXPECT_EQ(dialogs.messages, (QStringList{"Missing Application Support folder. Unable to load history",
+                                             "Unable to save to history file. "}));
+    EXPECT_FALSE(QFile::exists(historyFile()));
+}
+
+TEST_F(HistoryTest, AnEntryNeedsAFile) { EXPECT_THROW(OpenRecentMenuItem{QString()}, NilObjectError); }
