@@ -1,0 +1,38 @@
+#pragma once
+
+#include "ConvertError.h"
+#include "TextWriter.h"
+
+#include <string>
+
+namespace textutil {
+
+// Word 97-2003 binary document: the OLE2 container through libgsf, then the
+// FIB and the piece table in the table stream give the main document text.
+class DocReader {
+public:
+    explicit DocReader(const Limits& limits) : limits_(limits) {}
+    void read(const char* data, size_t size, TextWriter& out);
+
+    // Maps the characters of the main text (as UTF-16 units) to the output:
+    // paragraph, cell and row marks, breaks, and field codes dropped.
+    class TextMapper {
+    public:
+        explicit TextMapper(TextWriter& out) : out_(out) {}
+        void put(uint32_t c);
+        void finish();
+
+    private:
+        TextWriter& out_;
+        std::string fields_; // per open field: 1 while in its instruction part
+        size_t instr_ = 0;
+        size_t overflow_ = 0;
+        bool lastWasCellMark_ = false;
+        uint32_t highSurrogate_ = 0;
+    };
+
+private:
+    Limits limits_;
+};
+
+} // namespace textutil
