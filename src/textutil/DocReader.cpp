@@ -5,6 +5,7 @@
 
 #include <gsf/gsf-infile-msole.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace textutil {
@@ -34,7 +35,7 @@ std::string readStream(GsfInfile* ole, const char* name, size_t cap)
 
 } // namespace
 
-void DocReader::TextMapper::put(uint32_t c)
+void DocReader::TextMapper::put(uint32_t c, bool rowMark)
 {
     if (highSurrogate_) {
         uint32_t high = highSurrogate_;
@@ -47,7 +48,6 @@ void DocReader::TextMapper::put(uint32_t c)
         if (!instr_)
             out_.codePoint(0xFFFD);
     }
-    bool cellMark = false;
     switch (c) {
     case 0x13: // field begin: the instruction follows
         if (fields_.size() < kMaxFieldDepth) {
@@ -75,12 +75,10 @@ void DocReader::TextMapper::put(uint32_t c)
         if (instr_)
             break;
         if (c == 0x07) {
-            // A cell mark; two in a row are the last cell's mark and the row's end mark.
-            if (lastWasCellMark_)
+            if (rowMark)
                 out_.rowEnd();
             else
                 out_.cellEnd();
-            cellMark = !lastWasCellMark_;
         } else if (c == 0x0D || c == 0x0C) {
             out_.paragraphEnd(); // paragraph mark; page and section breaks end one too
         } else if (c == 0x0B) {
@@ -99,7 +97,6 @@ void DocReader::TextMapper::put(uint32_t c)
             out_.codePoint(c);
         }
     }
-    lastWasCellMark_ = cellMark;
 }
 
 void DocReader::TextMapper::finish()
@@ -107,6 +104,76 @@ void DocReader::TextMapper::finish()
     if (highSurrogate_ && !instr_)
         out_.codePoint(0xFFFD);
     highSurrogate_ = 0;
+}
+
+namespace {
+
+// Operand size of a property modifier (sprm) at grpprl[i], or 0 when it runs off the end.
+size_t sprmSize(const std::string& g, size_t i, size_t end)
+{
+    uint16_t sprm = u16(g, i);
+    size_t at = i + 2;
+    switch (sprm >> 13) {
+    case 0: case 1: return 1;
+    case 2: case 4: case 5: return 2;
+    case 3: return 4;
+    case 7: return 3;
+    default:
+        if (sprm == 0xD608 || sprm == 0xD606) // table definitions: a 2-byte length
+            return at + 2 <= end ? size_t(u16(g, at)) + 1 : 0;
+        return at < end ? size_t(uint8_t(g[at])) + 1 : 0;
+    }
+}
+
+bool hasRowEndMark(const std::string& g, size_t i, size_t end)
+{
+    while (i + 2 <= end) {
+        uint16_t sprm = u16(g, i);
+        size_t n = sprmSize(g, i, end);
+        if (n == 0 || i + 2 + n > end)
+            return false;
+        // sprmPFTtp and sprmPFInnerTtp: this paragraph mark ends a row.
+        if ((sprm == 0x2417 || sprm == 0x244C) && g[i + 2] != 0)
+            return true;
+        i += 2 + n;
+    }
+    return false;
+}
+
+} // namespace
+
+DocReader::Ranges DocReader::rowEndParagraphs(const std::string& word, const std::string& table, uint32_t fcPlcf,
+                                              uint32_t lcbPlcf)
+{
+    Ranges ranges;
+    if (lcbPlcf < 12 || uint64_t(fcPlcf) + lcbPlcf > table.size() || (lcbPlcf - 4) % 8 != 0)
+        return ranges;
+    size_t n = (lcbPlcf - 4) / 8;
+    for (size_t b = 0; b < n; ++b) {
+        uint64_t page = uint64_t(u32(table, fcPlcf + (n + 1) * 4 + b * 4) & 0x3FFFFF) * 512;
+        if (page + 512 > word.size())
+            continue;
+        size_t fkp = size_t(page);
+        size_t crun = uint8_t(word[fkp + 511]);
+        if (crun == 0 || (crun + 1) * 4 + crun * 13 > 511)
+            continue;
+        for (size_t r = 0; r < crun; ++r) {
+            size_t bOffset = uint8_t(word[fkp + (crun + 1) * 4 + r * 13]) * 2;
+            if (bOffset == 0 || bOffset + 1 >= 511)
+                continue;
+            size_t cb = uint8_t(word[fkp + bOffset]);
+            size_t start = fkp + bOffset + 1;
+            size_t len = cb ? cb * 2 - 1 : size_t(uint8_t(word[fkp + bOffset + 1])) * 2;
+            if (!cb)
+                ++start;
+            if (len < 2 || start + len > fkp + 511)
+                continue;
+            if (hasRowEndMark(word, start + 2, start + len)) // after the style index
+                ranges.emplace_back(u32(word, fkp + r * 4), u32(word, fkp + (r + 1) * 4));
+        }
+    }
+    std::sort(ranges.begin(), ranges.end());
+    return ranges;
 }
 
 void DocReader::read(const char* data, size_t size, TextWriter& out)
@@ -139,11 +206,13 @@ void DocReader::read(const char* data, size_t size, TextWriter& out)
     uint32_t ccpText = u32(word, rgLw + 3 * 4);
     uint16_t cbRgFcLcb = u16(word, off);
     size_t rgFcLcb = off + 2;
-    const size_t clxIndex = 33; // fcClx / lcbClx
+    const size_t clxIndex = 33, papxIndex = 13; // fcClx / lcbClx, fcPlcfBtePapx / lcbPlcfBtePapx
     if (cbRgFcLcb <= clxIndex || rgFcLcb + (clxIndex + 1) * 8 > word.size())
         damaged();
     uint32_t fcClx = u32(word, rgFcLcb + clxIndex * 8);
     uint32_t lcbClx = u32(word, rgFcLcb + clxIndex * 8 + 4);
+    uint32_t fcPapx = u32(word, rgFcLcb + papxIndex * 8);
+    uint32_t lcbPapx = u32(word, rgFcLcb + papxIndex * 8 + 4);
 
     std::string table = readStream(ole.get(), (flags & 0x0200) ? "1Table" : "0Table", limits_.maxMember);
     if (lcbClx == 0 || uint64_t(fcClx) + lcbClx > table.size())
@@ -164,6 +233,12 @@ void DocReader::read(const char* data, size_t size, TextWriter& out)
         damaged();
     size_t pieces = (lcb - 4) / 12;
     size_t pcds = plc + (pieces + 1) * 4;
+
+    const Ranges rowEnds = rowEndParagraphs(word, table, fcPapx, lcbPapx);
+    auto isRowEnd = [&rowEnds](uint64_t fc) {
+        auto it = std::upper_bound(rowEnds.begin(), rowEnds.end(), std::make_pair(uint32_t(fc), UINT32_MAX));
+        return it != rowEnds.begin() && fc < std::prev(it)->second;
+    };
 
     CodePageDecoder ansi(1252);
     std::string scratch;
@@ -188,7 +263,7 @@ void DocReader::read(const char* data, size_t size, TextWriter& out)
             for (uint64_t k = 0; k < count; ++k) {
                 uint8_t b = uint8_t(word[size_t(fc + k)]);
                 if (b < 0x80) {
-                    mapper.put(b);
+                    mapper.put(b, b == 0x07 && isRowEnd(fc + k));
                 } else {
                     scratch.clear();
                     ansi.decode(reinterpret_cast<const char*>(&b), 1, scratch);
@@ -202,8 +277,10 @@ void DocReader::read(const char* data, size_t size, TextWriter& out)
         } else {
             if (fc + count * 2 > word.size())
                 damaged();
-            for (uint64_t k = 0; k < count; ++k)
-                mapper.put(u16(word, size_t(fc + k * 2)));
+            for (uint64_t k = 0; k < count; ++k) {
+                uint16_t c = u16(word, size_t(fc + k * 2));
+                mapper.put(c, c == 0x07 && isRowEnd(fc + k * 2));
+            }
         }
     }
     mapper.finish();

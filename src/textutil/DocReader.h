@@ -4,6 +4,8 @@
 #include "TextWriter.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace textutil {
 
@@ -19,7 +21,8 @@ public:
     class TextMapper {
     public:
         explicit TextMapper(TextWriter& out) : out_(out) {}
-        void put(uint32_t c);
+        // rowMark: for 0x07, whether its paragraph ends a table row (else it ends a cell).
+        void put(uint32_t c, bool rowMark = false);
         void finish();
 
     private:
@@ -27,9 +30,14 @@ public:
         std::string fields_; // per open field: 1 while in its instruction part
         size_t instr_ = 0;
         size_t overflow_ = 0;
-        bool lastWasCellMark_ = false;
         uint32_t highSurrogate_ = 0;
     };
+
+    // File ranges of the paragraphs that end table rows, from the paragraph
+    // properties (PlcBtePapx and its FKPs), sorted.
+    using Ranges = std::vector<std::pair<uint32_t, uint32_t>>;
+    static Ranges rowEndParagraphs(const std::string& word, const std::string& table, uint32_t fcPlcf,
+                                   uint32_t lcbPlcf);
 
 private:
     Limits limits_;

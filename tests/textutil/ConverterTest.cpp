@@ -112,12 +112,13 @@ TEST(Doc, PieceTextInBothEncodings)
 {
     std::u16string text = u"Caf\u00E9 \u65E5\u672C \U0001F600\r"
                           u"a\u0013 HYPERLINK x \u0014link\u0015b\tc\u000Bd\r"
-                          u"c1\u0007c2\u0007\u0007after\r";
-    EXPECT_EQ(convert(fixtures::doc(text, false)),
-              kAccents.substr(0, 5) + " \xE6\x97\xA5\xE6\x9C\xAC " + kEmoji + "\nalinkb\tc\nd\nc1\tc2\nafter\n");
+                          u"c1\u0007\u0007c3\u0007\u0007after\f\r";
+    // Row marks by paragraph property: the empty middle cell stays a cell.
+    EXPECT_EQ(convert(fixtures::doc(text, false, {text.find(u"after") - 1})),
+              kAccents.substr(0, 5) + " \xE6\x97\xA5\xE6\x9C\xAC " + kEmoji + "\nalinkb\tc\nd\nc1\t\tc3\nafter\n\n");
     // 8-bit pieces hold Windows-1252 bytes: 0x80 is the euro sign.
-    EXPECT_EQ(convert(fixtures::doc(u"Caf\u00E9 \u0080\rx\u0013 PAGE \u00145\u0015\r", true)),
-              "Caf\xC3\xA9 \xE2\x82\xAC\nx5\n");
+    std::u16string eightBit = u"Caf\u00E9 \u0080\rx\u0013 PAGE \u00145\u0015\ra\u0007b\u0007\u0007";
+    EXPECT_EQ(convert(fixtures::doc(eightBit, true, {eightBit.size() - 1})), "Caf\xC3\xA9 \xE2\x82\xAC\nx5\na\tb\n");
 }
 
 TEST(Doc, DamagedOrForeignOle2Fails)

@@ -3,6 +3,7 @@
 #include <gsf/gsf.h>
 #include <plist/plist.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -103,7 +104,7 @@ std::string ole2(const Members& streams)
     return out;
 }
 
-std::string doc(const std::u16string& text, bool compressed)
+std::string doc(const std::u16string& text, bool compressed, const std::vector<size_t>& rowMarks)
 {
     // A minimal Word 97 FIB: csw 14, cslw 22, cbRgFcLcb 93; text at 0x800.
     const size_t rgLw = 0x22 + 14 * 2 + 2;
@@ -137,8 +138,41 @@ std::string doc(const std::u16string& text, bool compressed)
     std::string lcb(4, '\0');
     put32(lcb, 0, 4 + 4 + 8);
     table += lcb + plc.substr(0, 4 + 4 + 8);
+    // Paragraph properties: one FKP page whose runs mark the row-end paragraphs.
+    const size_t charSize = compressed ? 1 : 2;
+    word.resize((word.size() + 511) / 512 * 512, '\0');
+    const size_t page = word.size();
+    std::string fkp(512, '\0');
+    std::vector<size_t> bounds = {0};
+    for (size_t k : rowMarks) {
+        bounds.push_back(k);
+        bounds.push_back(k + 1);
+    }
+    bounds.push_back(text.size());
+    std::sort(bounds.begin(), bounds.end());
+    bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
+    size_t crun = bounds.size() - 1;
+    for (size_t r = 0; r <= crun; ++r)
+        put32(fkp, r * 4, uint32_t(textAt + bounds[r] * charSize));
+    for (size_t r = 0; r < crun; ++r) {
+        bool rowEnd = std::find(rowMarks.begin(), rowMarks.end(), bounds[r]) != rowMarks.end();
+        fkp[(crun + 1) * 4 + r * 13] = char(rowEnd ? 0xF0 : 0);
+    }
+    // PapxInFkp at 0x1E0: cb 0, cb' 4, istd 0, sprmPFInTable 1, sprmPFTtp 1.
+    const char papx[] = {0, 4, 0, 0, 0x16, 0x24, 1, 0x17, 0x24, 1};
+    fkp.replace(0x1E0, sizeof papx, papx, sizeof papx);
+    fkp[511] = char(crun);
+    word += fkp;
+    uint32_t fcBte = uint32_t(table.size());
+    std::string bte(12, '\0');
+    put32(bte, 0, uint32_t(textAt));
+    put32(bte, 4, uint32_t(textAt + text.size() * charSize));
+    put32(bte, 8, uint32_t(page / 512));
+    table += bte;
+    put32(word, rgFcLcb + 13 * 8, fcBte);
+    put32(word, rgFcLcb + 13 * 8 + 4, 12);
     put32(word, rgFcLcb + 33 * 8, fcClx);
-    put32(word, rgFcLcb + 33 * 8 + 4, uint32_t(table.size() - fcClx));
+    put32(word, rgFcLcb + 33 * 8 + 4, uint32_t(fcBte - fcClx));
     return ole2({{"WordDocument", word}, {"1Table", table}});
 }
 

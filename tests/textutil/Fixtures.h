@@ -15,7 +15,8 @@ std::string docx(const std::string& bodyXml);
 std::string odt(const std::string& officeTextXml);
 
 // A Word 97 .doc: one piece of text, stored as 8-bit (cp1252) or UTF-16.
-std::string doc(const std::u16string& text, bool compressed);
+// rowMarks: indices of the 0x07 characters whose paragraphs end table rows.
+std::string doc(const std::u16string& text, bool compressed, const std::vector<size_t>& rowMarks = {});
 // The raw OLE2 container with the given streams.
 std::string ole2(const Members& streams);
 
