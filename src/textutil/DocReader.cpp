@@ -125,15 +125,15 @@ size_t sprmSize(const std::string& g, size_t i, size_t end)
     }
 }
 
-bool hasRowEndMark(const std::string& g, size_t i, size_t end)
+// Whether a grpprl holds a modifier that `wanted` picks (by its first operand byte).
+bool hasModifier(const std::string& g, size_t i, size_t end, DocReader::Ranges::Wanted wanted)
 {
     while (i + 2 <= end) {
         uint16_t sprm = u16(g, i);
         size_t n = sprmSize(g, i, end);
         if (n == 0 || i + 2 + n > end)
             return false;
-        // sprmPFTtp and sprmPFInnerTtp: this paragraph mark ends a row.
-        if ((sprm == 0x2417 || sprm == 0x244C) && g[i + 2] != 0)
+        if (wanted(sprm, uint8_t(g[i + 2])))
             return true;
         i += 2 + n;
     }
@@ -142,38 +142,64 @@ bool hasRowEndMark(const std::string& g, size_t i, size_t end)
 
 } // namespace
 
-DocReader::Ranges DocReader::rowEndParagraphs(const std::string& word, const std::string& table, uint32_t fcPlcf,
-                                              uint32_t lcbPlcf)
+DocReader::Ranges::Ranges(const std::string& word, const std::string& table, uint32_t fcPlcf, uint32_t lcbPlcf,
+                          bool papx, Wanted wanted)
 {
-    Ranges ranges;
     if (lcbPlcf < 12 || uint64_t(fcPlcf) + lcbPlcf > table.size() || (lcbPlcf - 4) % 8 != 0)
-        return ranges;
+        return;
     size_t n = (lcbPlcf - 4) / 8;
+    const size_t entry = papx ? 13 : 1; // BxPap or a one-byte offset per run
     for (size_t b = 0; b < n; ++b) {
         uint64_t page = uint64_t(u32(table, fcPlcf + (n + 1) * 4 + b * 4) & 0x3FFFFF) * 512;
         if (page + 512 > word.size())
             continue;
         size_t fkp = size_t(page);
         size_t crun = uint8_t(word[fkp + 511]);
-        if (crun == 0 || (crun + 1) * 4 + crun * 13 > 511)
+        if (crun == 0 || (crun + 1) * 4 + crun * entry > 511)
             continue;
         for (size_t r = 0; r < crun; ++r) {
-            size_t bOffset = uint8_t(word[fkp + (crun + 1) * 4 + r * 13]) * 2;
-            if (bOffset == 0 || bOffset + 1 >= 511)
+            size_t at = size_t(uint8_t(word[fkp + (crun + 1) * 4 + r * entry])) * 2;
+            if (at == 0 || at + 1 >= 511)
+                continue; // no properties
+            size_t cb = uint8_t(word[fkp + at]);
+            size_t start = fkp + at + 1;
+            size_t len = cb;
+            if (papx) {
+                // PapxInFkp: 2*cb-1 bytes, or a second count byte; then the style index.
+                len = cb ? cb * 2 - 1 : size_t(uint8_t(word[start++])) * 2;
+                if (len < 2)
+                    continue;
+                start += 2;
+                len -= 2;
+            }
+            if (start + len > fkp + 511)
                 continue;
-            size_t cb = uint8_t(word[fkp + bOffset]);
-            size_t start = fkp + bOffset + 1;
-            size_t len = cb ? cb * 2 - 1 : size_t(uint8_t(word[fkp + bOffset + 1])) * 2;
-            if (!cb)
-                ++start;
-            if (len < 2 || start + len > fkp + 511)
-                continue;
-            if (hasRowEndMark(word, start + 2, start + len)) // after the style index
-                ranges.emplace_back(u32(word, fkp + r * 4), u32(word, fkp + (r + 1) * 4));
+            if (hasModifier(word, start, start + len, wanted))
+                ranges_.emplace_back(u32(word, fkp + r * 4), u32(word, fkp + (r + 1) * 4));
         }
     }
-    std::sort(ranges.begin(), ranges.end());
-    return ranges;
+    std::sort(ranges_.begin(), ranges_.end());
+}
+
+bool DocReader::Ranges::contains(uint64_t fc)
+{
+    if (fc >= lo_ && fc < hi_)
+        return inside_;
+    auto it = std::upper_bound(ranges_.begin(), ranges_.end(), std::make_pair(fc, UINT64_MAX));
+    uint64_t prevEnd = 0;
+    if (it != ranges_.begin()) {
+        auto prev = std::prev(it);
+        if (fc < prev->second) {
+            lo_ = prev->first;
+            hi_ = prev->second;
+            return inside_ = true;
+        }
+        prevEnd = prev->second;
+    }
+    // Outside: up to the next range (overlaps are rare; the cache is only a hint).
+    lo_ = std::max(prevEnd, fc);
+    hi_ = it != ranges_.end() ? it->first : UINT64_MAX;
+    return inside_ = false;
 }
 
 void DocReader::read(const char* data, size_t size, TextWriter& out)
@@ -206,13 +232,13 @@ void DocReader::read(const char* data, size_t size, TextWriter& out)
     uint32_t ccpText = u32(word, rgLw + 3 * 4);
     uint16_t cbRgFcLcb = u16(word, off);
     size_t rgFcLcb = off + 2;
-    const size_t clxIndex = 33, papxIndex = 13; // fcClx / lcbClx, fcPlcfBtePapx / lcbPlcfBtePapx
+    // fcClx / lcbClx, fcPlcfBteChpx / lcbPlcfBteChpx, fcPlcfBtePapx / lcbPlcfBtePapx
+    const size_t clxIndex = 33, chpxIndex = 12, papxIndex = 13;
     if (cbRgFcLcb <= clxIndex || rgFcLcb + (clxIndex + 1) * 8 > word.size())
         damaged();
     uint32_t fcClx = u32(word, rgFcLcb + clxIndex * 8);
     uint32_t lcbClx = u32(word, rgFcLcb + clxIndex * 8 + 4);
-    uint32_t fcPapx = u32(word, rgFcLcb + papxIndex * 8);
-    uint32_t lcbPapx = u32(word, rgFcLcb + papxIndex * 8 + 4);
+    auto fcLcb = [&](size_t index, size_t half) { return u32(word, rgFcLcb + index * 8 + half * 4); };
 
     std::string table = readStream(ole.get(), (flags & 0x0200) ? "1Table" : "0Table", limits_.maxMember);
     if (lcbClx == 0 || uint64_t(fcClx) + lcbClx > table.size())
@@ -234,15 +260,24 @@ void DocReader::read(const char* data, size_t size, TextWriter& out)
     size_t pieces = (lcb - 4) / 12;
     size_t pcds = plc + (pieces + 1) * 4;
 
-    const Ranges rowEnds = rowEndParagraphs(word, table, fcPapx, lcbPapx);
-    auto isRowEnd = [&rowEnds](uint64_t fc) {
-        auto it = std::upper_bound(rowEnds.begin(), rowEnds.end(), std::make_pair(uint32_t(fc), UINT32_MAX));
-        return it != rowEnds.begin() && fc < std::prev(it)->second;
-    };
-
     CodePageDecoder ansi(1252);
     std::string scratch;
     TextMapper mapper(out);
+    // sprmPFTtp, sprmPFInnerTtp: the paragraph's mark ends a table row.
+    Ranges rowEnds(word, table, fcLcb(papxIndex, 0), fcLcb(papxIndex, 1), true,
+                   [](uint16_t sprm, uint8_t v) { return (sprm == 0x2417 || sprm == 0x244C) && v != 0; });
+    // sprmCFVanish, sprmCFRMarkDel: hidden or deleted characters (1 on, 0x81 the style's opposite).
+    Ranges dropped(word, table, fcLcb(chpxIndex, 0), fcLcb(chpxIndex, 1), false, [](uint16_t sprm, uint8_t v) {
+        return (sprm == 0x083C || sprm == 0x0800) && (v == 1 || v == 0x81);
+    });
+    auto put = [&](uint32_t c, uint64_t fc) {
+        // Field and cell marks stay, so that fields and tables keep their shape.
+        if ((c >= 0x13 && c <= 0x15) || c == 0x07)
+            mapper.put(c, c == 0x07 && rowEnds.contains(fc));
+        else if (!dropped.contains(fc))
+            mapper.put(c);
+    };
+
     for (size_t i = 0; i < pieces; ++i) {
         uint32_t cpStart = u32(table, plc + i * 4);
         uint32_t cpEnd = u32(table, plc + (i + 1) * 4);
@@ -263,7 +298,7 @@ void DocReader::read(const char* data, size_t size, TextWriter& out)
             for (uint64_t k = 0; k < count; ++k) {
                 uint8_t b = uint8_t(word[size_t(fc + k)]);
                 if (b < 0x80) {
-                    mapper.put(b, b == 0x07 && isRowEnd(fc + k));
+                    put(b, fc + k);
                 } else {
                     scratch.clear();
                     ansi.decode(reinterpret_cast<const char*>(&b), 1, scratch);
@@ -271,16 +306,14 @@ void DocReader::read(const char* data, size_t size, TextWriter& out)
                     const auto* u = reinterpret_cast<const uint8_t*>(scratch.data());
                     uint32_t cp = scratch.size() == 2 ? uint32_t((u[0] & 0x1F) << 6 | (u[1] & 0x3F))
                                                       : uint32_t((u[0] & 0x0F) << 12 | (u[1] & 0x3F) << 6 | (u[2] & 0x3F));
-                    mapper.put(cp);
+                    put(cp, fc + k);
                 }
             }
         } else {
             if (fc + count * 2 > word.size())
                 damaged();
-            for (uint64_t k = 0; k < count; ++k) {
-                uint16_t c = u16(word, size_t(fc + k * 2));
-                mapper.put(c, c == 0x07 && isRowEnd(fc + k * 2));
-            }
+            for (uint64_t k = 0; k < count; ++k)
+                put(u16(word, size_t(fc + k * 2)), fc + k * 2);
         }
     }
     mapper.finish();

@@ -4,6 +4,7 @@
 #include "TextWriter.h"
 
 #include <string>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -33,11 +34,21 @@ public:
         uint32_t highSurrogate_ = 0;
     };
 
-    // File ranges of the paragraphs that end table rows, from the paragraph
-    // properties (PlcBtePapx and its FKPs), sorted.
-    using Ranges = std::vector<std::pair<uint32_t, uint32_t>>;
-    static Ranges rowEndParagraphs(const std::string& word, const std::string& table, uint32_t fcPlcf,
-                                   uint32_t lcbPlcf);
+    // File offsets [start, end) whose paragraph (papx) or character properties
+    // hold a modifier that `wanted` picks, from a bin table of FKP pages.
+    class Ranges {
+    public:
+        using Wanted = bool (*)(uint16_t sprm, uint8_t operand);
+        Ranges(const std::string& word, const std::string& table, uint32_t fcPlcf, uint32_t lcbPlcf, bool papx,
+               Wanted wanted);
+        // Queries come in file order, so the answer is kept for its whole interval.
+        bool contains(uint64_t fc);
+
+    private:
+        std::vector<std::pair<uint64_t, uint64_t>> ranges_;
+        uint64_t lo_ = 1, hi_ = 0;
+        bool inside_ = false;
+    };
 
 private:
     Limits limits_;

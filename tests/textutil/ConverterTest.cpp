@@ -121,6 +121,13 @@ TEST(Doc, PieceTextInBothEncodings)
     EXPECT_EQ(convert(fixtures::doc(eightBit, true, {eightBit.size() - 1})), "Caf\xC3\xA9 \xE2\x82\xAC\nx5\na\tb\n");
 }
 
+TEST(Doc, HiddenAndDeletedTextDropped)
+{
+    std::u16string text = u"keep hide del\u0013 X \u0014r\u0015\rnext\r";
+    // "hide " hidden; "del" and the field around "r" deleted, whose marks stay balanced.
+    EXPECT_EQ(convert(fixtures::doc(text, false, {}, {{5, 10}}, {{10, 20}})), "keep \nnext\n");
+}
+
 TEST(Doc, DamagedOrForeignOle2Fails)
 {
     EXPECT_EQ(failure(fixtures::ole2({{"Workbook", "x"}})), "an OLE2 file that is not a Word document");

@@ -104,7 +104,8 @@ std::string ole2(const Members& streams)
     return out;
 }
 
-std::string doc(const std::u16string& text, bool compressed, const std::vector<size_t>& rowMarks)
+std::string doc(const std::u16string& text, bool compressed, const std::vector<size_t>& rowMarks,
+                const Spans& hidden, const Spans& deleted)
 {
     // A minimal Word 97 FIB: csw 14, cslw 22, cbRgFcLcb 93; text at 0x800.
     const size_t rgLw = 0x22 + 14 * 2 + 2;
@@ -138,38 +139,55 @@ std::string doc(const std::u16string& text, bool compressed, const std::vector<s
     std::string lcb(4, '\0');
     put32(lcb, 0, 4 + 4 + 8);
     table += lcb + plc.substr(0, 4 + 4 + 8);
-    // Paragraph properties: one FKP page whose runs mark the row-end paragraphs.
+    // Paragraph and character properties: one FKP page each, whose runs carry
+    // the row-end, hidden and deleted marks.
     const size_t charSize = compressed ? 1 : 2;
-    word.resize((word.size() + 511) / 512 * 512, '\0');
-    const size_t page = word.size();
-    std::string fkp(512, '\0');
-    std::vector<size_t> bounds = {0};
-    for (size_t k : rowMarks) {
-        bounds.push_back(k);
-        bounds.push_back(k + 1);
-    }
-    bounds.push_back(text.size());
-    std::sort(bounds.begin(), bounds.end());
-    bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
-    size_t crun = bounds.size() - 1;
-    for (size_t r = 0; r <= crun; ++r)
-        put32(fkp, r * 4, uint32_t(textAt + bounds[r] * charSize));
-    for (size_t r = 0; r < crun; ++r) {
-        bool rowEnd = std::find(rowMarks.begin(), rowMarks.end(), bounds[r]) != rowMarks.end();
-        fkp[(crun + 1) * 4 + r * 13] = char(rowEnd ? 0xF0 : 0);
-    }
+    Spans rows;
+    for (size_t k : rowMarks)
+        rows.emplace_back(k, k + 1);
     // PapxInFkp at 0x1E0: cb 0, cb' 4, istd 0, sprmPFInTable 1, sprmPFTtp 1.
-    const char papx[] = {0, 4, 0, 0, 0x16, 0x24, 1, 0x17, 0x24, 1};
-    fkp.replace(0x1E0, sizeof papx, papx, sizeof papx);
-    fkp[511] = char(crun);
-    word += fkp;
+    const std::string papx("\0\x04\0\0\x16\x24\x01\x17\x24\x01", 10);
+    // Chpx at 0x1E0: sprmCFVanish 1; at 0x1F0: sprmCFRMarkDel 1.
+    const std::string vanish("\x03\x3C\x08\x01", 4), markDel("\x03\x00\x08\x01", 4);
+    auto fkpPage = [&](const std::vector<std::pair<const Spans*, uint8_t>>& marks, size_t entry) {
+        std::string fkp(512, '\0');
+        std::vector<size_t> bounds = {0, text.size()};
+        for (const auto& [spans, at] : marks)
+            for (const auto& [a, b] : *spans) {
+                bounds.push_back(a);
+                bounds.push_back(b);
+            }
+        std::sort(bounds.begin(), bounds.end());
+        bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
+        size_t crun = bounds.size() - 1;
+        for (size_t r = 0; r <= crun; ++r)
+            put32(fkp, r * 4, uint32_t(textAt + bounds[r] * charSize));
+        for (size_t r = 0; r < crun; ++r)
+            for (const auto& [spans, at] : marks)
+                for (const auto& [a, b] : *spans)
+                    if (bounds[r] >= a && bounds[r] < b)
+                        fkp[(crun + 1) * 4 + r * entry] = char(at);
+        fkp[511] = char(crun);
+        return fkp;
+    };
+    std::string papxPage = fkpPage({{&rows, 0xF0}}, 13);
+    papxPage.replace(0x1E0, papx.size(), papx);
+    std::string chpxPage = fkpPage({{&hidden, 0xF0}, {&deleted, 0xF8}}, 1);
+    chpxPage.replace(0x1E0, vanish.size(), vanish);
+    chpxPage.replace(0x1F0, markDel.size(), markDel);
+    word.resize((word.size() + 511) / 512 * 512, '\0');
     uint32_t fcBte = uint32_t(table.size());
-    std::string bte(12, '\0');
-    put32(bte, 0, uint32_t(textAt));
-    put32(bte, 4, uint32_t(textAt + text.size() * charSize));
-    put32(bte, 8, uint32_t(page / 512));
-    table += bte;
-    put32(word, rgFcLcb + 13 * 8, fcBte);
+    for (const std::string* page : {&chpxPage, &papxPage}) {
+        std::string bte(12, '\0');
+        put32(bte, 0, uint32_t(textAt));
+        put32(bte, 4, uint32_t(textAt + text.size() * charSize));
+        put32(bte, 8, uint32_t(word.size() / 512));
+        word += *page;
+        table += bte;
+    }
+    put32(word, rgFcLcb + 12 * 8, fcBte);
+    put32(word, rgFcLcb + 12 * 8 + 4, 12);
+    put32(word, rgFcLcb + 13 * 8, fcBte + 12);
     put32(word, rgFcLcb + 13 * 8 + 4, 12);
     put32(word, rgFcLcb + 33 * 8, fcClx);
     put32(word, rgFcLcb + 33 * 8 + 4, uint32_t(fcBte - fcClx));

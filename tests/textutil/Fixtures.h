@@ -14,9 +14,14 @@ std::string zip(const Members& members);
 std::string docx(const std::string& bodyXml);
 std::string odt(const std::string& officeTextXml);
 
+// Character index ranges [first, last) of a .doc's text.
+using Spans = std::vector<std::pair<size_t, size_t>>;
+
 // A Word 97 .doc: one piece of text, stored as 8-bit (cp1252) or UTF-16.
-// rowMarks: indices of the 0x07 characters whose paragraphs end table rows.
-std::string doc(const std::u16string& text, bool compressed, const std::vector<size_t>& rowMarks = {});
+// rowMarks: indices of the 0x07 characters whose paragraphs end table rows;
+// hidden and deleted: characters formatted hidden or marked as deleted.
+std::string doc(const std::u16string& text, bool compressed, const std::vector<size_t>& rowMarks = {},
+                const Spans& hidden = {}, const Spans& deleted = {});
 // The raw OLE2 container with the given streams.
 std::string ole2(const Members& streams);
 
