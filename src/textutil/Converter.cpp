@@ -9,6 +9,9 @@
 #include "WebArchiveReader.h"
 #include "ZipDocReader.h"
 
+#include <gsf/gsf.h>
+#include <libxml/xmlerror.h>
+
 #include <cstring>
 
 namespace textutil {
@@ -63,7 +66,23 @@ bool looksLikeHtml(const char* d, size_t n)
     return false;
 }
 
+void ignoreXmlError(void*, const char*, ...) {}
+void ignoreXmlStructuredError(void*, xmlErrorPtr) {}
+void ignoreGLog(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
+
 } // namespace
+
+void Converter::initLibraries()
+{
+    static const bool ready = [] {
+        gsf_init();
+        g_log_set_default_handler(&ignoreGLog, nullptr);
+        xmlSetGenericErrorFunc(nullptr, &ignoreXmlError);
+        xmlSetStructuredErrorFunc(nullptr, &ignoreXmlStructuredError);
+        return true;
+    }();
+    (void)ready;
+}
 
 Converter::Format Converter::detect(const char* d, size_t n)
 {
@@ -85,6 +104,7 @@ Converter::Format Converter::detect(const char* d, size_t n)
 
 std::string Converter::convert(const char* data, size_t size, const Limits& limits)
 {
+    initLibraries();
     TextWriter out(limits.maxOutput);
     switch (detect(data, size)) {
     case Format::Rtf: {
@@ -115,6 +135,7 @@ std::string Converter::convert(const char* data, size_t size, const Limits& limi
 std::string Converter::convertHtml(const char* data, size_t size, const std::string& charset,
                                    const Limits& limits)
 {
+    initLibraries();
     TextWriter out(limits.maxOutput);
     HtmlReader(out).read(data, size, charset);
     return out.finish();

@@ -18,6 +18,11 @@ public:
     // HTML that came from elsewhere (a web archive) with a known charset, or "" to sniff.
     static std::string convertHtml(const char* data, size_t size, const std::string& charset,
                                    const Limits& limits = {});
+
+private:
+    // Once per process: libgsf's types, and the libraries' own warnings
+    // silenced, since standard error carries our one-line reason only.
+    static void initLibraries();
 };
 
 } // namespace textutil

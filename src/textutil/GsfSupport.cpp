@@ -7,12 +7,6 @@ namespace textutil {
 GsfPtr<GsfInfile> openContainer(const char* data, size_t size, GsfInfile* (*open)(GsfInput*, GError**),
                                 const char* damagedReason)
 {
-    // libgsf needs its type system set up once per process.
-    static const bool ready = [] {
-        gsf_init();
-        return true;
-    }();
-    (void)ready;
     GsfPtr<GsfInput> input(gsf_input_memory_new(reinterpret_cast<const guint8*>(data), gsf_off_t(size), FALSE));
     GError* err = nullptr;
     GsfPtr<GsfInfile> infile(open(input.get(), &err)); // takes its own reference to the input

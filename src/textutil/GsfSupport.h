@@ -17,7 +17,7 @@ struct GObjectUnref {
 template <class T>
 using GsfPtr = std::unique_ptr<T, GObjectUnref>;
 
-// Opens a container (ZIP, OLE2) over bytes in memory that outlive it; throws
+// Opens a container (ZIP, OLE2; after Converter has set up the libraries) over bytes in memory that outlive it; throws
 // ConvertError with the reason when libgsf cannot read it.
 GsfPtr<GsfInfile> openContainer(const char* data, size_t size, GsfInfile* (*open)(GsfInput*, GError**),
                                 const char* damagedReason);

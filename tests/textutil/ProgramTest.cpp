@@ -115,6 +115,9 @@ TEST(Program, FileArgumentIsTakenLiterally)
 
 TEST(Program, FailuresGiveOneLineAndNoText)
 {
+    // An OLE2 file whose first allocation-table pointer is invalid: libgsf warns about it.
+    std::string noisyOle2 = fixtures::ole2({{"WordDocument", std::string(5000, 'x')}});
+    noisyOle2.replace(0x4C, 4, "\xFF\x2E\xFF\xFF");
     std::string dir = std::filesystem::path(fixtures::tempFile("x", "")).parent_path();
     struct {
         const char* name;
@@ -125,6 +128,7 @@ TEST(Program, FailuresGiveOneLineAndNoText)
         {"directory", dir, "Is a directory"},
         {"unknownBinary", fixtures::tempFile("bin.doc", std::string("\x01\x02\0\x03", 4)), "unknown document format"},
         {"damagedZip", fixtures::tempFile("bad.docx", "PK\x03\x04 broken"), "damaged ZIP container"},
+        {"libraryWarnings", fixtures::tempFile("noisy.doc", noisyOle2), "OLE2"},
         {"newlineInName", fixtures::tempFile("two\nlines.doc", std::string("\0", 1)), "unknown document format"},
     };
     for (const auto& c : cases) {
