@@ -106,7 +106,10 @@ std::string Converter::convert(const char* data, size_t size, const Limits& limi
 {
     initLibraries();
     TextWriter out(limits.maxOutput);
-    switch (detect(data, size)) {
+    Format format = detect(data, size);
+    if (format == Format::Rtf || format == Format::Html || format == Format::Text)
+        out.expect(size); // their text is seldom longer than the file
+    switch (format) {
     case Format::Rtf: {
         size_t bom = startsWith(data, size, "\xEF\xBB\xBF", 3) ? 3 : 0;
         RtfReader(data + bom, size - bom, out).read();

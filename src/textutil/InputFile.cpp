@@ -35,12 +35,13 @@ InputFile::InputFile(const std::string& path)
         fail(EISDIR);
     if (!S_ISREG(st.st_mode))
         throw ConvertError("not a regular file");
-    // The size is a hint only: the file may change while we read it.
-    bytes_.resize(size_t(st.st_size));
+    // The size is a hint only: the file may change while we read it. One byte
+    // more lets the read that finds the end do so without growing the buffer.
+    bytes_.resize(size_t(st.st_size) + 1);
     size_t got = 0;
     for (;;) {
         if (got == bytes_.size())
-            bytes_.resize(got + 65536);
+            bytes_.resize(got + got / 2 + 65536);
         ssize_t r = ::read(fd, &bytes_[got], bytes_.size() - got);
         if (r < 0) {
             if (errno == EINTR)

@@ -50,6 +50,8 @@ public:
     void cellEnd();
     void rowEnd();
     bool inRow() const { return inRow_; }
+    // Room for about n bytes of text, to spare the copies of a growing string.
+    void expect(size_t n) { out_.reserve(n < cap_ ? n : cap_); }
     size_t size() const { return out_.size(); }
 
     std::string finish();

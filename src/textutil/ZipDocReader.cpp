@@ -330,12 +330,14 @@ void ZipDocReader::read(const char* data, size_t size, TextWriter& out)
     GsfPtr<GsfInput> member(gsf_infile_child_by_vname(zip.get(), "word", "document.xml", nullptr));
     if (member) {
         MemberXml xml(member.get(), limits_.maxMember);
+        out.expect(size_t(gsf_input_size(member.get()))); // the text is shorter than its XML
         readDocx(xml, out);
         return;
     }
     member.reset(gsf_infile_child_by_name(zip.get(), "content.xml"));
     if (member) {
         MemberXml xml(member.get(), limits_.maxMember);
+        out.expect(size_t(gsf_input_size(member.get())));
         readOdt(xml, out);
         return;
     }
