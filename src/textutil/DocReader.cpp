@@ -79,8 +79,10 @@ void DocReader::TextMapper::put(uint32_t c, bool rowMark)
                 out_.rowEnd();
             else
                 out_.cellEnd();
-        } else if (c == 0x0D || c == 0x0C) {
-            out_.paragraphEnd(); // paragraph mark; page and section breaks end one too
+        } else if (c == 0x0D) {
+            out_.paragraphEnd();
+        } else if (c == 0x0C) {
+            out_.endLine(); // page or section break
         } else if (c == 0x0B) {
             out_.lineBreak();
         } else if (c == 0x09) {

@@ -132,7 +132,7 @@ void RtfReader::read()
         }
     }
     flushBytes();
-    out_.endOpenParagraph();
+    out_.endLine();
 }
 
 void RtfReader::push()
@@ -402,12 +402,15 @@ void RtfReader::handleWord(std::string_view name, bool hasParam, int param)
     }
     switch (info.kw) {
     case Kw::Par:
-    case Kw::Sect:
         flushBytes();
         out_.paragraphEnd();
         break;
-    case Kw::Line:
+    case Kw::Sect:
     case Kw::Page:
+        flushBytes();
+        out_.endLine();
+        break;
+    case Kw::Line:
         if (emitting()) {
             flushBytes();
             out_.lineBreak();

@@ -40,8 +40,10 @@ public:
         flush();
         pendingPara_ = true;
     }
-    // Ends the last paragraph when the document stopped without its mark.
-    void endOpenParagraph()
+    // Ends the current line when it holds text: page and section breaks, and
+    // a document that stops without its last paragraph mark. A break on a line
+    // of its own adds no empty line.
+    void endLine()
     {
         if (!pendingPara_ && !pendingCell_ && !out_.empty() && out_.back() != '\n')
             paragraphEnd();

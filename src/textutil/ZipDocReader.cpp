@@ -127,15 +127,19 @@ bool isText(int type)
         || type == XML_READER_TYPE_WHITESPACE || type == XML_READER_TYPE_SIGNIFICANT_WHITESPACE;
 }
 
-bool attributeIsOff(xmlTextReaderPtr r, const char* name, std::string_view ns)
+// Whether the attribute is there and holds one of the values.
+bool attributeIn(xmlTextReaderPtr r, const char* name, std::string_view ns,
+                 std::initializer_list<std::string_view> values)
 {
     xmlChar* v = xmlTextReaderGetAttributeNs(r, BAD_CAST name, BAD_CAST std::string(ns).c_str());
     if (!v)
         return false;
     std::string_view s = sv(v);
-    bool off = s == "false" || s == "0" || s == "off";
+    bool found = false;
+    for (std::string_view x : values)
+        found = found || s == x;
     xmlFree(v);
-    return off;
+    return found;
 }
 
 // WordprocessingML body: runs of w:t, tabs, breaks, paragraphs and tables;
@@ -171,7 +175,7 @@ void readDocx(MemberXml& xml, TextWriter& out)
         if (ns != kW && ns != kWStrict)
             continue;
         if (start) {
-            if (name == "pPr" || name == "instrText" || name == "delText" || name == "delInstrText"
+            if (name == "pPr" || name == "sdtPr" || name == "sdtEndPr" || name == "rt" || name == "instrText" || name == "delText" || name == "delInstrText"
                 || name == "del" || name == "moveFrom" || name == "sectPr" || name == "tblPr"
                 || name == "tblGrid" || name == "trPr" || name == "tcPr") {
                 xml.skipSubtree();
@@ -184,15 +188,18 @@ void readDocx(MemberXml& xml, TextWriter& out)
             } else if (name == "t") {
                 inT = !empty;
             } else if (runDepth > 0 && !runHidden && instr == 0
-                       && (name == "tab" || name == "br" || name == "cr" || name == "noBreakHyphen")) {
-                if (name == "tab")
+                       && (name == "tab" || name == "ptab" || name == "br" || name == "cr"
+                           || name == "noBreakHyphen")) {
+                if (name == "tab" || name == "ptab")
                     out.text('\t');
                 else if (name == "noBreakHyphen")
                     out.codePoint(0x2011);
+                else if (name == "br" && attributeIn(r, "type", ns, {"page", "column"}))
+                    out.endLine(); // page or column break
                 else
                     out.lineBreak();
             } else if (name == "vanish" && runDepth > 0) {
-                runHidden = !attributeIsOff(r, "val", ns);
+                runHidden = !attributeIn(r, "val", ns, {"false", "0", "off"});
             } else if (name == "fldChar") {
                 xmlChar* v = xmlTextReaderGetAttributeNs(r, BAD_CAST "fldCharType",
                                                          BAD_CAST std::string(ns).c_str());

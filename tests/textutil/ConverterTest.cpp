@@ -76,17 +76,20 @@ TEST(Docx, BodyTextByTheRule)
         "<w:r><w:rPr><w:vanish w:val=\"0\"/></w:rPr><w:t>c</w:t></w:r></w:p>"
         "<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText>HYPERLINK x</w:instrText></w:r>"
         "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>link</w:t></w:r>"
-        "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r><w:fldSimple w:instr=\"PAGE\"><w:r><w:t>7</w:t></w:r></w:fldSimple></w:p>"
+        "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r><w:r><w:br w:type=\"page\"/></w:r><w:fldSimple w:instr=\"PAGE\"><w:r><w:t>7</w:t></w:r></w:fldSimple></w:p>"
         "<w:tbl><w:tblPr/><w:tblGrid><w:gridCol/></w:tblGrid>"
         "<w:tr><w:tc><w:tcPr/><w:p><w:r><w:t>c1</w:t></w:r></w:p></w:tc><w:tc><w:p><w:r><w:t>c2</w:t></w:r></w:p>"
         "<w:p><w:r><w:t>c2b</w:t></w:r></w:p></w:tc></w:tr>"
         "<w:tr><w:tc><w:p/></w:tc><w:tc><w:p><w:r><w:t>d2</w:t></w:r></w:p></w:tc></w:tr></w:tbl>"
         "<w:p><w:pPr><w:numPr><w:ilvl w:val=\"0\"/></w:numPr></w:pPr><w:r><w:t>item</w:t></w:r></w:p>"
+        "<w:p><w:r><w:br w:type=\"page\"/><w:t>after break</w:t></w:r></w:p>"
+        "<w:p><w:sdt><w:sdtPr><w:alias w:val=\"x\"/><w:placeholder><w:t>ph</w:t></w:placeholder></w:sdtPr>"
+        "<w:sdtContent><w:r><w:t>control</w:t></w:r></w:sdtContent></w:sdt></w:p>"
         "<w:p><w:r><mc:AlternateContent><mc:Choice><w:t>choice</w:t></mc:Choice>"
         "<mc:Fallback><w:t>fallback</w:t></mc:Fallback></mc:AlternateContent></w:r></w:p>"
         "<w:sectPr><w:headerReference/></w:sectPr>";
     EXPECT_EQ(convert(fixtures::docx(body)),
-              kAccents + " \t" + kCjk + "\n" + kEmoji + "\n\nabc\nlink7\nc1\tc2\nc2b\n\td2\nitem\nchoice\n");
+              kAccents + " \t" + kCjk + "\n" + kEmoji + "\n\nabc\nlink\n7\nc1\tc2\nc2b\n\td2\nitem\nafter break\ncontrol\nchoice\n");
 }
 
 TEST(Odt, BodyTextByTheRule)
@@ -112,10 +115,10 @@ TEST(Doc, PieceTextInBothEncodings)
 {
     std::u16string text = u"Caf\u00E9 \u65E5\u672C \U0001F600\r"
                           u"a\u0013 HYPERLINK x \u0014link\u0015b\tc\u000Bd\r"
-                          u"c1\u0007\u0007c3\u0007\u0007after\f\r";
+                          u"c1\u0007\u0007c3\u0007\u0007after\fpage\r\f\r";
     // Row marks by paragraph property: the empty middle cell stays a cell.
     EXPECT_EQ(convert(fixtures::doc(text, false, {text.find(u"after") - 1})),
-              kAccents.substr(0, 5) + " \xE6\x97\xA5\xE6\x9C\xAC " + kEmoji + "\nalinkb\tc\nd\nc1\t\tc3\nafter\n\n");
+              kAccents.substr(0, 5) + " \xE6\x97\xA5\xE6\x9C\xAC " + kEmoji + "\nalinkb\tc\nd\nc1\t\tc3\nafter\npage\n\n");
     // 8-bit pieces hold Windows-1252 bytes: 0x80 is the euro sign.
     std::u16string eightBit = u"Caf\u00E9 \u0080\rx\u0013 PAGE \u00145\u0015\ra\u0007b\u0007\u0007";
     EXPECT_EQ(convert(fixtures::doc(eightBit, true, {eightBit.size() - 1})), "Caf\xC3\xA9 \xE2\x82\xAC\nx5\na\tb\n");

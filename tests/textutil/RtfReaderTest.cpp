@@ -40,6 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
     Rtf, RtfCases,
     ::testing::Values(
         Case{"paragraphs", "One\\par Two\\par\n\\par Four", "One\nTwo\n\nFour\n"},
+        Case{"pageAndSectionBreaksEndALine", "a\\page b\\par\\page c\\sect\\sectd d", "a\nb\nc\nd\n"},
         Case{"lineTabAndBackslashNewline", "a\\line b\\tab c\\\nd", "a\nb\tc\nd\n"},
         Case{"sourceLineEndsAreNotText", "a\nb\r\nc", "abc\n"},
         Case{"escapes", "\\{x\\} \\\\ a\\~b\\-c\\_d", "{x} \\ a\xC2\xA0" "bc\xE2\x80\x91" "d\n"},
