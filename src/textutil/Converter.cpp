@@ -146,7 +146,7 @@ std::string Converter::convertHtml(const char* data, size_t size, const std::str
 
 std::string Converter::convertFile(const std::string& path, const Limits& limits)
 {
-    InputFile file(path);
+    InputFile file(path, limits.maxInput);
     return convert(file.data(), file.size(), limits);
 }
 

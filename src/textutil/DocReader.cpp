@@ -17,21 +17,25 @@ constexpr size_t kMaxFieldDepth = 1024;
 uint16_t u16(const std::string& s, size_t off) { return uint16_t(uint8_t(s[off]) | uint8_t(s[off + 1]) << 8); }
 uint32_t u32(const std::string& s, size_t off) { return uint32_t(u16(s, off)) | uint32_t(u16(s, off + 2)) << 16; }
 
-std::string readStream(GsfInfile* ole, const char* name, size_t cap)
+[[noreturn]] void damaged() { throw ConvertError("damaged Word document"); }
+
+// A whole stream, whose declared size is checked first: a stream cannot be
+// larger than the file that holds it, so a bogus size never allocates much.
+std::string readStream(GsfInfile* ole, const char* name, size_t cap, size_t fileSize)
 {
     GsfPtr<GsfInput> in(gsf_infile_child_by_name(ole, name));
     if (!in)
         return {};
     gsf_off_t size = gsf_input_size(in.get());
-    if (size < 0 || uint64_t(size) > cap)
+    if (size < 0 || uint64_t(size) > fileSize)
+        damaged();
+    if (uint64_t(size) > cap)
         throw ConvertError("a document stream is larger than the 256 MiB limit");
     std::string bytes(size_t(size), '\0');
     if (size > 0 && !gsf_input_read(in.get(), size_t(size), reinterpret_cast<guint8*>(&bytes[0])))
-        throw ConvertError("damaged Word document");
+        damaged();
     return bytes;
 }
-
-[[noreturn]] void damaged() { throw ConvertError("damaged Word document"); }
 
 } // namespace
 
@@ -208,7 +212,7 @@ void DocReader::read(const char* data, size_t size, TextWriter& out)
 {
     GsfPtr<GsfInfile> ole = openContainer(data, size, &gsf_infile_msole_new, "damaged OLE2 container");
 
-    std::string word = readStream(ole.get(), "WordDocument", limits_.maxMember);
+    std::string word = readStream(ole.get(), "WordDocument", limits_.maxMember, size);
     if (word.empty())
         throw ConvertError("an OLE2 file that is not a Word document");
     // FibBase: identifier, version, flags.
@@ -242,7 +246,7 @@ void DocReader::read(const char* data, size_t size, TextWriter& out)
     uint32_t lcbClx = u32(word, rgFcLcb + clxIndex * 8 + 4);
     auto fcLcb = [&](size_t index, size_t half) { return u32(word, rgFcLcb + index * 8 + half * 4); };
 
-    std::string table = readStream(ole.get(), (flags & 0x0200) ? "1Table" : "0Table", limits_.maxMember);
+    std::string table = readStream(ole.get(), (flags & 0x0200) ? "1Table" : "0Table", limits_.maxMember, size);
     if (lcbClx == 0 || uint64_t(fcClx) + lcbClx > table.size())
         damaged();
     // Clx: any number of Prc (0x01, cb, grpprl), then the Pcdt (0x02, lcb, PlcPcd).

@@ -8,7 +8,8 @@ namespace textutil {
 // file truncated while we work cannot fault us.
 class InputFile {
 public:
-    explicit InputFile(const std::string& path); // throws ConvertError
+    // Throws ConvertError when the file cannot be read or is over maxSize.
+    InputFile(const std::string& path, size_t maxSize);
 
     const char* data() const { return bytes_.data(); }
     size_t size() const { return bytes_.size(); }

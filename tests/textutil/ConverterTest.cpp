@@ -232,6 +232,13 @@ TEST(Damaged, CapsStopZipBombsAndHugeOutput)
     Limits small;
     small.maxMember = 1 << 20;
     small.maxOutput = 1 << 20;
+    small.maxInput = 1 << 20;
+    try {
+        Converter::convertFile(fixtures::tempFile("big.txt", std::string((1 << 20) + 1, 'x')), small);
+        ADD_FAILURE() << "a file over the input cap was read";
+    } catch (const ConvertError& e) {
+        EXPECT_STREQ(e.what(), "the file is larger than the 1 GiB limit");
+    }
     // 50 MB of one paragraph's text that deflates to a few dozen kilobytes.
     std::string big = "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
                       "<w:body><w:p><w:r><w:t>"

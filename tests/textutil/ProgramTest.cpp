@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -119,6 +120,9 @@ TEST(Program, FailuresGiveOneLineAndNoText)
     std::string noisyOle2 = fixtures::ole2({{"WordDocument", std::string(5000, 'x')}});
     noisyOle2.replace(0x4C, 4, "\xFF\x2E\xFF\xFF");
     std::string dir = std::filesystem::path(fixtures::tempFile("x", "")).parent_path();
+    // Nobody writes to this pipe: opening it for reading must not wait.
+    std::string fifo = dir + "/pipe.doc";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     struct {
         const char* name;
         std::string path;
@@ -126,6 +130,7 @@ TEST(Program, FailuresGiveOneLineAndNoText)
     } cases[] = {
         {"missing", dir + "/missing.rtf", "No such file or directory"},
         {"directory", dir, "Is a directory"},
+        {"fifo", fifo, "not a regular file"},
         {"unknownBinary", fixtures::tempFile("bin.doc", std::string("\x01\x02\0\x03", 4)), "unknown document format"},
         {"damagedZip", fixtures::tempFile("bad.docx", "PK\x03\x04 broken"), "damaged ZIP container"},
         {"libraryWarnings", fixtures::tempFile("noisy.doc", noisyOle2), "OLE2"},
