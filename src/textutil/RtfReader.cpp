@@ -384,10 +384,10 @@ void RtfReader::handleWord(std::string_view name, bool hasParam, int param)
         return;
     }
     if (info.kw == Kw::Ud) {
-        // The Unicode twin inside \upr: read it even though \upr's ANSI text is skipped.
-        if (st_.dest == Dest::Skip && !stack_.empty() && stack_.back().dest != Dest::Skip)
-            st_.dest = Dest::Body;
-        else if (stack_.size() >= 2 && stack_[stack_.size() - 2].dest == Dest::Body)
+        // {\upr{ANSI text}{\*\ud{Unicode text}}}: \upr skips its group, and \ud
+        // reads its own again when the \upr group sits in body text.
+        size_t n = stack_.size();
+        if (n >= 2 && stack_[n - 1].dest == Dest::Skip && stack_[n - 2].dest == Dest::Body)
             st_.dest = Dest::Body;
         return;
     }
