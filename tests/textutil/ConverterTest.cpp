@@ -239,15 +239,25 @@ TEST(Damaged, CapsStopZipBombsAndHugeOutput)
     } catch (const ConvertError& e) {
         EXPECT_STREQ(e.what(), "the file is larger than the 1 GiB limit");
     }
-    // 50 MB of one paragraph's text that deflates to a few dozen kilobytes.
+    // 8 MB of one paragraph's text that deflates to a few kilobytes.
     std::string big = "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
                       "<w:body><w:p><w:r><w:t>"
-        + std::string(50u << 20, 'a') + "</w:t></w:r></w:p></w:body></w:document>";
+        + std::string(8u << 20, 'a') + "</w:t></w:r></w:p></w:body></w:document>";
     std::string bomb = fixtures::zip({{"word/document.xml", big}});
     big.clear();
     big.shrink_to_fit();
-    ASSERT_LT(bomb.size(), 1u << 20);
+    ASSERT_LT(bomb.size(), 64u << 10);
     EXPECT_EQ(failure(bomb, small), "a document part is larger than the 256 MiB limit");
+    // A member that says it inflates to 304 MiB is refused before any is read.
+    std::string liar = fixtures::docx("<w:p/>");
+    const std::string size304MiB("\0\0\0\x13", 4);
+    for (size_t at = liar.find("PK\x01\x02"); at != std::string::npos; at = liar.find("PK\x01\x02", at + 4))
+        if (liar.compare(at + 46, 17, "word/document.xml") == 0)
+            liar.replace(at + 24, 4, size304MiB); // central directory
+    for (size_t at = liar.find("PK\x03\x04"); at != std::string::npos; at = liar.find("PK\x03\x04", at + 4))
+        if (liar.compare(at + 30, 17, "word/document.xml") == 0)
+            liar.replace(at + 22, 4, size304MiB); // local header
+    EXPECT_EQ(failure(liar), "a document part is larger than the 256 MiB limit");
     EXPECT_EQ(failure(fixtures::odt("<text:p>x<text:s text:c=\"2000000000\"/></text:p>")),
               "the text is larger than the 256 MiB limit");
     EXPECT_EQ(failure("{\\rtf1 " + std::string(2u << 20, 'x') + "}", small),
