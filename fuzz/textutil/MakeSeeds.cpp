@@ -1,0 +1,28 @@
+// Writes one small document of each format into the folder given, as a seed corpus.
+#include "Fixtures.h"
+
+#include <fstream>
+#include <string>
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+        return 2;
+    const std::string dir = argv[1];
+    const fixtures::Members seeds = {
+        {"rtf", "\x01{\\fonttbl{\\f0\\fcharset128 M;}}{\\f0 \\'93\\'fa}\\u-10179?\\u-8704?{\\field{\\*\\fldinst X}"
+                "{\\fldrslt r}}\\trowd\\intbl a\\cell b\\cell\\row{\\*\\x y}\\bin2 ab\\par}"},
+        {"html", "<html><head><meta charset=\"shift_jis\"><title>t</title></head><body><p>a<br>b</p>"
+                 "<table><tr><td>c</td></tr></table><pre> x </pre></body></html>"},
+        {"docx", fixtures::docx("<w:p><w:r><w:t>a</w:t><w:tab/></w:r></w:p><w:tbl><w:tr><w:tc><w:p/></w:tc></w:tr></w:tbl>")},
+        {"odt", fixtures::odt("<text:p>a<text:s text:c=\"2\"/><text:tab/></text:p><table:table><table:table-row>"
+                              "<table:table-cell/></table:table-row></table:table>")},
+        {"doc", fixtures::doc(u"a\u0013x\u0014y\u0015\r", false)},
+        {"doc8", fixtures::doc(u"a\u0007b\u0007\u0007\r", true)},
+        {"webarchive", fixtures::webArchive("<p>x</p>", "UTF-8")},
+        {"txt", "plain\r\ntext \xE9"},
+    };
+    for (const auto& [name, bytes] : seeds)
+        std::ofstream(dir + "/" + name, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+    return 0;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <iconv.h>
+
+#include <cstdint>
+#include <string>
+
+namespace textutil {
+
+// Decodes bytes of a legacy code page (or any charset glibc's iconv knows) to
+// UTF-8. Single-byte pages use a 128-entry table built once, so hot loops never
+// call iconv; double-byte pages and named charsets go through iconv.
+class CodePageDecoder {
+public:
+    // Windows code page number (1252, 932, ...); unknown pages fall back to 1252.
+    explicit CodePageDecoder(int codePage);
+    // A charset name as found in HTML or a web archive ("utf-8", "shift_jis", ...).
+    // valid() is false when iconv does not know it.
+    explicit CodePageDecoder(const std::string& charsetName);
+    ~CodePageDecoder();
+    CodePageDecoder(const CodePageDecoder&) = delete;
+    CodePageDecoder& operator=(const CodePageDecoder&) = delete;
+
+    bool valid() const { return cd_ != iconv_t(-1) || table_; }
+    bool isDoubleByte() const { return doubleByte_; }
+    // A byte that starts a two-byte character in this page.
+    bool isLeadByte(uint8_t b) const;
+
+    // Appends the UTF-8 of n bytes; undecodable bytes become U+FFFD.
+    void decode(const char* p, size_t n, std::string& out);
+
+    // The charset that carries a Windows code page in glibc's iconv.
+    static const char* iconvName(int codePage);
+    static int codePageOfCharset(int fcharset);
+
+private:
+    void open(const char* name);
+    void buildTable();
+
+    iconv_t cd_ = iconv_t(-1);
+    int codePage_ = 0;
+    bool doubleByte_ = false;
+    bool table_ = false;
+    // UTF-8 of bytes 0x80..0xFF: up to 3 bytes each, length in the 4th.
+    char high_[128][4] = {};
+};
+
+// Whether the bytes are well-formed UTF-8 (no overlongs, no surrogates).
+bool isValidUtf8(const char* p, size_t n);
+
+} // namespace textutil

@@ -1,0 +1,328 @@
+#include "DocReader.h"
+
+#include "CodePageDecoder.h"
+#include "GsfSupport.h"
+
+#include <gsf/gsf-infile-msole.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace textutil {
+
+namespace {
+
+constexpr size_t kMaxFieldDepth = 1024;
+
+uint16_t u16(const std::string& s, size_t off) { return uint16_t(uint8_t(s[off]) | uint8_t(s[off + 1]) << 8); }
+uint32_t u32(const std::string& s, size_t off) { return uint32_t(u16(s, off)) | uint32_t(u16(s, off + 2)) << 16; }
+
+[[noreturn]] void damaged() { throw ConvertError("damaged Word document"); }
+
+// A whole stream, whose declared size is checked first: a stream cannot be
+// larger than the file that holds it, so a bogus size never allocates much.
+std::string readStream(GsfInfile* ole, const char* name, size_t cap, size_t fileSize)
+{
+    GsfPtr<GsfInput> in(gsf_infile_child_by_name(ole, name));
+    if (!in)
+        return {};
+    gsf_off_t size = gsf_input_size(in.get());
+    if (size < 0 || uint64_t(size) > fileSize)
+        damaged();
+    if (uint64_t(size) > cap)
+        throw ConvertError("a document stream is larger than the 256 MiB limit");
+    std::string bytes(size_t(size), '\0');
+    if (size > 0 && !gsf_input_read(in.get(), size_t(size), reinterpret_cast<guint8*>(&bytes[0])))
+        damaged();
+    return bytes;
+}
+
+} // namespace
+
+void DocReader::TextMapper::put(uint32_t c, bool rowMark)
+{
+    if (highSurrogate_) {
+        uint32_t high = highSurrogate_;
+        highSurrogate_ = 0;
+        if (c >= 0xDC00 && c <= 0xDFFF) {
+            if (!instr_)
+                out_.codePoint(0x10000 + ((high - 0xD800) << 10) + (c - 0xDC00));
+            return;
+        }
+        if (!instr_)
+            out_.codePoint(0xFFFD);
+    }
+    switch (c) {
+    case 0x13: // field begin: the instruction follows
+        if (fields_.size() < kMaxFieldDepth) {
+            fields_.push_back(1);
+            ++instr_;
+        } else {
+            ++overflow_;
+        }
+        break;
+    case 0x14: // field separator: the result follows
+        if (!overflow_ && !fields_.empty() && fields_.back()) {
+            fields_.back() = 0;
+            --instr_;
+        }
+        break;
+    case 0x15: // field end
+        if (overflow_) {
+            --overflow_;
+        } else if (!fields_.empty()) {
+            instr_ -= size_t(fields_.back());
+            fields_.pop_back();
+        }
+        break;
+    default:
+        if (instr_)
+            break;
+        if (c == 0x07) {
+            if (rowMark)
+                out_.rowEnd();
+            else
+                out_.cellEnd();
+        } else if (c == 0x0D) {
+            out_.paragraphEnd();
+        } else if (c == 0x0C) {
+            out_.endLine(); // page or section break
+        } else if (c == 0x0B) {
+            out_.lineBreak();
+        } else if (c == 0x09) {
+            out_.text('\t');
+        } else if (c == 0x1E) {
+            out_.codePoint(0x2011); // non-breaking hyphen
+        } else if (c < 0x20 || c == 0x1F) {
+            // pictures, note references, optional hyphens: no text
+        } else if (c >= 0xD800 && c <= 0xDBFF) {
+            highSurrogate_ = c;
+        } else if (c < 0x80) {
+            out_.text(char(c));
+        } else {
+            out_.codePoint(c);
+        }
+    }
+}
+
+void DocReader::TextMapper::finish()
+{
+    if (highSurrogate_ && !instr_)
+        out_.codePoint(0xFFFD);
+    highSurrogate_ = 0;
+}
+
+namespace {
+
+// Operand size of a property modifier (sprm) at grpprl[i], or 0 when it runs off the end.
+size_t sprmSize(const std::string& g, size_t i, size_t end)
+{
+    uint16_t sprm = u16(g, i);
+    size_t at = i + 2;
+    switch (sprm >> 13) {
+    case 0: case 1: return 1;
+    case 2: case 4: case 5: return 2;
+    case 3: return 4;
+    case 7: return 3;
+    default:
+        if (sprm == 0xD608 || sprm == 0xD606) // table definitions: a 2-byte length
+            return at + 2 <= end ? size_t(u16(g, at)) + 1 : 0;
+        return at < end ? size_t(uint8_t(g[at])) + 1 : 0;
+    }
+}
+
+// Whether a grpprl holds a modifier that `wanted` picks (by its first operand byte).
+bool hasModifier(const std::string& g, size_t i, size_t end, DocReader::Ranges::Wanted wanted)
+{
+    while (i + 2 <= end) {
+        uint16_t sprm = u16(g, i);
+        size_t n = sprmSize(g, i, end);
+        if (n == 0 || i + 2 + n > end)
+            return false;
+        if (wanted(sprm, uint8_t(g[i + 2])))
+            return true;
+        i += 2 + n;
+    }
+    return false;
+}
+
+} // namespace
+
+DocReader::Ranges::Ranges(const std::string& word, const std::string& table, uint32_t fcPlcf, uint32_t lcbPlcf,
+                          bool papx, Wanted wanted)
+{
+    if (lcbPlcf < 12 || uint64_t(fcPlcf) + lcbPlcf > table.size() || (lcbPlcf - 4) % 8 != 0)
+        return;
+    size_t n = (lcbPlcf - 4) / 8;
+    const size_t entry = papx ? 13 : 1; // BxPap or a one-byte offset per run
+    for (size_t b = 0; b < n; ++b) {
+        uint64_t page = uint64_t(u32(table, fcPlcf + (n + 1) * 4 + b * 4) & 0x3FFFFF) * 512;
+        if (page + 512 > word.size())
+            continue;
+        size_t fkp = size_t(page);
+        size_t crun = uint8_t(word[fkp + 511]);
+        if (crun == 0 || (crun + 1) * 4 + crun * entry > 511)
+            continue;
+        for (size_t r = 0; r < crun; ++r) {
+            size_t at = size_t(uint8_t(word[fkp + (crun + 1) * 4 + r * entry])) * 2;
+            if (at == 0 || at + 1 >= 511)
+                continue; // no properties
+            size_t cb = uint8_t(word[fkp + at]);
+            size_t start = fkp + at + 1;
+            size_t len = cb;
+            if (papx) {
+                // PapxInFkp: 2*cb-1 bytes, or a second count byte; then the style index.
+                len = cb ? cb * 2 - 1 : size_t(uint8_t(word[start++])) * 2;
+                if (len < 2)
+                    continue;
+                start += 2;
+                len -= 2;
+            }
+            if (start + len > fkp + 511)
+                continue;
+            if (hasModifier(word, start, start + len, wanted))
+                ranges_.emplace_back(u32(word, fkp + r * 4), u32(word, fkp + (r + 1) * 4));
+        }
+    }
+    std::sort(ranges_.begin(), ranges_.end());
+}
+
+bool DocReader::Ranges::contains(uint64_t fc)
+{
+    if (fc >= lo_ && fc < hi_)
+        return inside_;
+    auto it = std::upper_bound(ranges_.begin(), ranges_.end(), std::make_pair(fc, UINT64_MAX));
+    uint64_t prevEnd = 0;
+    if (it != ranges_.begin()) {
+        auto prev = std::prev(it);
+        if (fc < prev->second) {
+            lo_ = prev->first;
+            hi_ = prev->second;
+            return inside_ = true;
+        }
+        prevEnd = prev->second;
+    }
+    // Outside: up to the next range (overlaps are rare; the cache is only a hint).
+    lo_ = std::max(prevEnd, fc);
+    hi_ = it != ranges_.end() ? it->first : UINT64_MAX;
+    return inside_ = false;
+}
+
+void DocReader::read(const char* data, size_t size, TextWriter& out)
+{
+    GsfPtr<GsfInfile> ole = openContainer(data, size, &gsf_infile_msole_new, "damaged OLE2 container");
+
+    std::string word = readStream(ole.get(), "WordDocument", limits_.maxMember, size);
+    if (word.empty())
+        throw ConvertError("an OLE2 file that is not a Word document");
+    // FibBase: identifier, version, flags.
+    if (word.size() < 0x22 || u16(word, 0) != 0xA5EC)
+        damaged();
+    uint16_t nFib = u16(word, 2);
+    uint16_t flags = u16(word, 0x0A);
+    if (nFib < 0x00C0 && nFib != 0)
+        throw ConvertError("a Word document older than Word 97");
+    if (flags & 0x0100)
+        throw ConvertError("an encrypted Word document");
+    // The FIB's variable parts: fibRgW, fibRgLw, then fibRgFcLcb.
+    size_t off = 0x20;
+    uint16_t csw = u16(word, off);
+    off += 2 + size_t(csw) * 2;
+    if (off + 2 > word.size())
+        damaged();
+    uint16_t cslw = u16(word, off);
+    size_t rgLw = off + 2;
+    off = rgLw + size_t(cslw) * 4;
+    if (cslw < 4 || off + 2 > word.size())
+        damaged();
+    uint32_t ccpText = u32(word, rgLw + 3 * 4);
+    uint16_t cbRgFcLcb = u16(word, off);
+    size_t rgFcLcb = off + 2;
+    // fcClx / lcbClx, fcPlcfBteChpx / lcbPlcfBteChpx, fcPlcfBtePapx / lcbPlcfBtePapx
+    const size_t clxIndex = 33, chpxIndex = 12, papxIndex = 13;
+    if (cbRgFcLcb <= clxIndex || rgFcLcb + (clxIndex + 1) * 8 > word.size())
+        damaged();
+    uint32_t fcClx = u32(word, rgFcLcb + clxIndex * 8);
+    uint32_t lcbClx = u32(word, rgFcLcb + clxIndex * 8 + 4);
+    auto fcLcb = [&](size_t index, size_t half) { return u32(word, rgFcLcb + index * 8 + half * 4); };
+
+    std::string table = readStream(ole.get(), (flags & 0x0200) ? "1Table" : "0Table", limits_.maxMember, size);
+    if (lcbClx == 0 || uint64_t(fcClx) + lcbClx > table.size())
+        damaged();
+    // Clx: any number of Prc (0x01, cb, grpprl), then the Pcdt (0x02, lcb, PlcPcd).
+    size_t p = fcClx;
+    size_t clxEnd = size_t(fcClx) + lcbClx;
+    while (p < clxEnd && uint8_t(table[p]) == 0x01) {
+        if (p + 3 > clxEnd)
+            damaged();
+        p += 3 + u16(table, p + 1);
+    }
+    if (p + 5 > clxEnd || uint8_t(table[p]) != 0x02)
+        damaged();
+    uint32_t lcb = u32(table, p + 1);
+    size_t plc = p + 5;
+    if (lcb < 4 || uint64_t(plc) + lcb > clxEnd || (lcb - 4) % 12 != 0)
+        damaged();
+    size_t pieces = (lcb - 4) / 12;
+    size_t pcds = plc + (pieces + 1) * 4;
+
+    CodePageDecoder ansi(1252);
+    std::string scratch;
+    TextMapper mapper(out);
+    // sprmPFTtp, sprmPFInnerTtp: the paragraph's mark ends a table row.
+    Ranges rowEnds(word, table, fcLcb(papxIndex, 0), fcLcb(papxIndex, 1), true,
+                   [](uint16_t sprm, uint8_t v) { return (sprm == 0x2417 || sprm == 0x244C) && v != 0; });
+    // sprmCFVanish, sprmCFRMarkDel: hidden or deleted characters (1 on, 0x81 the style's opposite).
+    Ranges dropped(word, table, fcLcb(chpxIndex, 0), fcLcb(chpxIndex, 1), false, [](uint16_t sprm, uint8_t v) {
+        return (sprm == 0x083C || sprm == 0x0800) && (v == 1 || v == 0x81);
+    });
+    auto put = [&](uint32_t c, uint64_t fc) {
+        // Field and cell marks stay, so that fields and tables keep their shape.
+        if ((c >= 0x13 && c <= 0x15) || c == 0x07)
+            mapper.put(c, c == 0x07 && rowEnds.contains(fc));
+        else if (!dropped.contains(fc))
+            mapper.put(c);
+    };
+
+    for (size_t i = 0; i < pieces; ++i) {
+        uint32_t cpStart = u32(table, plc + i * 4);
+        uint32_t cpEnd = u32(table, plc + (i + 1) * 4);
+        if (cpStart >= ccpText)
+            break;
+        if (cpEnd > ccpText)
+            cpEnd = ccpText;
+        if (cpEnd <= cpStart)
+            continue;
+        uint32_t fcRaw = u32(table, pcds + i * 8 + 2);
+        bool compressed = fcRaw & 0x40000000u;
+        uint64_t fc = fcRaw & 0x3FFFFFFFu;
+        uint64_t count = cpEnd - cpStart;
+        if (compressed) {
+            fc /= 2;
+            if (fc + count > word.size())
+                damaged();
+            for (uint64_t k = 0; k < count; ++k) {
+                uint8_t b = uint8_t(word[size_t(fc + k)]);
+                if (b < 0x80) {
+                    put(b, fc + k);
+                } else {
+                    scratch.clear();
+                    ansi.decode(reinterpret_cast<const char*>(&b), 1, scratch);
+                    // Back to a code point: the mapper works on characters.
+                    const auto* u = reinterpret_cast<const uint8_t*>(scratch.data());
+                    uint32_t cp = scratch.size() == 2 ? uint32_t((u[0] & 0x1F) << 6 | (u[1] & 0x3F))
+                                                      : uint32_t((u[0] & 0x0F) << 12 | (u[1] & 0x3F) << 6 | (u[2] & 0x3F));
+                    put(cp, fc + k);
+                }
+            }
+        } else {
+            if (fc + count * 2 > word.size())
+                damaged();
+            for (uint64_t k = 0; k < count; ++k)
+                put(u16(word, size_t(fc + k * 2)), fc + k * 2);
+        }
+    }
+    mapper.finish();
+}
+
+} // namespace textutil

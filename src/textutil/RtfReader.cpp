@@ -1,0 +1,497 @@
+#include "RtfReader.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace textutil {
+
+namespace {
+
+constexpr size_t kMaxDepth = 4096;
+
+enum class Kw : uint8_t {
+    Par, Line, Tab, Cell, Row, Page, Sect, Plain, F, Fcharset, Cpg, Ansicpg, Ansi, Mac, Pc, Pca,
+    Deff, Uc, U, Bin, Hidden, Deleted, Intbl, Trowd, SkipDest, FontTbl, Upr, Ud, Char
+};
+
+struct KwInfo {
+    Kw kw;
+    uint32_t ch = 0; // for Kw::Char
+};
+
+const std::unordered_map<std::string_view, KwInfo>& keywords()
+{
+    static const std::unordered_map<std::string_view, KwInfo> table = [] {
+        std::unordered_map<std::string_view, KwInfo> t;
+        t["par"] = {Kw::Par};
+        t["line"] = {Kw::Line};
+        t["lbr"] = {Kw::Line};
+        t["tab"] = {Kw::Tab};
+        t["cell"] = {Kw::Cell};
+        t["nestcell"] = {Kw::Cell};
+        t["row"] = {Kw::Row};
+        t["page"] = {Kw::Page};
+        t["sect"] = {Kw::Sect};
+        t["plain"] = {Kw::Plain};
+        t["f"] = {Kw::F};
+        t["fcharset"] = {Kw::Fcharset};
+        t["cpg"] = {Kw::Cpg};
+        t["ansicpg"] = {Kw::Ansicpg};
+        t["ansi"] = {Kw::Ansi};
+        t["mac"] = {Kw::Mac};
+        t["pc"] = {Kw::Pc};
+        t["pca"] = {Kw::Pca};
+        t["deff"] = {Kw::Deff};
+        t["uc"] = {Kw::Uc};
+        t["u"] = {Kw::U};
+        t["bin"] = {Kw::Bin};
+        t["v"] = {Kw::Hidden};
+        t["deleted"] = {Kw::Deleted};
+        t["intbl"] = {Kw::Intbl};
+        t["trowd"] = {Kw::Trowd};
+        t["fonttbl"] = {Kw::FontTbl};
+        t["upr"] = {Kw::Upr};
+        t["ud"] = {Kw::Ud};
+        // Destinations that hold no body text.
+        for (const char* d : {"colortbl", "stylesheet", "info", "pict", "listtable", "listoverridetable",
+                              "revtbl", "rsidtbl", "generator", "xmlnstbl", "header", "headerl", "headerr",
+                              "headerf", "footer", "footerl", "footerr", "footerf", "footnote", "annotation",
+                              "atnid", "atnauthor", "atndate", "atnref", "fldinst", "listtext", "pntext",
+                              "pn", "pntxta", "pntxtb", "objdata", "objclass", "datafield", "bkmkstart",
+                              "bkmkend", "themedata", "colorschememapping", "latentstyles", "datastore",
+                              "filetbl", "template", "private", "nonshppict", "shpinst", "sp", "sn", "sv",
+                              "ftnsep", "ftnsepc", "ftncn", "aftnsep", "aftnsepc", "aftncn", "docvar",
+                              "userprops", "xe", "tc", "tcn", "txe", "rxe", "formfield", "mmathPr",
+                              "listpicture", "pgdsctbl", "panose", "falt", "fname", "blipuid", "picprop",
+                              "protusertbl", "passwordhash", "wgrffmtfilter", "fchars", "lchars"})
+            t[d] = {Kw::SkipDest};
+        struct Sym { const char* name; uint32_t ch; };
+        for (Sym s : {Sym{"emdash", 0x2014}, {"endash", 0x2013}, {"bullet", 0x2022}, {"lquote", 0x2018},
+                      {"rquote", 0x2019}, {"ldblquote", 0x201C}, {"rdblquote", 0x201D},
+                      {"emspace", 0x2003}, {"enspace", 0x2002}, {"qmspace", 0x2005}, {"zwj", 0x200D},
+                      {"zwnj", 0x200C}, {"ltrmark", 0x200E}, {"rtlmark", 0x200F}, {"zwbo", 0x200B}})
+            t[s.name] = {Kw::Char, s.ch};
+        return t;
+    }();
+    return table;
+}
+
+// Bytes that end a plain run of text.
+struct SpecialTable {
+    bool v[256] = {};
+    SpecialTable()
+    {
+        for (int c = 0; c < 0x20; ++c)
+            v[c] = c != '\t';
+        for (int c = 0x80; c < 0x100; ++c)
+            v[c] = true;
+        v[uint8_t('{')] = v[uint8_t('}')] = v[uint8_t('\\')] = true;
+    }
+};
+const SpecialTable kSpecial;
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+} // namespace
+
+RtfReader::RtfReader(const char* data, size_t size, TextWriter& out)
+    : p_(data), end_(data + size), out_(out)
+{
+}
+
+RtfReader::~RtfReader() = default;
+
+void RtfReader::read()
+{
+    while (p_ < end_) {
+        char c = *p_;
+        if (c == '{') {
+            ++p_;
+            push();
+        } else if (c == '}') {
+            ++p_;
+            pop();
+        } else if (c == '\\') {
+            ++p_;
+            if (p_ >= end_)
+                break;
+            if (isLetter(*p_))
+                controlWord();
+            else
+                controlSymbol(*p_++);
+        } else {
+            textRun();
+        }
+    }
+    flushBytes();
+    out_.endLine();
+}
+
+void RtfReader::push()
+{
+    flushBytes();
+    ucSkip_ = 0;
+    star_ = false;
+    if (stack_.size() >= kMaxDepth) {
+        ++overflowDepth_;
+        return;
+    }
+    stack_.push_back(st_);
+}
+
+void RtfReader::pop()
+{
+    flushBytes();
+    ucSkip_ = 0;
+    star_ = false;
+    if (overflowDepth_) {
+        --overflowDepth_;
+        return;
+    }
+    if (stack_.empty())
+        return; // an extra closing brace: ignore it and read on
+    st_ = stack_.back();
+    stack_.pop_back();
+}
+
+void RtfReader::textRun()
+{
+    const char* start = p_;
+    while (p_ < end_ && !kSpecial.v[uint8_t(*p_)])
+        ++p_;
+    if (p_ > start) {
+        if (ucSkip_) {
+            size_t n = std::min<size_t>(size_t(ucSkip_), size_t(p_ - start));
+            ucSkip_ -= int(n);
+            start += n;
+        }
+        if (start < p_ && emitting()) {
+            // A double-byte lead given as \'hh may take a literal trail byte.
+            if (pendingNeedsTrail())
+                pending_.push_back(*start++);
+            if (start < p_) {
+                flushBytes();
+                out_.text(start, size_t(p_ - start));
+            }
+        }
+        return;
+    }
+    // One special byte that is not a brace or backslash.
+    uint8_t b = uint8_t(*p_++);
+    if (b == '\r' || b == '\n' || b < 0x20)
+        return; // line endings in RTF source are not text; other controls are noise
+    if (ucSkip_) {
+        --ucSkip_;
+        return;
+    }
+    if (emitting())
+        addByte(b);
+}
+
+bool RtfReader::pendingNeedsTrail()
+{
+    if (pending_.empty() || pendingPage_ != codePageOf(st_.font))
+        return false;
+    CodePageDecoder& d = decoder();
+    if (!d.isDoubleByte())
+        return false;
+    size_t i = 0;
+    while (i < pending_.size())
+        i += d.isLeadByte(uint8_t(pending_[i])) ? 2 : 1;
+    return i > pending_.size();
+}
+
+void RtfReader::addByte(uint8_t b)
+{
+    decoder();
+    if (!pending_.empty() && pendingPage_ != decoderPage_)
+        flushBytes();
+    pendingPage_ = decoderPage_;
+    if (highSurrogate_) {
+        out_.codePoint(0xFFFD);
+        highSurrogate_ = 0;
+    }
+    pending_.push_back(char(b));
+}
+
+void RtfReader::flushBytesSlow()
+{
+    if (highSurrogate_) {
+        highSurrogate_ = 0;
+        out_.codePoint(0xFFFD);
+    }
+    if (pending_.empty())
+        return;
+    scratch_.clear();
+    auto it = decoders_.find(pendingPage_);
+    CodePageDecoder* d = it != decoders_.end() ? it->second.get() : &decoder();
+    d->decode(pending_.data(), pending_.size(), scratch_);
+    pending_.clear();
+    out_.text(scratch_.data(), scratch_.size());
+}
+
+int RtfReader::codePageOf(int font) const
+{
+    if (font < 0)
+        font = defaultFont_;
+    auto it = fontCodePage_.find(font);
+    int cp = it != fontCodePage_.end() ? it->second : 0;
+    return cp ? cp : docCodePage_;
+}
+
+CodePageDecoder& RtfReader::decoder()
+{
+    int cp = codePageOf(st_.font);
+    if (decoder_ && cp == decoderPage_)
+        return *decoder_;
+    auto& slot = decoders_[cp];
+    if (!slot)
+        slot = std::make_unique<CodePageDecoder>(cp);
+    decoder_ = slot.get();
+    decoderPage_ = cp;
+    return *decoder_;
+}
+
+void RtfReader::controlSymbol(char c)
+{
+    if (c == '*') {
+        star_ = true;
+        return;
+    }
+    if (c == '\'') {
+        int hi = p_ < end_ ? hexValue(p_[0]) : -1;
+        int lo = p_ + 1 < end_ ? hexValue(p_[1]) : -1;
+        if (hi < 0 || lo < 0)
+            return;
+        p_ += 2;
+        if (ucSkip_) {
+            --ucSkip_;
+            return;
+        }
+        if (emitting())
+            addByte(uint8_t(hi * 16 + lo));
+        return;
+    }
+    if (ucSkip_) {
+        --ucSkip_;
+        return;
+    }
+    if (c == '\r' || c == '\n') {
+        if (st_.dest == Dest::Body) {
+            flushBytes();
+            out_.paragraphEnd();
+        }
+        return;
+    }
+    if (!emitting())
+        return;
+    switch (c) {
+    case '\\': case '{': case '}':
+        flushBytes();
+        out_.text(c);
+        break;
+    case '~':
+        flushBytes();
+        out_.codePoint(0xA0);
+        break;
+    case '_':
+        flushBytes();
+        out_.codePoint(0x2011);
+        break;
+    default:
+        break; // \- optional hyphen, \: index subentry, \| formula: no text
+    }
+}
+
+void RtfReader::controlWord()
+{
+    const char* name = p_;
+    while (p_ < end_ && isLetter(*p_))
+        ++p_;
+    std::string_view word(name, size_t(p_ - name));
+    bool hasParam = false;
+    bool negative = false;
+    long long value = 0;
+    if (p_ < end_ && *p_ == '-' && p_ + 1 < end_ && p_[1] >= '0' && p_[1] <= '9') {
+        negative = true;
+        ++p_;
+    }
+    while (p_ < end_ && *p_ >= '0' && *p_ <= '9') {
+        hasParam = true;
+        if (value < 100000000000LL)
+            value = value * 10 + (*p_ - '0');
+        ++p_;
+    }
+    if (p_ < end_ && *p_ == ' ')
+        ++p_;
+    if (value > 2147483647LL)
+        value = 2147483647LL;
+    int param = int(negative ? -value : value);
+    handleWord(word, hasParam, param);
+}
+
+void RtfReader::unicode(int n)
+{
+    uint32_t cp = n < 0 ? uint32_t(n + 65536) : uint32_t(n);
+    ucSkip_ = st_.uc;
+    if (!emitting())
+        return;
+    if (cp >= 0xDC00 && cp <= 0xDFFF && highSurrogate_) {
+        uint32_t full = 0x10000 + ((highSurrogate_ - 0xD800) << 10) + (cp - 0xDC00);
+        highSurrogate_ = 0;
+        flushBytes();
+        out_.codePoint(full);
+        return;
+    }
+    flushBytes();
+    if (cp >= 0xD800 && cp <= 0xDBFF)
+        highSurrogate_ = cp;
+    else if (cp != 0)
+        out_.codePoint(cp);
+}
+
+void RtfReader::handleWord(std::string_view name, bool hasParam, int param)
+{
+    bool star = star_;
+    star_ = false;
+    const auto& table = keywords();
+    auto it = table.find(name);
+    if (it == table.end()) {
+        if (star)
+            st_.dest = Dest::Skip; // unknown \* destination
+        else if (ucSkip_)
+            --ucSkip_;
+        return;
+    }
+    const KwInfo& info = it->second;
+    if (st_.dest == Dest::FontTable) {
+        if (info.kw == Kw::F)
+            tableFont_ = param;
+        else if (info.kw == Kw::Fcharset && tableFont_ >= -1)
+            fontCodePage_[tableFont_] = CodePageDecoder::codePageOfCharset(param);
+        else if (info.kw == Kw::Cpg && tableFont_ >= -1)
+            fontCodePage_[tableFont_] = CodePageDecoder::iconvName(param) ? param : 0;
+        else if (info.kw == Kw::SkipDest || star)
+            st_.dest = Dest::Skip;
+        return;
+    }
+    if (info.kw == Kw::Ud) {
+        // {\upr{ANSI text}{\*\ud{Unicode text}}}: \upr skips its group, and \ud
+        // reads its own again when the \upr group sits in body text.
+        size_t n = stack_.size();
+        if (n >= 2 && stack_[n - 1].dest == Dest::Skip && stack_[n - 2].dest == Dest::Body)
+            st_.dest = Dest::Body;
+        return;
+    }
+    if (st_.dest == Dest::Skip) {
+        if (info.kw == Kw::Bin && hasParam && param > 0)
+            p_ += std::min<size_t>(size_t(param), size_t(end_ - p_));
+        return;
+    }
+    if (ucSkip_ && info.kw != Kw::U && info.kw != Kw::Bin) {
+        --ucSkip_;
+        return;
+    }
+    switch (info.kw) {
+    case Kw::Par:
+        flushBytes();
+        out_.paragraphEnd();
+        break;
+    case Kw::Sect:
+    case Kw::Page:
+        flushBytes();
+        out_.endLine();
+        break;
+    case Kw::Line:
+        if (emitting()) {
+            flushBytes();
+            out_.lineBreak();
+        }
+        break;
+    case Kw::Tab:
+        if (emitting()) {
+            flushBytes();
+            out_.text('\t');
+        }
+        break;
+    case Kw::Cell:
+        flushBytes();
+        out_.cellEnd();
+        break;
+    case Kw::Row:
+        flushBytes();
+        out_.rowEnd();
+        break;
+    case Kw::Intbl:
+    case Kw::Trowd:
+        flushBytes();
+        out_.rowStart();
+        break;
+    case Kw::Plain:
+        st_.font = -1;
+        st_.hidden = false;
+        break;
+    case Kw::F:
+        st_.font = param;
+        break;
+    case Kw::Ansicpg:
+        if (CodePageDecoder::iconvName(param))
+            docCodePage_ = param;
+        break;
+    case Kw::Ansi: docCodePage_ = 1252; break;
+    case Kw::Mac: docCodePage_ = 10000; break;
+    case Kw::Pc: docCodePage_ = 437; break;
+    case Kw::Pca: docCodePage_ = 850; break;
+    case Kw::Deff: defaultFont_ = param; break;
+    case Kw::Uc:
+        st_.uc = param < 0 ? 0 : (param > 16 ? 16 : param);
+        break;
+    case Kw::U:
+        if (ucSkip_)
+            ucSkip_ = 0;
+        unicode(param);
+        break;
+    case Kw::Bin:
+        if (hasParam && param > 0)
+            p_ += std::min<size_t>(size_t(param), size_t(end_ - p_));
+        if (ucSkip_)
+            --ucSkip_;
+        break;
+    case Kw::Hidden:
+        st_.hidden = !hasParam || param != 0;
+        break;
+    case Kw::Deleted:
+        st_.hidden = !hasParam || param != 0;
+        break;
+    case Kw::FontTbl:
+        flushBytes();
+        st_.dest = Dest::FontTable;
+        tableFont_ = -2;
+        break;
+    case Kw::Upr:
+    case Kw::SkipDest:
+        flushBytes();
+        st_.dest = Dest::Skip;
+        break;
+    case Kw::Char:
+        if (emitting()) {
+            flushBytes();
+            out_.codePoint(info.ch);
+        }
+        break;
+    case Kw::Fcharset:
+    case Kw::Cpg:
+    case Kw::Ud:
+        break;
+    }
+}
+
+} // namespace textutil

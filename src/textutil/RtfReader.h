@@ -1,0 +1,71 @@
+#pragma once
+
+#include "CodePageDecoder.h"
+#include "TextWriter.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace textutil {
+
+// Reads the body text of an RTF document in one pass over the bytes, with an
+// explicit group stack (no recursion, so nesting depth cannot exhaust the C stack).
+class RtfReader {
+public:
+    RtfReader(const char* data, size_t size, TextWriter& out);
+    ~RtfReader();
+    void read();
+
+private:
+    enum class Dest : uint8_t { Body, Skip, FontTable };
+    struct State {
+        Dest dest = Dest::Body;
+        bool hidden = false;
+        int uc = 1;      // fallback characters after \uN
+        int font = -1;   // -1: the default font
+    };
+
+    void controlWord();
+    void handleWord(std::string_view name, bool hasParam, int param);
+    void controlSymbol(char c);
+    void textRun();
+    void push();
+    void pop();
+    void addByte(uint8_t b);
+    bool pendingNeedsTrail();
+    void flushBytes()
+    {
+        if (!pending_.empty() || highSurrogate_)
+            flushBytesSlow();
+    }
+    void flushBytesSlow();
+    void unicode(int n);
+    bool emitting() const { return st_.dest == Dest::Body && !st_.hidden; }
+    CodePageDecoder& decoder();
+    int codePageOf(int font) const;
+
+    const char* p_;
+    const char* end_;
+    TextWriter& out_;
+    State st_;
+    std::vector<State> stack_;
+    size_t overflowDepth_ = 0; // groups opened beyond the depth limit
+    int ucSkip_ = 0;
+    bool star_ = false;
+    int docCodePage_ = 1252;
+    int defaultFont_ = -1;
+    int tableFont_ = -1; // the font being defined in the font table
+    std::unordered_map<int, int> fontCodePage_;
+    std::unordered_map<int, std::unique_ptr<CodePageDecoder>> decoders_;
+    int decoderPage_ = 0;
+    CodePageDecoder* decoder_ = nullptr;
+    std::string pending_;      // \'hh bytes not yet decoded
+    int pendingPage_ = 0;
+    uint32_t highSurrogate_ = 0;
+    std::string scratch_;
+};
+
+} // namespace textutil

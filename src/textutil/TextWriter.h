@@ -1,0 +1,85 @@
+#pragma once
+
+#include "ConvertError.h"
+
+#include <cstdint>
+#include <string>
+
+namespace textutil {
+
+// Collects the output text by one rule for every format: a paragraph ends with
+// "\n", a table row is its cells joined by tabs and ended by "\n".
+// Paragraph ends and cell separators are held back until more text follows, so
+// the last paragraph of a cell ends at the cell's tab instead of breaking the row.
+class TextWriter {
+public:
+    explicit TextWriter(size_t cap) : cap_(cap) {}
+
+    void text(const char* p, size_t n)
+    {
+        flush();
+        reserveFor(n);
+        out_.append(p, n);
+    }
+    void text(char c)
+    {
+        flush();
+        reserveFor(1);
+        out_.push_back(c);
+    }
+    void repeat(size_t n, char c)
+    {
+        flush();
+        reserveFor(n);
+        out_.append(n, c);
+    }
+    void codePoint(uint32_t cp);
+    void lineBreak() { text('\n'); }
+    void paragraphEnd()
+    {
+        flush();
+        pendingPara_ = true;
+    }
+    // Ends the current line when it holds text: page and section breaks, and
+    // a document that stops without its last paragraph mark. A break on a line
+    // of its own adds no empty line.
+    void endLine()
+    {
+        if (!pendingPara_ && !pendingCell_ && !out_.empty() && out_.back() != '\n')
+            paragraphEnd();
+    }
+    void rowStart();
+    void cellEnd();
+    void rowEnd();
+    bool inRow() const { return inRow_; }
+    // Room for about n bytes of text, to spare the copies of a growing string.
+    void expect(size_t n) { out_.reserve(n < cap_ ? n : cap_); }
+    size_t size() const { return out_.size(); }
+
+    std::string finish();
+
+private:
+    void flush()
+    {
+        if (pendingPara_ || pendingCell_)
+            flushPending();
+    }
+    void flushPending();
+    void reserveFor(size_t n)
+    {
+        // Checked before appending so that a huge repeat count never allocates.
+        if (n > cap_ - out_.size())
+            throw ConvertError("the text is larger than the 256 MiB limit");
+    }
+
+    std::string out_;
+    size_t cap_;
+    bool pendingPara_ = false;
+    bool pendingCell_ = false;
+    bool inRow_ = false;
+};
+
+// Appends a code point as UTF-8; surrogates and out-of-range values become U+FFFD.
+void appendUtf8(std::string& out, uint32_t cp);
+
+} // namespace textutil

@@ -1,0 +1,267 @@
+#include "Converter.h"
+
+#include "Fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using textutil::Converter;
+using textutil::ConvertError;
+using textutil::Limits;
+
+namespace {
+
+std::string convert(const std::string& s, const Limits& limits = {})
+{
+    return Converter::convert(s.data(), s.size(), limits);
+}
+
+// The reason a conversion fails, or "" when it succeeds.
+std::string failure(const std::string& s, const Limits& limits = {})
+{
+    try {
+        convert(s, limits);
+    } catch (const ConvertError& e) {
+        return e.what();
+    }
+    return "";
+}
+
+const std::string kAccents = "Caf\xC3\xA9 cr\xC3\xA8me";
+const std::string kCjk = "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E";
+const std::string kEmoji = "\xF0\x9F\x98\x80";
+
+TEST(Detect, ChoosesByContentNotName)
+{
+    struct {
+        std::string bytes;
+        Converter::Format format;
+    } cases[] = {
+        {"{\\rtf1 x}", Converter::Format::Rtf},
+        {"\xEF\xBB\xBF{\\rtf1 x}", Converter::Format::Rtf},
+        {fixtures::ole2({{"x", "y"}}), Converter::Format::Ole2},
+        {fixtures::zip({{"a", "b"}}), Converter::Format::Zip},
+        {fixtures::webArchive("<p>x</p>", "UTF-8"), Converter::Format::BinaryPlist},
+        {"  <!DOCTYPE html><p>x", Converter::Format::Html},
+        {"<?xml version=\"1.0\"?>\n<html xmlns=\"http://www.w3.org/1999/xhtml\">", Converter::Format::Html},
+        {"<p>hi</p>", Converter::Format::Html},
+        {"<point> is not html", Converter::Format::Text},
+        {"just text", Converter::Format::Text},
+        {"", Converter::Format::Text},
+        {std::string("bin\0ary", 7), Converter::Format::Unknown},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Converter::detect(c.bytes.data(), c.bytes.size()), c.format) << c.bytes;
+}
+
+TEST(PlainText, Utf8Windows1252AndUtf16)
+{
+    EXPECT_EQ(convert("a\r\nb\rc\n" + kAccents + kCjk + kEmoji), "a\nb\nc\n" + kAccents + kCjk + kEmoji);
+    EXPECT_EQ(convert("\xEF\xBB\xBFx"), "x");
+    EXPECT_EQ(convert("Caf\xE9 \x80"), "Caf\xC3\xA9 \xE2\x82\xAC");
+    EXPECT_EQ(convert(std::string("\xFF\xFEh\0i\0", 6)), "hi");
+    EXPECT_EQ(convert(""), "");
+}
+
+TEST(Docx, BodyTextByTheRule)
+{
+    const std::string body =
+        "<w:p><w:pPr><w:tabs><w:tab w:val=\"left\" w:pos=\"720\"/></w:tabs></w:pPr>"
+        "<w:r><w:t xml:space=\"preserve\">" + kAccents + " </w:t></w:r><w:r><w:tab/><w:t>" + kCjk
+        + "</w:t><w:br/><w:t>" + kEmoji + "</w:t></w:r></w:p>"
+        "<w:p/>"
+        "<w:p><w:r><w:t>a</w:t></w:r><w:del><w:r><w:delText>deleted</w:delText></w:r></w:del>"
+        "<w:ins><w:r><w:t>b</w:t></w:r></w:ins><w:r><w:rPr><w:vanish/></w:rPr><w:t>hidden</w:t></w:r>"
+        "<w:r><w:rPr><w:vanish w:val=\"0\"/></w:rPr><w:t>c</w:t></w:r></w:p>"
+        "<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText>HYPERLINK x</w:instrText></w:r>"
+        "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>link</w:t></w:r>"
+        "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r><w:r><w:br w:type=\"page\"/></w:r><w:fldSimple w:instr=\"PAGE\"><w:r><w:t>7</w:t></w:r></w:fldSimple></w:p>"
+        "<w:tbl><w:tblPr/><w:tblGrid><w:gridCol/></w:tblGrid>"
+        "<w:tr><w:tc><w:tcPr/><w:p><w:r><w:t>c1</w:t></w:r></w:p></w:tc><w:tc><w:p><w:r><w:t>c2</w:t></w:r></w:p>"
+        "<w:p><w:r><w:t>c2b</w:t></w:r></w:p></w:tc></w:tr>"
+        "<w:tr><w:tc><w:p/></w:tc><w:tc><w:p><w:r><w:t>d2</w:t></w:r></w:p></w:tc></w:tr></w:tbl>"
+        "<w:p><w:pPr><w:numPr><w:ilvl w:val=\"0\"/></w:numPr></w:pPr><w:r><w:t>item</w:t></w:r></w:p>"
+        "<w:p><w:r><w:br w:type=\"page\"/><w:t>after break</w:t></w:r></w:p>"
+        "<w:p><w:sdt><w:sdtPr><w:alias w:val=\"x\"/><w:placeholder><w:t>ph</w:t></w:placeholder></w:sdtPr>"
+        "<w:sdtContent><w:r><w:t>control</w:t></w:r></w:sdtContent></w:sdt></w:p>"
+        "<w:p><w:r><mc:AlternateContent><mc:Choice><w:t>choice</w:t></mc:Choice>"
+        "<mc:Fallback><w:t>fallback</w:t></mc:Fallback></mc:AlternateContent></w:r></w:p>"
+        "<w:sectPr><w:headerReference/></w:sectPr>";
+    EXPECT_EQ(convert(fixtures::docx(body)),
+              kAccents + " \t" + kCjk + "\n" + kEmoji + "\n\nabc\nlink\n7\nc1\tc2\nc2b\n\td2\nitem\nafter break\ncontrol\nchoice\n");
+}
+
+TEST(Odt, BodyTextByTheRule)
+{
+    const std::string body =
+        "<text:sequence-decls><text:sequence-decl text:name=\"x\"/></text:sequence-decls>"
+        "<text:h text:outline-level=\"1\">Title " + kEmoji + "</text:h>"
+        "<text:p>" + kAccents + "<text:s text:c=\"3\"/>x<text:tab/>" + kCjk + "<text:line-break/>y</text:p>"
+        "<text:p>  collapsed \n  spaces <text:span>here</text:span></text:p><text:p/>"
+        "<text:list><text:list-item><text:p>one</text:p></text:list-item>"
+        "<text:list-item><text:p>two<text:note><text:note-citation>1</text:note-citation>"
+        "<text:note-body><text:p>note</text:p></text:note-body></text:note></text:p></text:list-item></text:list>"
+        "<text:p>a<office:annotation><dc:creator>me</dc:creator><text:p>comment</text:p></office:annotation>b</text:p>"
+        "<table:table><table:table-column/><table:table-row><table:table-cell><text:p>c1</text:p></table:table-cell>"
+        "<table:table-cell><text:p>c2</text:p></table:table-cell></table:table-row>"
+        "<table:table-row><table:table-cell/><table:table-cell><text:p>d2</text:p></table:table-cell></table:table-row>"
+        "</table:table>";
+    EXPECT_EQ(convert(fixtures::odt(body)), "Title " + kEmoji + "\n" + kAccents + "   x\t" + kCjk
+                  + "\ny\ncollapsed spaces here\n\none\ntwo\nab\nc1\tc2\n\td2\n");
+}
+
+TEST(Doc, PieceTextInBothEncodings)
+{
+    std::u16string text = u"Caf\u00E9 \u65E5\u672C \U0001F600\r"
+                          u"a\u0013 HYPERLINK x \u0014link\u0015b\tc\u000Bd\r"
+                          u"c1\u0007\u0007c3\u0007\u0007after\fpage\r\f\r";
+    // Row marks by paragraph property: the empty middle cell stays a cell.
+    EXPECT_EQ(convert(fixtures::doc(text, false, {text.find(u"after") - 1})),
+              kAccents.substr(0, 5) + " \xE6\x97\xA5\xE6\x9C\xAC " + kEmoji + "\nalinkb\tc\nd\nc1\t\tc3\nafter\npage\n\n");
+    // 8-bit pieces hold Windows-1252 bytes: 0x80 is the euro sign.
+    std::u16string eightBit = u"Caf\u00E9 \u0080\rx\u0013 PAGE \u00145\u0015\ra\u0007b\u0007\u0007";
+    EXPECT_EQ(convert(fixtures::doc(eightBit, true, {eightBit.size() - 1})), "Caf\xC3\xA9 \xE2\x82\xAC\nx5\na\tb\n");
+}
+
+TEST(Doc, HiddenAndDeletedTextDropped)
+{
+    std::u16string text = u"keep hide del\u0013 X \u0014r\u0015\rnext\r";
+    // "hide " hidden; "del" and the field around "r" deleted, whose marks stay balanced.
+    EXPECT_EQ(convert(fixtures::doc(text, false, {}, {{5, 10}}, {{10, 20}})), "keep \nnext\n");
+}
+
+TEST(Doc, DamagedOrForeignOle2Fails)
+{
+    EXPECT_EQ(failure(fixtures::ole2({{"Workbook", "x"}})), "an OLE2 file that is not a Word document");
+    EXPECT_EQ(failure(fixtures::ole2({{"WordDocument", std::string(40, '\0')}})), "damaged Word document");
+    std::string good = fixtures::doc(u"text\r", false);
+    EXPECT_NE(failure(good.substr(0, good.size() / 2)), "");
+}
+
+TEST(Html, BodyTextAsABrowserShowsIt)
+{
+    const std::string html =
+        "<!DOCTYPE html><html><head><title>Not this</title><style>p{}</style>"
+        "<script>var x = '<p>no</p>';</script></head><body>\n"
+        "  <h1>Head  line</h1>\n<p>" + kAccents + " &amp; &lt;tag&gt; &eacute;&#x1F600;<br>next\n line</p>"
+        "<div>a<span> b </span> c</div><p>" + kCjk + "</p>"
+        "<ul><li>one</li><li>two <b>bold</b></li></ul>"
+        "<table><tr><th>h1</th><th>h2</th></tr>\n<tr><td>c1</td><td><p>c2</p></td></tr></table>"
+        "<pre>  keep\n  this</pre><p hidden>secret</p>&nbsp;x</body></html>";
+    EXPECT_EQ(convert(html), "Head line\n" + kAccents + " & <tag> \xC3\xA9" + kEmoji + "\nnext line\na b c\n"
+                  + kCjk + "\none\ntwo bold\nh1\th2\nc1\tc2\n  keep\n  this\n\xC2\xA0x\n");
+}
+
+TEST(Html, CharsetFromMetaOrFallback)
+{
+    EXPECT_EQ(convert("<html><head><meta charset=\"iso-8859-1\"></head><body>caf\xE9</body></html>"),
+              "caf\xC3\xA9\n");
+    EXPECT_EQ(convert("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\">"
+                      "</head><body>\x93\xfa</body></html>"),
+              "\xE6\x97\xA5\n");
+    EXPECT_EQ(convert("<p>caf\xE9</p>"), "caf\xC3\xA9\n");
+}
+
+TEST(WebArchive, MainResourceDecodedByItsEncoding)
+{
+    EXPECT_EQ(convert(fixtures::webArchive("<html><head><title>t</title></head><body><p>" + kAccents + "</p><p>"
+                                               + kCjk + kEmoji + "</p></body></html>",
+                                           "UTF-8")),
+              kAccents + "\n" + kCjk + kEmoji + "\n");
+    EXPECT_EQ(convert(fixtures::webArchive("<p>caf\xE9</p>", "ISO-8859-1")), "caf\xC3\xA9\n");
+    EXPECT_EQ(convert(fixtures::webArchive("<p>\x93\xfa</p>", "shift_jis")), "\xE6\x97\xA5\n");
+    EXPECT_EQ(convert(fixtures::webArchive("a <b> c", "utf-8", "text/plain")), "a <b> c");
+    EXPECT_EQ(convert(fixtures::webArchive("<p>x</p>", "no-such-charset//TRANSLIT")), "x\n");
+}
+
+TEST(Damaged, EachGivesACleanResult)
+{
+    std::string docx = fixtures::docx("<w:p><w:r><w:t>x</w:t></w:r></w:p>");
+    struct {
+        const char* name;
+        std::string bytes;
+        std::string reason;
+    } cases[] = {
+        {"truncatedZip", docx.substr(0, docx.size() / 2), "damaged ZIP container"},
+        {"zipWithoutDocument", fixtures::zip({{"other.xml", "<a/>"}}),
+         "a ZIP archive that is neither a .docx nor an .odt document"},
+        {"brokenXml", fixtures::zip({{"content.xml", "<office:document-content"}}), "damaged XML in the document"},
+        {"badOle2", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1" + std::string(600, 'x'), "damaged OLE2 container"},
+        {"badPlist", "bplist00garbage", "damaged web archive"},
+        {"binary", std::string("\x7F" "ELF\0\0\0", 7), "unknown document format"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(failure(c.bytes), c.reason) << c.name;
+
+    std::mt19937 rng(7);
+    for (int i = 0; i < 200; ++i) {
+        std::string junk(size_t(rng() % 4000), '\0');
+        for (char& ch : junk)
+            ch = char(rng());
+        for (const char* magic : {"{\\rtf", "PK\x03\x04", "bplist00", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", "<html>"}) {
+            std::string bytes = std::string(magic) + junk;
+            try {
+                convert(bytes);
+            } catch (const ConvertError&) {
+            }
+        }
+    }
+}
+
+TEST(Damaged, XmlExternalEntityIsNotRead)
+{
+    std::string secret = fixtures::tempFile("secret.txt", "TOPSECRET");
+    std::string xxe = "<?xml version=\"1.0\"?><!DOCTYPE w:document [<!ENTITY xxe SYSTEM \"file://" + secret
+        + "\"><!ENTITY lol \"lol\"><!ENTITY lol2 \"&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;\">]>"
+          "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>"
+          "<w:p><w:r><w:t>a&xxe;b&lol2;c</w:t></w:r></w:p></w:body></w:document>";
+    std::string text;
+    try {
+        text = convert(fixtures::zip({{"word/document.xml", xxe}}));
+    } catch (const ConvertError&) {
+    }
+    EXPECT_EQ(text.find("TOPSECRET"), std::string::npos) << text;
+    EXPECT_EQ(text.find("lol"), std::string::npos) << text;
+    std::string html = "<!DOCTYPE html [<!ENTITY xxe SYSTEM \"file://" + secret + "\">]><p>a&xxe;b</p>";
+    EXPECT_EQ(convert(html).find("TOPSECRET"), std::string::npos);
+}
+
+TEST(Damaged, CapsStopZipBombsAndHugeOutput)
+{
+    Limits small;
+    small.maxMember = 1 << 20;
+    small.maxOutput = 1 << 20;
+    small.maxInput = 1 << 20;
+    try {
+        Converter::convertFile(fixtures::tempFile("big.txt", std::string((1 << 20) + 1, 'x')), small);
+        ADD_FAILURE() << "a file over the input cap was read";
+    } catch (const ConvertError& e) {
+        EXPECT_STREQ(e.what(), "the file is larger than the 1 GiB limit");
+    }
+    // 8 MB of one paragraph's text that deflates to a few kilobytes.
+    std::string big = "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+                      "<w:body><w:p><w:r><w:t>"
+        + std::string(8u << 20, 'a') + "</w:t></w:r></w:p></w:body></w:document>";
+    std::string bomb = fixtures::zip({{"word/document.xml", big}});
+    big.clear();
+    big.shrink_to_fit();
+    ASSERT_LT(bomb.size(), 64u << 10);
+    EXPECT_EQ(failure(bomb, small), "a document part is larger than the 256 MiB limit");
+    // A member that says it inflates to 304 MiB is refused before any is read.
+    std::string liar = fixtures::docx("<w:p/>");
+    const std::string size304MiB("\0\0\0\x13", 4);
+    for (size_t at = liar.find("PK\x01\x02"); at != std::string::npos; at = liar.find("PK\x01\x02", at + 4))
+        if (liar.compare(at + 46, 17, "word/document.xml") == 0)
+            liar.replace(at + 24, 4, size304MiB); // central directory
+    for (size_t at = liar.find("PK\x03\x04"); at != std::string::npos; at = liar.find("PK\x03\x04", at + 4))
+        if (liar.compare(at + 30, 17, "word/document.xml") == 0)
+            liar.replace(at + 22, 4, size304MiB); // local header
+    EXPECT_EQ(failure(liar), "a document part is larger than the 256 MiB limit");
+    EXPECT_EQ(failure(fixtures::odt("<text:p>x<text:s text:c=\"2000000000\"/></text:p>")),
+              "the text is larger than the 256 MiB limit");
+    EXPECT_EQ(failure("{\\rtf1 " + std::string(2u << 20, 'x') + "}", small),
+              "the text is larger than the 256 MiB limit");
+}
+
+} // namespace

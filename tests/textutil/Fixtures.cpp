@@ -1,0 +1,240 @@
+#include "Fixtures.h"
+
+#include <gsf/gsf.h>
+#include <plist/plist.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace fixtures {
+
+namespace {
+
+std::string memoryBytes(GsfOutput* mem)
+{
+    auto* m = GSF_OUTPUT_MEMORY(mem);
+    return std::string(reinterpret_cast<const char*>(gsf_output_memory_get_bytes(m)),
+                       size_t(gsf_output_size(mem)));
+}
+
+void writeChild(GsfOutfile* parent, const std::string& path, const std::string& bytes)
+{
+    size_t slash = path.find('/');
+    if (slash != std::string::npos) {
+        GsfOutput* dir = gsf_outfile_new_child(parent, path.substr(0, slash).c_str(), TRUE);
+        writeChild(GSF_OUTFILE(dir), path.substr(slash + 1), bytes);
+        gsf_output_close(dir);
+        g_object_unref(dir);
+        return;
+    }
+    GsfOutput* child = gsf_outfile_new_child(parent, path.c_str(), FALSE);
+    gsf_output_write(child, bytes.size(), reinterpret_cast<const guint8*>(bytes.data()));
+    gsf_output_close(child);
+    g_object_unref(child);
+}
+
+void put16(std::string& s, size_t off, uint32_t v)
+{
+    s[off] = char(v & 0xFF);
+    s[off + 1] = char((v >> 8) & 0xFF);
+}
+void put32(std::string& s, size_t off, uint32_t v)
+{
+    put16(s, off, v & 0xFFFF);
+    put16(s, off + 2, v >> 16);
+}
+
+} // namespace
+
+std::string zip(const Members& members)
+{
+    gsf_init();
+    GsfOutput* mem = gsf_output_memory_new();
+    GsfOutfile* z = gsf_outfile_zip_new(mem, nullptr);
+    for (const auto& [name, bytes] : members)
+        writeChild(z, name, bytes);
+    gsf_output_close(GSF_OUTPUT(z));
+    g_object_unref(z);
+    std::string out = memoryBytes(mem);
+    g_object_unref(mem);
+    return out;
+}
+
+std::string docx(const std::string& bodyXml)
+{
+    return zip({{"[Content_Types].xml", "<?xml version=\"1.0\"?><Types/>"},
+                {"word/document.xml",
+                 "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+                 "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\""
+                 " xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\">"
+                 "<w:body>" + bodyXml + "</w:body></w:document>"},
+                {"word/footer1.xml", "<w:ftr xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+                                     "<w:p><w:r><w:t>FOOTER</w:t></w:r></w:p></w:ftr>"}});
+}
+
+std::string odt(const std::string& officeTextXml)
+{
+    return zip({{"mimetype", "application/vnd.oasis.opendocument.text"},
+                {"content.xml",
+                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                 "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
+                 " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\""
+                 " xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\""
+                 " xmlns:dc=\"http://purl.org/dc/elements/1.1/\">"
+                 "<office:automatic-styles><text:p>STYLE</text:p></office:automatic-styles>"
+                 "<office:body><office:text>" + officeTextXml + "</office:text></office:body>"
+                 "</office:document-content>"}});
+}
+
+std::string ole2(const Members& streams)
+{
+    gsf_init();
+    GsfOutput* mem = gsf_output_memory_new();
+    GsfOutfile* ole = gsf_outfile_msole_new(mem);
+    for (const auto& [name, bytes] : streams)
+        writeChild(ole, name, bytes);
+    gsf_output_close(GSF_OUTPUT(ole));
+    g_object_unref(ole);
+    std::string out = memoryBytes(mem);
+    g_object_unref(mem);
+    return out;
+}
+
+std::string doc(const std::u16string& text, bool compressed, const std::vector<size_t>& rowMarks,
+                const Spans& hidden, const Spans& deleted)
+{
+    // A minimal Word 97 FIB: csw 14, cslw 22, cbRgFcLcb 93; text at 0x800.
+    const size_t rgLw = 0x22 + 14 * 2 + 2;
+    const size_t rgFcLcb = rgLw + 22 * 4 + 2;
+    const size_t textAt = 0x800;
+    std::string word(textAt, '\0');
+    put16(word, 0, 0xA5EC);
+    put16(word, 2, 0x00C1);
+    put16(word, 0x0A, 0x0200); // fWhichTblStm: the table stream is 1Table
+    put16(word, 0x20, 14);
+    put16(word, rgLw - 2, 22);
+    put32(word, rgLw + 3 * 4, uint32_t(text.size())); // ccpText
+    put16(word, rgLw + 22 * 4, 93);
+    for (char16_t c : text) {
+        if (compressed) {
+            word.push_back(char(c));
+        } else {
+            word.push_back(char(c & 0xFF));
+            word.push_back(char(c >> 8));
+        }
+    }
+    // Clx: one Prc to step over, then the Pcdt with a single piece.
+    std::string table = "junk";
+    uint32_t fcClx = uint32_t(table.size());
+    table += std::string("\x01\x02\x00\xAA\xBB", 5);
+    table.push_back('\x02');
+    std::string plc(4 + 4 + 4 + 8, '\0');
+    put32(plc, 0, 0);
+    put32(plc, 4, uint32_t(text.size()));
+    put32(plc, 8 + 2, compressed ? uint32_t(textAt * 2) | 0x40000000u : uint32_t(textAt));
+    std::string lcb(4, '\0');
+    put32(lcb, 0, 4 + 4 + 8);
+    table += lcb + plc.substr(0, 4 + 4 + 8);
+    // Paragraph and character properties: one FKP page each, whose runs carry
+    // the row-end, hidden and deleted marks.
+    const size_t charSize = compressed ? 1 : 2;
+    Spans rows;
+    for (size_t k : rowMarks)
+        rows.emplace_back(k, k + 1);
+    // PapxInFkp at 0x1E0: cb 0, cb' 4, istd 0, sprmPFInTable 1, sprmPFTtp 1.
+    const std::string papx("\0\x04\0\0\x16\x24\x01\x17\x24\x01", 10);
+    // Chpx at 0x1E0: sprmCFVanish 1; at 0x1F0: sprmCFRMarkDel 1.
+    const std::string vanish("\x03\x3C\x08\x01", 4), markDel("\x03\x00\x08\x01", 4);
+    auto fkpPage = [&](const std::vector<std::pair<const Spans*, uint8_t>>& marks, size_t entry) {
+        std::string fkp(512, '\0');
+        std::vector<size_t> bounds = {0, text.size()};
+        for (const auto& [spans, at] : marks)
+            for (const auto& [a, b] : *spans) {
+                bounds.push_back(a);
+                bounds.push_back(b);
+            }
+        std::sort(bounds.begin(), bounds.end());
+        bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
+        size_t crun = bounds.size() - 1;
+        for (size_t r = 0; r <= crun; ++r)
+            put32(fkp, r * 4, uint32_t(textAt + bounds[r] * charSize));
+        for (size_t r = 0; r < crun; ++r)
+            for (const auto& [spans, at] : marks)
+                for (const auto& [a, b] : *spans)
+                    if (bounds[r] >= a && bounds[r] < b)
+                        fkp[(crun + 1) * 4 + r * entry] = char(at);
+        fkp[511] = char(crun);
+        return fkp;
+    };
+    std::string papxPage = fkpPage({{&rows, 0xF0}}, 13);
+    papxPage.replace(0x1E0, papx.size(), papx);
+    std::string chpxPage = fkpPage({{&hidden, 0xF0}, {&deleted, 0xF8}}, 1);
+    chpxPage.replace(0x1E0, vanish.size(), vanish);
+    chpxPage.replace(0x1F0, markDel.size(), markDel);
+    word.resize((word.size() + 511) / 512 * 512, '\0');
+    uint32_t fcBte = uint32_t(table.size());
+    for (const std::string* page : {&chpxPage, &papxPage}) {
+        std::string bte(12, '\0');
+        put32(bte, 0, uint32_t(textAt));
+        put32(bte, 4, uint32_t(textAt + text.size() * charSize));
+        put32(bte, 8, uint32_t(word.size() / 512));
+        word += *page;
+        table += bte;
+    }
+    put32(word, rgFcLcb + 12 * 8, fcBte);
+    put32(word, rgFcLcb + 12 * 8 + 4, 12);
+    put32(word, rgFcLcb + 13 * 8, fcBte + 12);
+    put32(word, rgFcLcb + 13 * 8 + 4, 12);
+    put32(word, rgFcLcb + 33 * 8, fcClx);
+    put32(word, rgFcLcb + 33 * 8 + 4, uint32_t(fcBte - fcClx));
+    return ole2({{"WordDocument", word}, {"1Table", table}});
+}
+
+std::string webArchive(const std::string& html, const std::string& encoding, const std::string& mime)
+{
+    plist_t root = plist_new_dict();
+    plist_t main = plist_new_dict();
+    plist_dict_set_item(main, "WebResourceData", plist_new_data(html.data(), html.size()));
+    plist_dict_set_item(main, "WebResourceMIMEType", plist_new_string(mime.c_str()));
+    if (!encoding.empty())
+        plist_dict_set_item(main, "WebResourceTextEncodingName", plist_new_string(encoding.c_str()));
+    plist_dict_set_item(main, "WebResourceURL", plist_new_string("https://example.org/"));
+    plist_dict_set_item(root, "WebMainResource", main);
+    char* bin = nullptr;
+    uint32_t len = 0;
+    plist_to_bin(root, &bin, &len);
+    std::string out(bin, len);
+    free(bin);
+    plist_free(root);
+    return out;
+}
+
+std::string tempFile(const std::string& name, const std::string& bytes)
+{
+    // Removed with everything in it when the test program ends.
+    struct TempDir {
+        std::string path;
+        TempDir()
+        {
+            std::string tmpl = (std::filesystem::temp_directory_path() / "textutil-test-XXXXXX").string();
+            if (!mkdtemp(tmpl.data()))
+                throw std::runtime_error("mkdtemp failed");
+            path = tmpl;
+        }
+        ~TempDir()
+        {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    };
+    static const TempDir dir;
+    std::string path = dir.path + "/" + name;
+    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+    return path;
+}
+
+} // namespace fixtures
