@@ -75,6 +75,20 @@ DesktopListBox::DesktopListBox(const QString& heading, QWidget* parent) : QTreeW
     header()->viewport()->installEventFilter(this);
 }
 
+void DesktopListBox::clearHooks() {
+    MouseDown = nullptr;
+    CellPressed = nullptr;
+    CellKeyDown = nullptr;
+    CellFocusLost = nullptr;
+    FocusLost = nullptr;
+    DragRow = nullptr;
+    DragReorderRows = nullptr;
+    ConstructContextualMenu = nullptr;
+    ContextualMenuItemSelected = nullptr;
+    PaintCellBackground = nullptr;
+    PaintCellText = nullptr;
+}
+
 void DesktopListBox::AddRow(const QString& text) {
     auto* item = new QTreeWidgetItem(this, {text});
     item->setFlags((item->flags() | Qt::ItemIsEditable | Qt::ItemIsDragEnabled) & ~Qt::ItemIsDropEnabled);

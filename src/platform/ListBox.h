@@ -64,6 +64,8 @@ public:
     // The painter's origin is the cell's top-left corner; `cell` is (0, 0, width, height).
     std::function<bool(QPainter& g, const QRect& cell, int row, int column)> PaintCellBackground;
     std::function<bool(QPainter& g, int row, int column, int x, int y)> PaintCellText;
+    // Unhooks every handler (the owner is going away).
+    void clearHooks();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

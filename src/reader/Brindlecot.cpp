@@ -52,6 +52,7 @@ Brindlecot::~Brindlecot() {
     textDisplay_->FocusLost = nullptr;
     textDisplay_->ConstructContextualMenu = nullptr;
     textDisplay_->ContextualMenuItemSelected = nullptr;
+    tesselListBox_->clearHooks();
     for (QObject* control : {static_cast<QObject*>(textDisplay_), static_cast<QObject*>(tesselListBox_),
                              static_cast<QObject*>(bcToolbar_), static_cast<QObject*>(urlConnection1_)})
         control->disconnect(this);

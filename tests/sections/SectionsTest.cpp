@@ -5,6 +5,7 @@
 #include "MenuModel.h"
 #include "SectionWin.h"
 #include "SystemState.h"
+#include "Toolbar1.h"
 #include "Toolbar.h"
 #include "subTextArea.h"
 
@@ -308,9 +309,9 @@ TEST_F(SectionsTest, EveryWayOfAddingStoresItsNameAndLineAndMarksTheListChanged)
         };
     };
     const Case cases[] = {
-        {"toolbar Add / Bookmark", [](Brindlecot* w) { w->AddBookMark(); }, "\nsecond", 0, 1, -1},
-        {"menu Bookmark", [](Brindlecot* w) { w->_Bookmark_Action(); }, "\nsecond", 0, 1, -1},
-        {"menu Auto Bookmark", [](Brindlecot* w) { EXPECT_TRUE(w->_AutoBookmark_Action()); }, "\nsecond", 1, 0, 1},
+        {"toolbar Add", [](Brindlecot* w) { w->BCToolbar()->press(w->TBAdd); }, "\nsecond", 0, 1, -1},
+        {"menu Bookmark", [](Brindlecot* w) { w->Bookmark()->choose(); }, "\nsecond", 0, 1, -1},
+        {"menu Auto Bookmark", [](Brindlecot* w) { w->AutoBookmark()->choose(); }, "\nsecond", 1, 0, 1},
         {"context Add", contextItem("add"), "\nsecond", 0, 1, 0},
         {"context Auto Add", contextItem("Auto Add"), "\nsecond", 2, 0, 1},
     };
@@ -556,9 +557,10 @@ TEST_F(SectionsTest, DeletingRemovesTheSelectedRowAndLeavesNoneSelected) {
     list->setSelectedRowIndex(0);
     w->DeleteSections(list);
     list->setSelectedRowIndex(0);
-    w->DeleteSections(list);
+    w->BCToolbar()->press(w->TBDelete);
     EXPECT_EQ(list->RowCount(), 0);
     EXPECT_FALSE(w->TBDelete->Enabled());
+    EXPECT_TRUE(w->TBSave->Enabled());
 }
 
 TEST_F(SectionsTest, HeaderBandConsumesClicksAndRowsStillSelect) {
@@ -651,4 +653,16 @@ TEST_F(SectionsTest, SheetSelectsItsWholeTextOnFocusAndHasItsLayout) {
     // The sheet cannot be closed except through its buttons.
     sheet->close();
     EXPECT_EQ(SectionWin::existing(), sheet);
+}
+
+TEST_F(SectionsTest, AnAddedSectionIsWrittenByTheMenuSave) {
+    w->FileName = "tale.txt";
+    t->setText("once upon\na time");
+    select(10, 16);
+    w->AutoBookmark()->choose();
+    ASSERT_EQ(list->RowCount(), 1);
+    w->Save()->choose();
+    EXPECT_EQ(readFile(sectionsFile("tale.brc")), QByteArray::fromHex("00000000") + "\x06" "a time" +
+                                                      QByteArray::fromHex("00000001"));
+    EXPECT_FALSE(w->CheckForSave);
 }
