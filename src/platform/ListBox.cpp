@@ -89,10 +89,21 @@ void DesktopListBox::clearHooks() {
     PaintCellText = nullptr;
 }
 
-void DesktopListBox::AddRow(const QString& text) {
-    auto* item = new QTreeWidgetItem(this, {text});
-    item->setFlags((item->flags() | Qt::ItemIsEditable | Qt::ItemIsDragEnabled) & ~Qt::ItemIsDropEnabled);
-    lastAdded_ = indexOfTopLevelItem(item);
+void DesktopListBox::AddRow(const QString& text) { AddRows({{text, QVariant()}}); }
+
+
+void DesktopListBox::AddRows(const QList<std::pair<QString, QVariant>>& rows) {
+    // One insertion for many rows: the view updates once, not once a row.
+    QList<QTreeWidgetItem*> items;
+    items.reserve(rows.size());
+    for (const auto& [text, tag] : rows) {
+        auto* item = new QTreeWidgetItem(QStringList{text});
+        item->setFlags((item->flags() | Qt::ItemIsEditable | Qt::ItemIsDragEnabled) & ~Qt::ItemIsDropEnabled);
+        item->setData(0, Qt::UserRole, tag);
+        items.append(item);
+    }
+    addTopLevelItems(items);
+    if (!items.isEmpty()) lastAdded_ = RowCount() - 1;
 }
 
 void DesktopListBox::clearSelectionQuietly(bool hadSelection) {

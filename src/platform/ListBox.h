@@ -16,6 +16,8 @@ public:
     explicit DesktopListBox(const QString& heading, QWidget* parent = nullptr);
 
     void AddRow(const QString& text);
+    // Appends rows of a cell text and a cell tag in one go.
+    void AddRows(const QList<std::pair<QString, QVariant>>& rows);
     // After a removal no row is selected (Qt would select a neighbour); the
     // selection-changed signal fires once when a selection went away.
     void RemoveRowAt(int row);

@@ -121,17 +121,18 @@ void Brindlecot::LoadSections() {
     // The stored count is not trusted: reading stops at the end of the data
     // and keeps the rows read whole.
     BinaryReader reader(std::move(data));
+    QList<std::pair<QString, QVariant>> rows;
     try {
         const std::int32_t last = reader.readInt32();
         for (std::int32_t i = 0; i <= last && !reader.atEnd(); ++i) {
             const QString name = reader.readPString();
             const std::int32_t line = reader.readInt32();
-            list->AddRow(name);
-            list->setCellTagAt(list->LastAddedRowIndex(), static_cast<qint64>(line));
+            rows.append({name, static_cast<qint64>(line)});
             if (SystemState::userCancelled()) break;
         }
     } catch (const IOError&) {
     }
+    list->AddRows(rows);
     list->setEnabled(true);
 }
 
@@ -144,12 +145,11 @@ QList<Brindlecot::SectionRow> Brindlecot::SectionRows() const {
 }
 
 void Brindlecot::PutBackSectionRows(const QList<SectionRow>& rows) {
-    DesktopListBox* list = TesselListBox();
-    for (const SectionRow& row : rows) {
-        list->AddRow(row.name);
-        list->setCellTagAt(list->LastAddedRowIndex(), row.line);
-    }
-    list->setEnabled(true);
+    QList<std::pair<QString, QVariant>> cells;
+    cells.reserve(rows.size());
+    for (const SectionRow& row : rows) cells.append({row.name, row.line});
+    TesselListBox()->AddRows(cells);
+    TesselListBox()->setEnabled(true);
 }
 
 // --- Adding ------------------------------------------------------------------
