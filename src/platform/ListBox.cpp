@@ -237,6 +237,8 @@ void DesktopListBox::contextMenuEvent(QContextMenuEvent* event) {
     // to show the menu: whatever it added is shown.
     ConstructContextualMenu(&base, p.x(), p.y());
     if (base.Count() == 0) return;
+    // The menu itself follows its item's enabled state, which starts off.
+    base.setEnabled(true);
     for (int i = 0; i < base.Count(); ++i) base.Child(i)->setEnabled(true);
     QAction* chosen = base.menu()->exec(event->globalPos());
     for (int i = 0; i < base.Count(); ++i)

@@ -15,6 +15,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QContextMenuEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -46,6 +48,18 @@ private:
     QTimer timer_;
     SectionWin* last_ = nullptr;
 };
+
+// Chooses the entry `text` of the next pop-up menu, noting the entries shown.
+void chooseInNextPopup(const QString& text, QStringList* shown) {
+    QTimer::singleShot(50, [text, shown] {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!popup) return;
+        for (QAction* a : popup->actions()) *shown << (a->isSeparator() ? "-" : a->text());
+        for (QAction* a : popup->actions())
+            if (a->text() == text) QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(a).center());
+        if (popup->isVisible()) popup->close();
+    });
+}
 
 void pressOk(SectionWin* s) { s->Okbutton()->click(); }
 void pressCancel(SectionWin* s) { s->CancelButton()->click(); }
@@ -397,6 +411,15 @@ TEST_F(SectionsTest, TextContextMenuOffersAutoAddOnlyOverANonBlankSelection) {
     EXPECT_EQ(items(), QStringList{"Add"});
     select(0, 5);
     EXPECT_EQ(items(), (QStringList{"Add", "Auto Add", "-"}));
+
+    // Shown over the text, "Auto Add" names the section by the selection.
+    QStringList shown;
+    chooseInNextPopup("Auto Add", &shown);
+    const QPoint at = t->cursorRect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, t->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(t->viewport(), &event);
+    EXPECT_EQ(shown, (QStringList{"Add", "Auto Add", "-"}));
+    EXPECT_EQ(rows(), (Rows{{"alpha", 0}}));
 }
 
 TEST_F(SectionsTest, SelectionAfterAMouseDownEnablesAddAndFocusLossDisablesIt) {
@@ -665,4 +688,18 @@ TEST_F(SectionsTest, AnAddedSectionIsWrittenByTheMenuSave) {
     EXPECT_EQ(readFile(sectionsFile("tale.brc")), QByteArray::fromHex("00000000") + "\x06" "a time" +
                                                       QByteArray::fromHex("00000001"));
     EXPECT_FALSE(w->CheckForSave);
+}
+
+TEST_F(SectionsTest, TheListsContextMenuIsShownAndItsChoiceCarriedOut) {
+    setRows({{"a", 1}, {"b", 2}});
+    list->setEnabled(true);
+    list->setSelectedRowIndex(1);
+    QStringList shown;
+    chooseInNextPopup("Delete All", &shown);
+    const QRect row = list->visualItemRect(list->topLevelItem(0));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, row.center(), list->viewport()->mapToGlobal(row.center()));
+    QCoreApplication::sendEvent(list->viewport(), &event);
+    EXPECT_EQ(shown, (QStringList{"Delete", "-", "Delete All"}));
+    EXPECT_EQ(list->RowCount(), 0);
+    EXPECT_TRUE(w->TBSave->Enabled());
 }
