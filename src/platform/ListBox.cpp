@@ -220,6 +220,12 @@ void DesktopListBox::mousePressEvent(QMouseEvent* event) {
             }
         }
     }
+    // The right button opens the context menu over the rows without
+    // selecting the row under the pointer: its entries act on the selection.
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
     QTreeWidget::mousePressEvent(event);
 }
 

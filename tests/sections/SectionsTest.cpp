@@ -691,15 +691,26 @@ TEST_F(SectionsTest, AnAddedSectionIsWrittenByTheMenuSave) {
 }
 
 TEST_F(SectionsTest, TheListsContextMenuIsShownAndItsChoiceCarriedOut) {
-    setRows({{"a", 1}, {"b", 2}});
+    setRows({{"a", 1}, {"b", 2}, {"c", 3}});
     list->setEnabled(true);
+    list->show();
     list->setSelectedRowIndex(1);
-    QStringList shown;
-    chooseInNextPopup("Delete All", &shown);
     const QRect row = list->visualItemRect(list->topLevelItem(0));
-    QContextMenuEvent event(QContextMenuEvent::Mouse, row.center(), list->viewport()->mapToGlobal(row.center()));
-    QCoreApplication::sendEvent(list->viewport(), &event);
+    auto rightClickOnFirstRow = [&] {
+        QTest::mousePress(list->viewport(), Qt::RightButton, {}, row.center());
+        QContextMenuEvent event(QContextMenuEvent::Mouse, row.center(), list->viewport()->mapToGlobal(row.center()));
+        QCoreApplication::sendEvent(list->viewport(), &event);
+        QTest::mouseRelease(list->viewport(), Qt::RightButton, {}, row.center());
+    };
+    // "Delete" removes the selected row, not the one under the pointer.
+    QStringList shown;
+    chooseInNextPopup("Delete", &shown);
+    rightClickOnFirstRow();
     EXPECT_EQ(shown, (QStringList{"Delete", "-", "Delete All"}));
+    EXPECT_EQ(rows(), (Rows{{"a", 1}, {"c", 3}}));
+    list->setSelectedRowIndex(1);
+    chooseInNextPopup("Delete All", &shown);
+    rightClickOnFirstRow();
     EXPECT_EQ(list->RowCount(), 0);
     EXPECT_TRUE(w->TBSave->Enabled());
 }
