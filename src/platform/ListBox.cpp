@@ -1,6 +1,62 @@
 #include "ListBox.h"
 
+#include "MenuModel.h"
+
+#include <QContextMenuEvent>
+#include <QDrag>
+#include <QDropEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPainter>
+#include <QSignalBlocker>
+#include <QStyledItemDelegate>
+
+// Paints through the owner's hooks and reports the keys typed into a cell
+// editor before the editor (and the delegate's own Return handling) sees them.
+class DesktopListBoxDelegate : public QStyledItemDelegate {
+public:
+    explicit DesktopListBoxDelegate(DesktopListBox* list) : QStyledItemDelegate(list), list_(list) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        if (list_->PaintCellBackground) {
+            painter->save();
+            painter->translate(option.rect.topLeft());
+            list_->PaintCellBackground(*painter, QRect(QPoint(0, 0), option.rect.size()), index.row(),
+                                       index.column());
+            painter->restore();
+        }
+        if (list_->PaintCellText) {
+            painter->save();
+            painter->translate(option.rect.topLeft());
+            const bool handled = list_->PaintCellText(*painter, index.row(), index.column(), 0, 0);
+            painter->restore();
+            if (handled) return;
+        }
+        QStyledItemDelegate::paint(painter, option, index);
+    }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        list_->editingRow_ = index.row();
+        list_->editingColumn_ = index.column();
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    }
+
+protected:
+    bool eventFilter(QObject* editor, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && list_->CellKeyDown) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            QString text = key->text();
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) text = QString(QChar(13));
+            if (list_->CellKeyDown(list_->editingRow_, list_->editingColumn_, text)) return true;
+        }
+        return QStyledItemDelegate::eventFilter(editor, event);
+    }
+
+private:
+    DesktopListBox* list_;
+};
 
 DesktopListBox::DesktopListBox(const QString& heading, QWidget* parent) : QTreeWidget(parent) {
     setColumnCount(1);
@@ -14,22 +70,68 @@ DesktopListBox::DesktopListBox(const QString& heading, QWidget* parent) : QTreeW
     header()->setSectionResizeMode(QHeaderView::Stretch);
     header()->setSectionsMovable(false);
     setSortingEnabled(false);
+    setItemDelegate(new DesktopListBoxDelegate(this));
+    // Clicks on the heading reach the MouseDown hook like clicks on the rows.
+    header()->viewport()->installEventFilter(this);
 }
 
-void DesktopListBox::AddRow(const QString& text) {
-    auto* item = new QTreeWidgetItem(this, {text});
-    item->setFlags(item->flags() | Qt::ItemIsEditable);
-    lastAdded_ = indexOfTopLevelItem(item);
+void DesktopListBox::clearHooks() {
+    MouseDown = nullptr;
+    CellPressed = nullptr;
+    CellKeyDown = nullptr;
+    CellFocusLost = nullptr;
+    FocusLost = nullptr;
+    DragRow = nullptr;
+    DragReorderRows = nullptr;
+    ConstructContextualMenu = nullptr;
+    ContextualMenuItemSelected = nullptr;
+    PaintCellBackground = nullptr;
+    PaintCellText = nullptr;
+}
+
+void DesktopListBox::AddRow(const QString& text) { AddRows({{text, QVariant()}}); }
+
+
+void DesktopListBox::AddRows(const QList<std::pair<QString, QVariant>>& rows) {
+    // One insertion for many rows: the view updates once, not once a row.
+    QList<QTreeWidgetItem*> items;
+    items.reserve(rows.size());
+    for (const auto& [text, tag] : rows) {
+        auto* item = new QTreeWidgetItem(QStringList{text});
+        item->setFlags((item->flags() | Qt::ItemIsEditable | Qt::ItemIsDragEnabled) & ~Qt::ItemIsDropEnabled);
+        item->setData(0, Qt::UserRole, tag);
+        items.append(item);
+    }
+    addTopLevelItems(items);
+    if (!items.isEmpty()) lastAdded_ = RowCount() - 1;
+}
+
+void DesktopListBox::clearSelectionQuietly(bool hadSelection) {
+    {
+        const QSignalBlocker blocker(this);
+        selectionModel()->clear();
+    }
+    if (hadSelection) emit itemSelectionChanged();
 }
 
 void DesktopListBox::RemoveRowAt(int row) {
     if (row < 0 || row >= RowCount()) return;
-    delete takeTopLevelItem(row);
+    const bool hadSelection = SelectedRowIndex() >= 0;
+    {
+        const QSignalBlocker blocker(this);
+        delete takeTopLevelItem(row);
+    }
+    clearSelectionQuietly(hadSelection);
 }
 
 void DesktopListBox::RemoveAllRows() {
-    clear();
+    const bool hadSelection = SelectedRowIndex() >= 0;
+    {
+        const QSignalBlocker blocker(this);
+        clear();
+    }
     lastAdded_ = -1;
+    clearSelectionQuietly(hadSelection);
 }
 
 QString DesktopListBox::CellTextAt(int row) const {
@@ -65,4 +167,133 @@ void DesktopListBox::setSelectedRowIndex(int row) {
 int DesktopListBox::RowFromXY(int x, int y) const {
     QTreeWidgetItem* item = itemAt(QPoint(x, y));
     return item ? indexOfTopLevelItem(item) : -1;
+}
+
+void DesktopListBox::EditCellAt(int row, int column) {
+    if (QTreeWidgetItem* item = topLevelItem(row)) editItem(item, column);
+}
+
+int DesktopListBox::DropPositionAt(const QPoint& pos) const {
+    const int source = SelectedRowIndex();
+    QTreeWidgetItem* item = itemAt(pos);
+    if (!item || source < 0) return -1;
+    int target = indexOfTopLevelItem(item);
+    // The lower half of a row puts the dragged row after it.
+    if (pos.y() >= visualItemRect(item).center().y()) ++target;
+    // Counted after the dragged row has left its place.
+    if (target > source) --target;
+    return target;
+}
+
+void DesktopListBox::MoveRow(int from, int to) {
+    if (from < 0 || from >= RowCount() || to < 0 || to >= RowCount() || from == to) return;
+    const bool wasSelected = SelectedRowIndex() == from;
+    const QSignalBlocker blocker(this);
+    QTreeWidgetItem* item = takeTopLevelItem(from);
+    insertTopLevelItem(to, item);
+    if (wasSelected) setCurrentItem(item);
+}
+
+bool DesktopListBox::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == header()->viewport() && event->type() == QEvent::MouseButtonPress && MouseDown) {
+        const QPoint p = header()->viewport()->mapTo(this, static_cast<QMouseEvent*>(event)->position().toPoint());
+        if (MouseDown(p.x(), p.y())) return true;
+    }
+    return QTreeWidget::eventFilter(watched, event);
+}
+
+void DesktopListBox::mousePressEvent(QMouseEvent* event) {
+    const QPoint inViewport = event->position().toPoint();
+    const QPoint p = viewport()->mapTo(this, inViewport);
+    if (MouseDown && MouseDown(p.x(), p.y())) {
+        event->accept();
+        return;
+    }
+    if (CellPressed) {
+        if (QTreeWidgetItem* item = itemAt(inViewport)) {
+            const QRect cell = visualItemRect(item);
+            const int column = columnAt(inViewport.x());
+            if (CellPressed(indexOfTopLevelItem(item), column, inViewport.x() - cell.left(),
+                            inViewport.y() - cell.top())) {
+                event->accept();
+                return;
+            }
+        }
+    }
+    // The right button opens the context menu over the rows without
+    // selecting the row under the pointer: its entries act on the selection.
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    QTreeWidget::mousePressEvent(event);
+}
+
+void DesktopListBox::focusOutEvent(QFocusEvent* event) {
+    QTreeWidget::focusOutEvent(event);
+    // A context menu takes the focus only for a moment.
+    if (event->reason() != Qt::PopupFocusReason && FocusLost) FocusLost();
+}
+
+void DesktopListBox::contextMenuEvent(QContextMenuEvent* event) {
+    if (!ConstructContextualMenu) return;
+    MenuItem base;
+    const QPoint p = event->pos();
+    // The list's builder answers whether it handled the click, not whether
+    // to show the menu: whatever it added is shown.
+    ConstructContextualMenu(&base, p.x(), p.y());
+    if (base.Count() == 0) return;
+    // The menu itself follows its item's enabled state, which starts off.
+    base.setEnabled(true);
+    for (int i = 0; i < base.Count(); ++i) base.Child(i)->setEnabled(true);
+    QAction* chosen = base.menu()->exec(event->globalPos());
+    for (int i = 0; i < base.Count(); ++i)
+        if (chosen && base.Child(i)->action() == chosen && ContextualMenuItemSelected)
+            ContextualMenuItemSelected(base.Child(i));
+}
+
+void DesktopListBox::startDrag(Qt::DropActions) {
+    const int row = SelectedRowIndex();
+    if (DragRow) DragRow(row);
+    if (!rowReorder_ || row < 0) return;
+    // Our own drag: Qt's would remove the source rows after a move drop.
+    auto* drag = new QDrag(this);
+    drag->setMimeData(mimeData(selectedItems()));
+    drag->exec(Qt::MoveAction);
+}
+
+void DesktopListBox::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->source() == this && rowReorder_)
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void DesktopListBox::dragMoveEvent(QDragMoveEvent* event) {
+    if (event->source() == this && rowReorder_)
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void DesktopListBox::dropEvent(QDropEvent* event) {
+    // Only rows of this list move, and only within it.
+    event->setDropAction(Qt::IgnoreAction);
+    event->accept();
+    DropSelectedRowAt(event->position().toPoint());
+}
+
+void DesktopListBox::DropSelectedRowAt(const QPoint& pos) {
+    const int source = SelectedRowIndex();
+    if (source < 0) return;
+    const int position = DropPositionAt(pos);
+    if (DragReorderRows && DragReorderRows(position, -1)) return;
+    MoveRow(source, position);
+}
+
+void DesktopListBox::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    QTreeWidget::closeEditor(editor, hint);
+    const int row = editingRow_, column = editingColumn_;
+    editingRow_ = editingColumn_ = -1;
+    if (CellFocusLost) CellFocusLost(row, column);
 }

@@ -16,6 +16,10 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QScreen>
+#include <QTextCursor>
+
+#include <memory>
+#include <utility>
 
 namespace {
 // Frames of the controls in the content area the window was laid out for:
@@ -48,6 +52,7 @@ Brindlecot::~Brindlecot() {
     textDisplay_->FocusLost = nullptr;
     textDisplay_->ConstructContextualMenu = nullptr;
     textDisplay_->ContextualMenuItemSelected = nullptr;
+    tesselListBox_->clearHooks();
     for (QObject* control : {static_cast<QObject*>(textDisplay_), static_cast<QObject*>(tesselListBox_),
                              static_cast<QObject*>(bcToolbar_), static_cast<QObject*>(urlConnection1_)})
         control->disconnect(this);
@@ -136,8 +141,21 @@ void Brindlecot::_CreateControls0() {
 
     // Events of the controls go to the window's handlers named after them.
     auto* t = textDisplay_;
-    connect(t, &QPlainTextEdit::selectionChanged, this,
-            [this, t] { HandlerGuard::run([&] { TextDisplay_SelectionChanged(t); }); });
+    {
+        // A click that only moves the caret changes no selection in Qt's
+        // terms but is a selection change here; both signals come for one
+        // change, so each change is reported once.
+        auto last = std::make_shared<std::pair<int, int>>(0, 0);
+        auto changed = [this, t, last] {
+            const QTextCursor c = t->textCursor();
+            const std::pair<int, int> now(c.anchor(), c.position());
+            if (now == *last) return;
+            *last = now;
+            HandlerGuard::run([&] { TextDisplay_SelectionChanged(t); });
+        };
+        connect(t, &QPlainTextEdit::selectionChanged, this, changed);
+        connect(t, &QPlainTextEdit::cursorPositionChanged, this, changed);
+    }
     connect(t, &QPlainTextEdit::textChanged, this,
             [this, t] { HandlerGuard::run([&] { TextDisplay_TextChanged(t); }); });
     t->ConstructContextualMenu = [this, t](MenuItem* base, int x, int y) {
@@ -159,6 +177,35 @@ void Brindlecot::_CreateControls0() {
             [this, l] { HandlerGuard::run([&] { TesselListBox_SelectionChanged(l); }); });
     connect(l, &QTreeWidget::itemDoubleClicked, this,
             [this, l] { HandlerGuard::run([&] { TesselListBox_DoublePressed(l); }); });
+    l->MouseDown = [this, l](int x, int y) {
+        return HandlerGuard::run([&] { return TesselListBox_MouseDown(l, x, y); });
+    };
+    l->CellPressed = [this, l](int row, int column, int x, int y) {
+        return HandlerGuard::run([&] { return TesselListBox_CellPressed(l, row, column, x, y); });
+    };
+    l->CellKeyDown = [this, l](int row, int column, const QString& key) {
+        return HandlerGuard::run([&] { return TesselListBox_CellKeyDown(l, row, column, key); });
+    };
+    l->CellFocusLost = [this, l](int row, int column) {
+        HandlerGuard::run([&] { TesselListBox_CellFocusLost(l, row, column); });
+    };
+    l->FocusLost = [this, l] { HandlerGuard::run([&] { TesselListBox_FocusLost(l); }); };
+    l->DragRow = [this, l](int row) { return HandlerGuard::run([&] { return TesselListBox_DragRow(l, row); }); };
+    l->DragReorderRows = [this, l](int newPosition, int parentRow) {
+        return HandlerGuard::run([&] { return TesselListBox_DragReorderRows(l, newPosition, parentRow); });
+    };
+    l->ConstructContextualMenu = [this, l](MenuItem* base, int x, int y) {
+        return HandlerGuard::run([&] { return TesselListBox_ConstructContextualMenu(l, base, x, y); });
+    };
+    l->ContextualMenuItemSelected = [this, l](MenuItem* item) {
+        return HandlerGuard::run([&] { return TesselListBox_ContextualMenuItemSelected(l, item); });
+    };
+    l->PaintCellBackground = [this, l](QPainter& g, const QRect& cell, int row, int column) {
+        return HandlerGuard::run([&] { return TesselListBox_PaintCellBackground(l, g, cell, row, column); });
+    };
+    l->PaintCellText = [this, l](QPainter& g, int row, int column, int x, int y) {
+        return HandlerGuard::run([&] { return TesselListBox_PaintCellText(l, g, row, column, x, y); });
+    };
 
     auto* b = bcToolbar_;
     connect(b, &DesktopToolbar::Pressed, this,

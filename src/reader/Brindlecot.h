@@ -174,6 +174,16 @@ public:
     bool GetTextFile(const QString& file);  // "" shows the open dialog
     bool SaveSections();  // false when writing failed
     void LoadSections();
+    // A section as a row of the list. Saving a page's text reopens it, which
+    // empties the list: the caller takes the rows before and puts them back after.
+    struct SectionRow {
+        QString name;
+        qint64 line = 0;
+    };
+    QList<SectionRow> SectionRows() const;
+    void PutBackSectionRows(const QList<SectionRow>& rows);
+    // Documents/Brindlecot/Sections/<base name>.brc of the open document.
+    QString SectionsFilePath() const;
     void DeleteSections(DesktopListBox* list);
     void OpenIt();
     void OpenCheck();
@@ -225,6 +235,17 @@ private:
     void layoutControls();
 
     bool Skip = false;
+
+    // Sections: steps shared by every way of adding; whether the user's own
+    // deletions emptied the list of this document since it was loaded, added
+    // to or saved (saving then removes its sections file).
+    void addSection(const QString& name, qint64 line);
+    void askAndAddSection(bool lineAfterSelStart);
+    void noteUserDeletion();
+    bool sectionsEmptiedByUser_ = false;
+    QString sectionsEmptiedFor_;
+    // True while a jump selects the section's line: that is not the user selecting text.
+    bool jumpingToSection_ = false;
 
     MenuBar* menuBar_ = nullptr;
     subTextArea* textDisplay_ = nullptr;

@@ -178,6 +178,8 @@ void subTextArea::contextMenuEvent(QContextMenuEvent* event) {
     if (!ConstructContextualMenu || !ConstructContextualMenu(&base, event->pos().x(), event->pos().y()) ||
         base.Count() == 0)
         return;
+    // The menu itself follows its item's enabled state, which starts off.
+    base.setEnabled(true);
     for (int i = 0; i < base.Count(); ++i) base.Child(i)->setEnabled(true);
     QAction* chosen = base.menu()->exec(event->globalPos());
     for (int i = 0; i < base.Count(); ++i)

@@ -1,0 +1,105 @@
+// Saving and loading a long list of sections, and jumping to a section near
+// the end of a large document.
+#include <benchmark/benchmark.h>
+
+#include "App.h"
+#include "Brindlecot.h"
+#include "Dialogs.h"
+#include "FileTypes.h"
+#include "ListBox.h"
+#include "Menu.h"
+#include "subTextArea.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+namespace {
+class QuietDialogs : public Dialogs {
+public:
+    void message(const QString&) override {}
+    bool alert(const QString&, const QString&, const QString&) override { return false; }
+    QString openFile(const QStringList&, const QString&) override { return {}; }
+    QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
+};
+
+Brindlecot* window() { return Brindlecot::instance(); }
+
+void fillSections(int count) {
+    Brindlecot* w = window();
+    w->TesselListBox()->RemoveAllRows();
+    QList<Brindlecot::SectionRow> rows;
+    for (int i = 0; i < count; ++i) rows.append({QString("Section %1 of the book").arg(i), i * 3});
+    w->PutBackSectionRows(rows);
+}
+
+void BM_SaveSections(benchmark::State& state) {
+    Brindlecot* w = window();
+    w->FileName = "bench.txt";
+    fillSections(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(w->SaveSections());
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_SaveSections)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_LoadSections(benchmark::State& state) {
+    Brindlecot* w = window();
+    w->FileName = "bench.txt";
+    fillSections(static_cast<int>(state.range(0)));
+    w->SaveSections();
+    for (auto _ : state) {
+        state.PauseTiming();
+        w->TesselListBox()->RemoveAllRows();
+        state.ResumeTiming();
+        w->LoadSections();
+    }
+    if (w->TesselListBox()->RowCount() != state.range(0)) state.SkipWithError("rows lost");
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_LoadSections)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Document size in MB; two sections near the end, selected in turn.
+void BM_JumpNearEnd(benchmark::State& state) {
+    Brindlecot* w = window();
+    const qint64 bytes = state.range(0) * 1024 * 1024;
+    const QString line = QString("A line of the document, long enough to wrap now and then in a narrow view. ").repeated(2);
+    const int lines = static_cast<int>(bytes / (line.size() + 1));
+    QString text;
+    text.reserve(bytes + line.size());
+    for (int i = 0; i < lines; ++i) {
+        text += line;
+        text += '\n';
+    }
+    w->TextDisplay()->setText(text);
+    QCoreApplication::processEvents();
+    w->TesselListBox()->RemoveAllRows();
+    w->PutBackSectionRows({{"near the end", lines - 20}, {"nearer the end", lines - 5}});
+    int row = 0;
+    for (auto _ : state) {
+        w->TesselListBox()->setSelectedRowIndex(row);
+        // The repaint of the view belongs to the jump.
+        QCoreApplication::processEvents();
+        row = 1 - row;
+    }
+    state.counters["lines"] = lines;
+}
+BENCHMARK(BM_JumpNearEnd)->Arg(5)->Arg(50)->Unit(benchmark::kMillisecond);
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsSet("QT_QPA_PLATFORM") ? qgetenv("QT_QPA_PLATFORM") : "offscreen");
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
+    QApplication app(argc, argv);
+    QuietDialogs dialogs;
+    Dialogs::install(&dialogs);
+    FileTypes::_Initialize();
+    App::instance().setMenuBar(Menu::instance());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    delete Brindlecot::existing();
+    Dialogs::install(nullptr);
+    return 0;
+}

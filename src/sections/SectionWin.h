@@ -1,0 +1,41 @@
+#pragma once
+#include <QDialog>
+
+#include "SingleInstance.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The sheet that asks for a new section's name. Its answer goes back
+// through Globaly::Ok and Globaly::MarkerName; closing ends the instance.
+class SectionWin : public QDialog, public SingleInstance<SectionWin> {
+    Q_OBJECT
+public:
+    SectionWin();
+    ~SectionWin() override;
+
+    QLineEdit* Name() const { return name_; }
+    QPushButton* CancelButton() const { return cancelButton_; }
+    QPushButton* Okbutton() const { return okbutton_; }
+    QLabel* StaticText1() const { return staticText1_; }
+
+    void Name_FocusReceived();
+    void CancelButton_Pressed();
+    void Okbutton_Pressed();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void Event_Paint(QPainter& g);
+    void finish();
+
+    QLineEdit* name_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
+    QPushButton* okbutton_ = nullptr;
+    QLabel* staticText1_ = nullptr;
+    bool answered_ = false;
+};
