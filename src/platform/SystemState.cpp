@@ -15,6 +15,7 @@ QSet<int> forcedKeys;
 QSet<int> heldKeys;
 int beeps = 0;
 bool quitAsked = false;
+bool quitOnlyRecorded = false;
 
 class KeyTracker : public QObject {
 protected:
@@ -94,10 +95,14 @@ void setCursor(Cursor cursor) {
 
 void quit() {
     quitAsked = true;
+    if (quitOnlyRecorded) return;
     // quit() before exec() is lost, so it is queued for the running loop.
-    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QTimer::singleShot(0, qApp, [] {
+        if (quitAsked) QCoreApplication::exit(0);
+    });
 }
 bool quitRequested() { return quitAsked; }
 void resetQuitRequest() { quitAsked = false; }
+void recordQuitOnlyForTests(bool onlyRecord) { quitOnlyRecorded = onlyRecord; }
 
 }  // namespace SystemState

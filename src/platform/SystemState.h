@@ -42,5 +42,8 @@ void setCursor(Cursor cursor);
 void quit();
 bool quitRequested();
 void resetQuitRequest();  // tests
+// Tests: a quit is only recorded. An exit with no loop running would make
+// every later modal loop return at once.
+void recordQuitOnlyForTests(bool onlyRecord);
 
 }  // namespace SystemState

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 using SystemTest = AppTest;
@@ -57,12 +58,14 @@ TEST_F(SystemTest, TheGuardReportsErrorsAndSwallowsQuitRequests) {
     EXPECT_TRUE(HandlerGuard::run([] { return true; }));
 }
 
-TEST_F(SystemTest, QuitIsQueuedAndRemembered) {
+TEST_F(SystemTest, AQuitBeforeTheLoopRunsEndsTheLoopWithCodeZero) {
+    SystemState::recordQuitOnlyForTests(false);
     EXPECT_FALSE(SystemState::quitRequested());
     SystemState::quit();
     EXPECT_TRUE(SystemState::quitRequested());
-    SystemState::resetQuitRequest();
-    TestSupport::settle();
+    QTimer::singleShot(3000, [] { QCoreApplication::exit(7); });  // the quit was lost
+    EXPECT_EQ(QApplication::exec(), 0);
+    SystemState::recordQuitOnlyForTests(true);
 }
 
 namespace {

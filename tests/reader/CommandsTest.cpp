@@ -3,12 +3,15 @@
 #include "Globaly.h"
 #include "ListBox.h"
 #include "Menu.h"
+#include "Pictures.h"
 #include "SystemState.h"
 #include "Toolbar1.h"
 #include "subTextArea.h"
 
 #include <QFontDatabase>
+#include <QFile>
 #include <QFontInfo>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTest>
 
@@ -215,4 +218,131 @@ TEST_F(CommandsTest, ToolbarDispatchIgnoresLetterCaseAndSpaces) {
     EXPECT_EQ(w->TBLock->Caption(), "Unlocked");
     EXPECT_FALSE(w->TextDisplay()->isReadOnly());
     EXPECT_EQ(w->TesselListBox()->RowCount(), 0);
+}
+
+namespace {
+// One document with one section, its changes marked as the case says.
+struct Marks {
+    bool bookmarkchange;
+    bool editMode;
+};
+
+void prepareDocument(Brindlecot* w, const Marks& m) {
+    w->FileName = "doc.txt";
+    w->file_Ext = ".txt";
+    w->TextDisplay()->setText("first line\nsecond line");
+    w->TesselListBox()->AddRow("Start");
+    w->TesselListBox()->setCellTagAt(0, 1);
+    w->TesselListBox()->setEnabled(true);
+    w->CheckForSave = true;
+    w->TBSave->setEnabled(true);
+    Globaly::bookmarkchange = m.bookmarkchange;
+    Globaly::EditMode = m.editMode;
+}
+}  // namespace
+
+TEST_F(CommandsTest, OpenNewAndWebAskBeforeUnsavedChangesAreLost) {
+    enum Action { Open, New, Web };
+    const char* actionNames[] = {"Open", "New", "Web"};
+    const char* answers[] = {"YesButton", "NoButton", "CancelBtn"};
+    for (Action action : {Open, New, Web}) {
+        for (const char* answer : answers) {
+            for (Marks m : {Marks{false, false}, Marks{true, false}, Marks{false, true}, Marks{true, true}}) {
+                SCOPED_TRACE(std::string(actionNames[action]) + " " + answer + " sections " +
+                             std::to_string(m.bookmarkchange) + " text " + std::to_string(m.editMode));
+                Brindlecot* w = Brindlecot::instance();
+                const QString sectionsFile = home() + "/Documents/Brindlecot/Sections/doc.brc";
+                QFile::remove(sectionsFile);
+                prepareDocument(w, m);
+                const bool yes = QString(answer) == "YesButton";
+                const bool cancel = QString(answer) == "CancelBtn";
+                const bool textSaved = yes && m.editMode;
+                if (textSaved) dialogs.saveAnswers.push_back(home() + "/Documents/saved.txt");
+                const bool goesOn = !cancel;
+                if (goesOn && action == Open) dialogs.openAnswers.push_back(QString());  // the open dialog, cancelled
+                const int opensBefore = dialogs.openCount;
+
+                TestSupport::pressInNextModal(answer);
+                DesktopToolbarButton* button = action == Open ? w->TBOpen : action == New ? w->TBNew : w->TBWeb;
+                w->BCToolbar()->press(button);
+
+                // The New page saves the sections whatever the flag; the others by the flag.
+                const bool sectionsSaved = yes && (action == New || m.bookmarkchange);
+                EXPECT_EQ(QFile::exists(sectionsFile), sectionsSaved);
+                EXPECT_EQ(dialogs.saveCount > 0, textSaved);
+                EXPECT_EQ(dialogs.openCount - opensBefore, action == Open && goesOn ? 1 : 0);
+                EXPECT_FALSE(Globaly::Ok);
+                EXPECT_FALSE(Globaly::Canceled);
+                EXPECT_EQ(w->CheckForSave, cancel);
+                if (!yes && !cancel) {  // No drops the marks and shows the text locked
+                    EXPECT_FALSE(Globaly::EditMode);
+                    EXPECT_FALSE(Globaly::bookmarkchange);
+                    EXPECT_FALSE(w->TBSave->Enabled());
+                }
+                if (action == New) {  // the page is cleared unless cancelled
+                    EXPECT_EQ(w->TextDisplay()->Text().isEmpty(), goesOn);
+                    EXPECT_EQ(w->FileName.isEmpty(), goesOn);
+                    EXPECT_EQ(Globaly::NewPage, goesOn);
+                } else if (cancel) {
+                    EXPECT_EQ(w->TextDisplay()->Text(), "first line\nsecond line");
+                }
+                if (action == Web) {
+                    EXPECT_EQ(w->TBWeb->Icon().cacheKey(), Pictures::web_button().cacheKey());
+                }
+                EXPECT_TRUE(dialogs.allAnswersUsed());
+                delete w;
+                Globaly::reset();
+                dialogs.saveCount = 0;
+            }
+        }
+    }
+}
+
+TEST_F(CommandsTest, ClosingAsksAndCancelKeepsTheWindowOpen) {
+    struct Case {
+        const char* answer;
+        Marks marks;
+        bool closes;
+        bool sectionsSaved;
+        bool textSaved;
+    };
+    const Case cases[] = {
+        {"CancelBtn", {true, true}, false, false, false},
+        {"NoButton", {true, true}, true, false, false},
+        {"YesButton", {true, false}, true, true, false},   // reordered sections: no save dialog for the text
+        {"YesButton", {false, true}, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        Brindlecot* w = Brindlecot::instance();
+        QPointer<Brindlecot> guard(w);
+        const QString sectionsFile = home() + "/Documents/Brindlecot/Sections/doc.brc";
+        QFile::remove(sectionsFile);
+        prepareDocument(w, c.marks);
+        if (c.textSaved) dialogs.saveAnswers.push_back(QString());  // cancelled: the window still closes
+        TestSupport::pressInNextModal(c.answer);
+        w->close();
+        TestSupport::settle();
+        EXPECT_EQ(guard.isNull(), c.closes);
+        EXPECT_EQ(SystemState::quitRequested(), c.closes);
+        EXPECT_EQ(QFile::exists(sectionsFile), c.sectionsSaved);
+        EXPECT_EQ(dialogs.saveCount, c.textSaved ? 1 : 0);
+        if (!c.closes) {
+            EXPECT_TRUE(w->CheckForSave);
+            // Asked again the next time.
+            TestSupport::pressInNextModal("NoButton");
+            w->close();
+            TestSupport::settle();
+            EXPECT_TRUE(guard.isNull());
+        }
+        SystemState::resetQuitRequest();
+        Globaly::reset();
+        dialogs.saveCount = 0;
+    }
+    // With nothing unsaved the window closes without a question.
+    Brindlecot* w = Brindlecot::instance();
+    QPointer<Brindlecot> guard(w);
+    w->close();
+    TestSupport::settle();
+    EXPECT_TRUE(guard.isNull());
 }
