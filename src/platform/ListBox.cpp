@@ -242,14 +242,8 @@ void DesktopListBox::contextMenuEvent(QContextMenuEvent* event) {
     // The list's builder answers whether it handled the click, not whether
     // to show the menu: whatever it added is shown.
     ConstructContextualMenu(&base, p.x(), p.y());
-    if (base.Count() == 0) return;
-    // The menu itself follows its item's enabled state, which starts off.
-    base.setEnabled(true);
-    for (int i = 0; i < base.Count(); ++i) base.Child(i)->setEnabled(true);
-    QAction* chosen = base.menu()->exec(event->globalPos());
-    for (int i = 0; i < base.Count(); ++i)
-        if (chosen && base.Child(i)->action() == chosen && ContextualMenuItemSelected)
-            ContextualMenuItemSelected(base.Child(i));
+    MenuItem* chosen = base.PopUp(event->globalPos());
+    if (chosen && ContextualMenuItemSelected) ContextualMenuItemSelected(chosen);
 }
 
 void DesktopListBox::startDrag(Qt::DropActions) {

@@ -150,6 +150,17 @@ MenuItem* MenuItem::find(const QString& name, int index) const {
     return nullptr;
 }
 
+MenuItem* MenuItem::PopUp(const QPoint& globalPosition) {
+    if (children_.isEmpty()) return nullptr;
+    // A context menu is built on a fresh item, which starts disabled.
+    setEnabled(true);
+    for (MenuItem* child : children_) child->setEnabled(true);
+    QAction* chosen = menu()->exec(globalPosition);
+    for (MenuItem* child : children_)
+        if (chosen && child->action() == chosen) return child;
+    return nullptr;
+}
+
 void MenuItem::choose() {
     if (MenuBar* bar = rootOf(this)) bar->dispatch(this);
 }

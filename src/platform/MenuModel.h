@@ -56,6 +56,9 @@ public:
 
     // Chooses the item as the user would (through the menu system).
     void choose();
+    // Shows the children as a pop-up menu at a screen position and returns
+    // the one chosen, or null.
+    MenuItem* PopUp(const QPoint& globalPosition);
 
     QAction* action() const { return action_; }
     QMenu* menu();  // the submenu, made when first needed

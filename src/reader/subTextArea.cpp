@@ -175,16 +175,9 @@ void subTextArea::showSelection(bool visible) {
 
 void subTextArea::contextMenuEvent(QContextMenuEvent* event) {
     MenuItem base;
-    if (!ConstructContextualMenu || !ConstructContextualMenu(&base, event->pos().x(), event->pos().y()) ||
-        base.Count() == 0)
-        return;
-    // The menu itself follows its item's enabled state, which starts off.
-    base.setEnabled(true);
-    for (int i = 0; i < base.Count(); ++i) base.Child(i)->setEnabled(true);
-    QAction* chosen = base.menu()->exec(event->globalPos());
-    for (int i = 0; i < base.Count(); ++i)
-        if (chosen && base.Child(i)->action() == chosen && ContextualMenuItemSelected)
-            ContextualMenuItemSelected(base.Child(i));
+    if (!ConstructContextualMenu || !ConstructContextualMenu(&base, event->pos().x(), event->pos().y())) return;
+    MenuItem* chosen = base.PopUp(event->globalPos());
+    if (chosen && ContextualMenuItemSelected) ContextualMenuItemSelected(chosen);
 }
 
 bool subTextArea::canInsertFromMimeData(const QMimeData*) const { return false; }
