@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QResizeEvent>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QScreen>
@@ -261,6 +262,7 @@ void Brindlecot::keyPressEvent(QKeyEvent* event) {
 void Brindlecot::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     layoutControls();
+    noteResize(event->size());
 }
 
 // --- Menu-item accessors ----------------------------------------------------
