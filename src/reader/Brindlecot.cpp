@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QScreen>
+#include <QTimer>
 
 namespace {
 // Frames of the controls in the content area the window was laid out for:
@@ -42,6 +43,19 @@ Brindlecot::Brindlecot() {
 }
 
 Brindlecot::~Brindlecot() {
+    // The controls outlive this part of the window while it is torn down (a
+    // focus change on hiding, for one): their events must no longer reach it.
+    for (QObject* control : {static_cast<QObject*>(textDisplay_), static_cast<QObject*>(tesselListBox_),
+                             static_cast<QObject*>(bcToolbar_), static_cast<QObject*>(urlConnection1_)})
+        if (control) control->disconnect(this);
+    if (textDisplay_) {
+        textDisplay_->KeyDown = nullptr;
+        textDisplay_->MouseDown = nullptr;
+        textDisplay_->FocusLost = nullptr;
+        textDisplay_->ConstructContextualMenu = nullptr;
+        textDisplay_->ContextualMenuItemSelected = nullptr;
+    }
+    if (resizedTimer_) resizedTimer_->stop();
     if (MenuItem* quit = FileQuit()) quit->selfAction = nullptr;
     menuBar_->setDefaultWindow(nullptr);
     release(this);
