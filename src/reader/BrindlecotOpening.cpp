@@ -137,6 +137,11 @@ bool Brindlecot::GetTextFile(const QString& given) {
         setWindowTitle("Brindlecot - " + name);
         Globaly::SearchTxt.clear();
         Skip = true;
+        // An error while reading must not leave the selection handler muted.
+        struct SkipGuard {
+            bool& skip;
+            ~SkipGuard() { skip = false; }
+        } skipGuard{Skip};
         FileName = name;
         convertedText_ = converted;
         ProgressBar1()->setVisible(true);
@@ -170,10 +175,8 @@ bool Brindlecot::GetTextFile(const QString& given) {
     try {
         return load();
     } catch (const OutOfBoundsError&) {
-        Skip = false;
         fatal("Out Of Bounds Exception error in GetTextFile");
     } catch (const NilObjectError&) {
-        Skip = false;
         fatal("Nil object in GetTextFile");
     }
 }
