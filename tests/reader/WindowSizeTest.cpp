@@ -29,7 +29,7 @@ TEST_F(WindowSizeTest, AUserResizeIsStoredOnceItSettles) {
     w->resize(1000, 700);  // as the user's drag would
     EXPECT_FALSE(w->SkipResize);
     EXPECT_FALSE(QFile::exists(settings("doc.txt")));
-    waitForResizeToSettle();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(settings("doc.txt")); }, 5000));
     const QByteArray bytes = readFile(settings("doc.txt"));
     EXPECT_EQ(bytes, sizeFile(1000, 700, 7));
     EXPECT_EQ(bytes.left(4), QByteArray("\x00\x00\x03\xE8", 4));
