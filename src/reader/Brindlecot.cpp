@@ -13,10 +13,12 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QResizeEvent>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QScreen>
 #include <QTextCursor>
+#include <QTimer>
 
 #include <memory>
 #include <utility>
@@ -56,6 +58,7 @@ Brindlecot::~Brindlecot() {
     for (QObject* control : {static_cast<QObject*>(textDisplay_), static_cast<QObject*>(tesselListBox_),
                              static_cast<QObject*>(bcToolbar_), static_cast<QObject*>(urlConnection1_)})
         control->disconnect(this);
+    if (resizedTimer_) resizedTimer_->stop();
     if (MenuItem* quit = FileQuit()) quit->selfAction = nullptr;
     menuBar_->setDefaultWindow(nullptr);
     release(this);
@@ -318,6 +321,7 @@ void Brindlecot::keyPressEvent(QKeyEvent* event) {
 void Brindlecot::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     layoutControls();
+    noteResize(event->size());
 }
 
 // --- Menu-item accessors ----------------------------------------------------

@@ -1,7 +1,9 @@
 #pragma once
 #include <QByteArray>
+#include <QList>
 #include <QMainWindow>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -60,6 +62,9 @@ public:
     DesktopToolbarButton* TBNotes = nullptr;
     QString SelectedHistoryMenuItem;
     bool SkipResize = true;
+    // Every resize the program makes goes through here, so that it never
+    // counts as the user's (which would clear SkipResize).
+    void resizeByProgram(int width, int height);
     DesktopToolbarButton* TBSpace = nullptr;
     int LastVoiceUSed = 0;
     int Insert_Point = 0;
@@ -233,6 +238,11 @@ private:
     // text is then offered as plain text).
     bool convertedText_ = false;
     void layoutControls();
+    // Tells the user's resizes from the program's, and runs Event_Resized
+    // once the resizing has settled.
+    void noteResize(const QSize& size);
+    QTimer* resizedTimer_ = nullptr;
+    QList<QSize> programSizes_;
 
     bool Skip = false;
 

@@ -248,8 +248,9 @@ void Brindlecot::FontSizeMaster(int index) {
 
 void Brindlecot::Event_Opening() {
     OpenCheck();
-    resize(width(), height() + 1);
-    resize(width(), height() - 1);
+    // The program's own resizes never count as the user's.
+    resizeByProgram(width(), height() + 1);
+    resizeByProgram(width(), height() - 1);
     Parent = App::instance().MenuBar_()->topLevel("HistoryMenu");
     GetHistory();
     AutoAdjust()->setHasCheckMark(true);

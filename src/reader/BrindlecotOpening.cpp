@@ -49,11 +49,52 @@ QString fromWindows1252(const QByteArray& bytes) {
     return text;
 }
 
-// A plain text is UTF-8 when it is valid UTF-8, else Windows-1252.
-QString decodePlainText(const QByteArray& bytes) {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError()) return text;
+[[noreturn]] void readFailed(const QFile& file) { throw IOError(file.errorString().toStdString()); }
+
+// Whether UTF-8 bytes end inside a character: the decoder keeps such a
+// tail for the next piece instead of reporting it.
+bool endsMidCharacter(const char* bytes, qsizetype size) {
+    for (qsizetype k = 1; k <= std::min<qsizetype>(3, size); ++k) {
+        const auto c = static_cast<unsigned char>(bytes[size - k]);
+        if ((c & 0xC0) == 0x80) continue;
+        const int length = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : 4;
+        return length > k;
+    }
+    return false;
+}
+
+// A plain text is UTF-8 when it is valid UTF-8, else Windows-1252. It is
+// read in pieces straight into the text, so that no copy of the whole
+// file's bytes is held beside it.
+QString readPlainText(QFile& file) {
+    constexpr qint64 kPiece = 1 << 20;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text(std::max<qint64>(file.size(), 0) + 1, Qt::Uninitialized);
+    QChar* out = text.data();
+    QByteArray piece(kPiece, Qt::Uninitialized);
+    bool midCharacter = false;
+    for (;;) {
+        const qint64 got = file.read(piece.data(), kPiece);
+        if (got < 0) readFailed(file);
+        if (got == 0) break;
+        // The file may have grown since its size was taken.
+        const qsizetype used = out - text.constData();
+        if (used + utf8.requiredSpace(got) > text.size()) {
+            text.resize(used + utf8.requiredSpace(got) + kPiece);
+            out = text.data() + used;
+        }
+        out = utf8.appendToBuffer(out, QByteArrayView(piece.constData(), got));
+        if (utf8.hasError()) break;
+        midCharacter = endsMidCharacter(piece.constData(), got);
+    }
+    if (!utf8.hasError() && !midCharacter) {
+        text.truncate(out - text.constData());
+        return text;
+    }
+    text = QString();
+    if (!file.seek(0)) readFailed(file);
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) readFailed(file);
     return fromWindows1252(bytes);
 }
 
@@ -137,20 +178,17 @@ bool Brindlecot::GetTextFile(const QString& given) {
         setWindowTitle("Brindlecot - " + name);
         Globaly::SearchTxt.clear();
         Skip = true;
+        // An error while reading must not leave the selection handler muted.
+        struct SkipGuard {
+            bool& skip;
+            ~SkipGuard() { skip = false; }
+        } skipGuard{Skip};
         FileName = name;
         convertedText_ = converted;
         ProgressBar1()->setVisible(true);
         ProgressBar1()->setMaximum(0);
         if (!converted) {
-            // The bytes are dropped before the text goes in, so that only one
-            // copy of a large document is held beside the view's own.
-            QString content;
-            {
-                const QByteArray bytes = file.readAll();
-                if (file.error() != QFileDevice::NoError) throw IOError(file.errorString().toStdString());
-                content = decodePlainText(bytes);
-            }
-            text->setText(content);
+            text->setText(readPlainText(file));
         }
         file.close();
         App::instance().RefreshMenuBar();
@@ -170,10 +208,8 @@ bool Brindlecot::GetTextFile(const QString& given) {
     try {
         return load();
     } catch (const OutOfBoundsError&) {
-        Skip = false;
         fatal("Out Of Bounds Exception error in GetTextFile");
     } catch (const NilObjectError&) {
-        Skip = false;
         fatal("Nil object in GetTextFile");
     }
 }

@@ -1,23 +1,17 @@
 #include "SaveWindow.h"
 
 #include "Brindlecot.h"
+#include "DialogLook.h"
 #include "Globaly.h"
 #include "HandlerGuard.h"
-#include "SystemState.h"
 #include "Toolbar.h"
 
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 
 namespace {
-QFont promptFont() {
-    QFont font("Times New Roman");
-    font.setPixelSize(12);
-    font.setBold(true);
-    return font;
-}
+QFont promptFont() { return DialogLook::timesFont(12, true); }
 
 QLabel* makeLabel(QWidget* parent, const char* name, const QRect& frame, const QColor& colour) {
     auto* label = new QLabel(parent);
@@ -102,10 +96,7 @@ void SaveWindow::CancelBtn_Pressed() {
 
 void SaveWindow::paintEvent(QPaintEvent* event) {
     // The fixed grey only outside dark mode; in dark mode the system's background shows.
-    if (!SystemState::isDarkMode()) {
-        QPainter painter(this);
-        painter.fillRect(rect(), QColor(0x7F, 0x7F, 0x7F));
-    }
+    DialogLook::paintBackground(this);
     QDialog::paintEvent(event);
 }
 

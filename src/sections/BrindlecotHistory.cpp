@@ -6,6 +6,9 @@
 #include "Errors.h"
 #include "Folders.h"
 #include "Globaly.h"
+#include "HistoryWindow.h"
+#include "ListBox.h"
+#include "NotesWinStub.h"
 #include "OpenRecentMenuItem.h"
 #include "SystemState.h"
 
@@ -116,4 +119,13 @@ void Brindlecot::AddToHistory(const QString& file) {
     Globaly::LoadingFile = false;
 }
 
-bool Brindlecot::_OptionsHistory_Action() { return false; }
+bool Brindlecot::_OptionsHistory_Action() {
+    auto* sheet = HistoryWindow::existing();
+    if (!sheet) sheet = new HistoryWindow(this);
+    // Filled afresh: rows of an earlier filling are never shown twice.
+    sheet->HistoryBox()->RemoveAllRows();
+    for (const QString& file : HistoryLocation) sheet->HistoryBox()->AddRow(QFileInfo(file).fileName());
+    NotesWin::closeIfOpen();
+    sheet->open();
+    return false;
+}

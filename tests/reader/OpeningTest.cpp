@@ -17,6 +17,8 @@ QByteArray record(const QString& path) {
     writer.writeBytes(data);
     return writer.data();
 }
+// Short ASCII lines, `size` bytes in all.
+QByteArray lines(int size) { return QByteArray("0123456789abcde\n").repeated(size / 16 + 1).left(size); }
 }  // namespace
 
 TEST_F(OpeningTest, OpenFromTheDialogShowsTheDocumentLockedAndEntersTheHistory) {
@@ -175,10 +177,18 @@ TEST_F(OpeningTest, PlainTextIsUtf8OrElseWindows1252) {
         // Bytes without a character in the code page keep their C1 code points.
         {"gaps.txt", "\x81\x8d\x8f\x90\x9d", QString::fromUtf16(u"\u0081\u008D\u008F\u0090\u009D")},
         {"cut.txt", "ab\xc3", QString::fromUtf16(u"ab\u00C3")},
+        {"bom.txt", "\xef\xbb\xbfhi", "hi"},
+        // Large files are read in pieces of 1 MiB: a character across the
+        // seam stays whole, and a fault after the first piece still makes
+        // the whole file Windows-1252.
+        {"seam.txt", lines((1 << 20) - 1) + "\xc3\xa9\xef\xbb\xbfz",
+         QString::fromLatin1(lines((1 << 20) - 1)) + QString::fromUtf16(u"\u00E9\uFEFFz")},
+        {"late.txt", lines((1 << 20) + 5) + "\xc3\xa9\xe9",
+         QString::fromLatin1(lines((1 << 20) + 5)) + QString::fromUtf16(u"\u00C3\u00A9\u00E9")},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(w->GetTextFile(writeFile(QString("Documents/") + c.name, c.bytes))) << c.name;
-        EXPECT_EQ(w->TextDisplay()->Text(), c.text) << c.name;
+        EXPECT_TRUE(w->TextDisplay()->Text() == c.text) << c.name;
         EXPECT_FALSE(w->TextDisplay()->Text().contains(QChar(0xFFFD))) << c.name;
     }
 }

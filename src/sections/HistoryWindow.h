@@ -1,0 +1,50 @@
+#pragma once
+#include <QDialog>
+
+#include "SingleInstance.h"
+
+class DesktopListBox;
+class QLabel;
+class QPushButton;
+
+// The history sheet: lists the history, shows where an entry lies and
+// removes entries from the list, the History menu and the history file.
+class HistoryWindow : public QDialog, public SingleInstance<HistoryWindow> {
+    Q_OBJECT
+public:
+    explicit HistoryWindow(QWidget* parent = nullptr);
+    ~HistoryWindow() override;
+
+    QLabel* StaticText2() const { return staticText2_; }
+    QLabel* StaticText3() const { return staticText3_; }
+    DesktopListBox* HistoryBox() const { return historyBox_; }
+    QPushButton* DeleteButton() const { return deleteButton_; }
+    QPushButton* Close() const { return close_; }
+    QLabel* LocationText() const { return locationText_; }
+
+    void HistoryBox_DoublePressed(DesktopListBox* list);
+    void HistoryBox_SelectionChanged(DesktopListBox* list);
+    void DeleteButton_Pressed(QPushButton* button);
+    void Close_Pressed(QPushButton* button);
+
+    void Remove(int index);
+
+    // Only the Close button closes the sheet.
+    void reject() override {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void Layout();
+    void _CreateControls0();
+
+    bool closing_ = false;
+    QLabel* staticText3_ = nullptr;
+    QLabel* locationText_ = nullptr;
+    DesktopListBox* historyBox_ = nullptr;
+    QLabel* staticText2_ = nullptr;
+    QPushButton* deleteButton_ = nullptr;
+    QPushButton* close_ = nullptr;
+};

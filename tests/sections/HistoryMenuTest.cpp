@@ -1,0 +1,228 @@
+#include "../reader/ReaderFixture.h"
+
+#include "BinaryFile.h"
+#include "HistoryWindow.h"
+#include "Menu.h"
+#include "MenuModel.h"
+#include "OpenRecentMenuItem.h"
+#include "SystemState.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+// A reader showing a.txt (edited) with b.txt and c.txt in the history too.
+class HistoryMenuTest : public ReaderTest {
+protected:
+    void SetUp() override {
+        ReaderTest::SetUp();
+        for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
+            const QString path = writeFile(QString("Documents/") + name, QByteArray("text of ") + name);
+            w->AddToHistory(path);
+        }
+        ASSERT_TRUE(w->GetTextFile(w->HistoryLocation[0]));
+    }
+    OpenRecentMenuItem* entry(int i) const { return qobject_cast<OpenRecentMenuItem*>(w->Parent->Child(i)); }
+    void editShownText() {
+        w->LockSwitch();
+        w->TextDisplay_KeyDown(w->TextDisplay(), "x");
+    }
+};
+
+TEST_F(HistoryMenuTest, AnswerMatrix) {
+    enum Answer { None, Yes, No, Cancel };
+    const char* buttons[] = {"", "YesButton", "NoButton", "CancelBtn"};
+    for (Answer answer : {None, Yes, No, Cancel})
+        for (bool edited : {false, true})
+            for (bool bookmark : {false, true}) {
+                const std::string what = std::string(buttons[answer]) + (edited ? " edited" : "") +
+                                         (bookmark ? " bookmarkchange" : "");
+                ASSERT_TRUE(w->GetTextFile(w->HistoryLocation[0]));
+                w->CheckForSave = answer != None;
+                Globaly::EditMode = edited;
+                Globaly::UnlockedMode = true;
+                Globaly::bookmarkchange = bookmark;
+                dialogs.saveCount = 0;
+                if (answer == Yes && edited) dialogs.saveAnswers.push_back("");  // save dialog cancelled
+                if (answer != None) TestSupport::pressInNextModal(buttons[answer]);
+
+                const bool opened = entry(1)->Event_MenuItemSelected();
+
+                EXPECT_EQ(opened, answer != Cancel) << what;
+                EXPECT_EQ(w->windowTitle(), answer == Cancel ? "Brindlecot - a.txt" : "Brindlecot - b.txt") << what;
+                EXPECT_EQ(dialogs.saveCount, answer == Yes && edited ? 1 : 0) << what;
+                EXPECT_EQ(w->CheckForSave, answer == Cancel) << what;
+                EXPECT_EQ(Globaly::EditMode, answer == Cancel && edited) << what;
+                EXPECT_EQ(Globaly::UnlockedMode, answer == Cancel) << what;
+                EXPECT_FALSE(Globaly::Ok || Globaly::Canceled) << what;
+                if (opened) {
+                    EXPECT_EQ(w->SelectedHistoryMenuItem, "b.txt") << what;
+                }
+            }
+}
+
+TEST_F(HistoryMenuTest, TheMenuRoutesTheChoiceToTheEntry) {
+    Menu::instance()->runEnablingPass();
+    EXPECT_TRUE(Menu::instance()->dispatch(entry(2)));
+    EXPECT_EQ(w->windowTitle(), "Brindlecot - c.txt");
+    EXPECT_EQ(w->TextDisplay()->Text(), "text of c.txt");
+    EXPECT_EQ(w->TextDisplay()->SelStart(), 0);
+}
+
+TEST_F(HistoryMenuTest, NothingOpenedKeepsTheShownDocumentsUnsavedState) {
+    // Yes, then the text's save dialog cancelled, then the file is gone.
+    editShownText();
+    QFile::remove(w->HistoryLocation[1]);
+    dialogs.saveAnswers.push_back("");
+    TestSupport::pressInNextModal("YesButton");
+    EXPECT_FALSE(entry(1)->Event_MenuItemSelected());
+    EXPECT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].startsWith("I can not find the file"));
+    EXPECT_EQ(w->windowTitle(), "Brindlecot - a.txt");
+    EXPECT_TRUE(w->CheckForSave && Globaly::EditMode && Globaly::UnlockedMode);
+    EXPECT_EQ(w->Parent->Count(), 3);
+    EXPECT_TRUE(w->SelectedHistoryMenuItem.isEmpty());
+
+    // A load in progress opens nothing either.
+    w->CheckForSave = false;
+    Globaly::LoadingFile = true;
+    EXPECT_FALSE(entry(2)->Event_MenuItemSelected());
+    EXPECT_EQ(w->windowTitle(), "Brindlecot - a.txt");
+    EXPECT_TRUE(Globaly::EditMode);
+}
+
+TEST_F(HistoryMenuTest, AutoAdjustRestoresTheEntrysSizeWithoutWritingItBack) {
+    BinaryWriter stored;
+    for (std::int32_t v : {1000, 700, 42}) stored.writeInt32(v);
+    const QString sizes = writeFile(".config/Brindlecot Settings/b.txt", stored.data());
+
+    ::AutoAdjust()->setHasCheckMark(false);
+    w->SkipResize = false;
+    const QSize before = w->size();
+    ASSERT_TRUE(entry(1)->Event_MenuItemSelected());
+    EXPECT_EQ(w->size(), before);
+    EXPECT_FALSE(w->SkipResize);
+
+    ::AutoAdjust()->setHasCheckMark(true);
+    ASSERT_TRUE(entry(1)->Event_MenuItemSelected());
+    EXPECT_EQ(w->size(), QSize(1000, 700));
+    EXPECT_TRUE(w->SkipResize);
+    QTest::qWait(700);
+    EXPECT_EQ(readFile(sizes), stored.data());
+}
+
+TEST_F(HistoryMenuTest, AnEntryNamedWithAnAmpersandKeepsItsRawName) {
+    const QString path = writeFile("Documents/R&D.txt", "r");
+    w->AddToHistory(path);
+    ASSERT_TRUE(entry(3)->Event_MenuItemSelected());
+    EXPECT_EQ(w->SelectedHistoryMenuItem, "R&D.txt");
+}
+
+// --- The history sheet -------------------------------------------------------
+
+class HistorySheetTest : public HistoryMenuTest {
+protected:
+    HistoryWindow* openSheet() {
+        w->_OptionsHistory_Action();
+        return HistoryWindow::existing();
+    }
+    QStringList rows(HistoryWindow* sheet) const {
+        QStringList texts;
+        for (int i = 0; i < sheet->HistoryBox()->RowCount(); ++i) texts << sheet->HistoryBox()->CellTextAt(i);
+        return texts;
+    }
+    QStringList menuTexts() const {
+        QStringList texts;
+        for (int i = 0; i < w->Parent->Count(); ++i) texts << w->Parent->Child(i)->Text();
+        return texts;
+    }
+};
+
+TEST_F(HistorySheetTest, ListsSelectsAndRemovesTheMiddleEntry) {
+    HistoryWindow* sheet = openSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->windowTitle(), "History");
+    EXPECT_EQ(sheet->size(), QSize(689, 506));
+    EXPECT_EQ(rows(sheet), (QStringList{"a.txt", "b.txt", "c.txt"}));
+    EXPECT_FALSE(sheet->DeleteButton()->isEnabled());
+    EXPECT_EQ(sheet->LocationText()->text(), " ");
+
+    sheet->HistoryBox()->setSelectedRowIndex(1);
+    EXPECT_EQ(sheet->LocationText()->text(), home() + "/Documents/b.txt");
+    ASSERT_TRUE(sheet->DeleteButton()->isEnabled());
+    const QStringList remaining{w->HistoryLocation[0], w->HistoryLocation[2]};
+    w->CheckForSave = false;
+    sheet->DeleteButton()->click();
+
+    EXPECT_EQ(w->HistoryLocation, remaining);
+    EXPECT_EQ(rows(sheet), (QStringList{"a.txt", "c.txt"}));
+    EXPECT_EQ(menuTexts(), (QStringList{"a.txt", "c.txt"}));
+    BinaryWriter file;
+    for (const QString& p : remaining) {
+        file.writeInt32(static_cast<std::int32_t>(QFile::encodeName(p).size()));
+        file.writeBytes(QFile::encodeName(p));
+    }
+    EXPECT_EQ(readFile(historyFile()), file.data());
+    EXPECT_EQ(w->windowTitle(), "Brindlecot");
+    EXPECT_EQ(w->TextDisplay()->Text(), "");
+    EXPECT_TRUE(w->TextDisplay()->isReadOnly());
+    EXPECT_EQ(sheet->LocationText()->text(), "");
+    EXPECT_FALSE(sheet->DeleteButton()->isEnabled());
+
+    // The row behind moved up: row 1 now names c.txt.
+    EXPECT_EQ(sheet->HistoryBox()->SelectedRowIndex(), -1);
+    sheet->HistoryBox()->setSelectedRowIndex(1);
+    sheet->DeleteButton()->click();
+    EXPECT_EQ(menuTexts(), QStringList{"a.txt"});
+}
+
+TEST_F(HistorySheetTest, OutOfRangeAndCommandClicks) {
+    HistoryWindow* sheet = openSheet();
+    w->ChangeLock("unlocked");
+    sheet->Remove(-1);
+    EXPECT_EQ(dialogs.messages, QStringList{"Out of bounds in History.Remove  -1"});
+    EXPECT_TRUE(w->TextDisplay()->isReadOnly());
+    EXPECT_EQ(w->HistoryLocation.size(), 3);
+
+    // A Command-click neither shows the path nor enables Delete; the
+    // Command-double-click removes at once.
+    SystemState::forceModifiers(int(Qt::ControlModifier));
+    sheet->HistoryBox()->setSelectedRowIndex(0);
+    EXPECT_EQ(sheet->LocationText()->text(), " ");
+    EXPECT_FALSE(sheet->DeleteButton()->isEnabled());
+    sheet->HistoryBox_DoublePressed(sheet->HistoryBox());
+    EXPECT_EQ(rows(sheet), (QStringList{"b.txt", "c.txt"}));
+    SystemState::forceModifiers(std::nullopt);
+    sheet->HistoryBox_DoublePressed(sheet->HistoryBox());
+    EXPECT_EQ(rows(sheet).size(), 2);
+}
+
+TEST_F(HistorySheetTest, RowsAreNeverShownTwiceAndCloseEndsTheSheet) {
+    HistoryWindow* sheet = openSheet();
+    w->_OptionsHistory_Action();
+    EXPECT_EQ(rows(sheet).size(), 3);
+    sheet->close();  // only the Close button closes it
+    EXPECT_EQ(HistoryWindow::existing(), sheet);
+    sheet->Close()->click();
+    EXPECT_EQ(HistoryWindow::existing(), nullptr);
+    TestSupport::settle();
+    EXPECT_EQ(rows(openSheet()).size(), 3);
+}
+
+TEST_F(HistorySheetTest, RemovalAsksAboutUnsavedChangesFirst) {
+    HistoryWindow* sheet = openSheet();
+    editShownText();
+    TestSupport::pressInNextModal("CancelBtn");
+    sheet->Remove(1);
+    EXPECT_EQ(w->HistoryLocation.size(), 3);
+    EXPECT_EQ(w->TextDisplay()->Text(), "text of a.txt");
+    EXPECT_TRUE(w->CheckForSave);
+
+    // Yes saves the text as a new document, which joins the sheet's list.
+    dialogs.saveAnswers.push_back(home() + "/Documents/d.txt");
+    TestSupport::pressInNextModal("YesButton");
+    sheet->Remove(1);
+    EXPECT_EQ(rows(sheet), (QStringList{"a.txt", "c.txt", "d.txt"}));
+    EXPECT_EQ(menuTexts(), (QStringList{"a.txt", "c.txt", "d.txt"}));
+    EXPECT_TRUE(QFile::exists(home() + "/Documents/d.txt"));
+}
