@@ -286,6 +286,9 @@ Brindlecot::SaveTextResult Brindlecot::SaveText() {
     if (!FileName.isEmpty())
         suggestion = FileName.section('.', 0, 0) + (convertedText_ ? QStringLiteral(".txt") : file_Ext);
     const QString path = Dialogs::instance().saveFile("Save text as...", Folders::documents(), suggestion);
+    // A new page's sections go along with its text to the new name: left
+    // behind, they would sit in the file that every nameless page shares.
+    const QList<SectionRow> newPageSections = FileName.isEmpty() ? SectionRows() : QList<SectionRow>();
     if (path.isEmpty()) {
         CheckForSave = true;
         TBSave->setEnabled(true);
@@ -302,15 +305,25 @@ Brindlecot::SaveTextResult Brindlecot::SaveText() {
         return SaveTextResult::Failed;
     }
     CheckForSave = false;
+    bool sectionsSaved = true;
     if (GetTextFile(path)) {
         AddToHistory(path);
         Globaly::LoadingFile = false;
+        if (!newPageSections.isEmpty()) {
+            PutBackSectionRows(newPageSections);
+            sectionsSaved = SaveSections();
+        }
     }
     Globaly::EditMode = false;
     Globaly::UnlockedMode = true;
     Globaly::NewPage = true;
     TBSave->setEnabled(false);
     ChangeLock("unlocked");
+    if (!sectionsSaved) {
+        // The text is saved; the sections that could not be written are not.
+        CheckForSave = true;
+        TBSave->setEnabled(true);
+    }
     return SaveTextResult::Saved;
 }
 

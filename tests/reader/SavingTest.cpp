@@ -5,6 +5,7 @@
 #include "SystemState.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -221,4 +222,30 @@ TEST_F(SavingTest, ThePromptsLook) {
         EXPECT_EQ(corner == QColor(0x7F, 0x7F, 0x7F), !dark) << dark;
         delete prompt;
     }
+}
+
+TEST_F(SavingTest, ANewPagesSectionsGoWithItsTextToTheNewName) {
+    w->BCToolbar()->press(w->TBNew);
+    w->TextDisplay()->setText("intro\nmiddle\nend");
+    Globaly::EditMode = true;
+    w->TesselListBox()->AddRow("Middle");
+    w->TesselListBox()->setCellTagAt(0, 1);
+    dialogs.saveAnswers.push_back(home() + "/Documents/chapter.txt");
+    ASSERT_EQ(w->SaveText(), Brindlecot::SaveTextResult::Saved);
+
+    EXPECT_EQ(w->FileName, "chapter.txt");
+    ASSERT_EQ(w->TesselListBox()->RowCount(), 1);
+    EXPECT_EQ(w->TesselListBox()->CellTextAt(0), "Middle");
+    EXPECT_EQ(w->TesselListBox()->CellTagAt(0).toInt(), 1);
+    const QString sections = home() + "/Documents/Brindlecot/Sections/";
+    EXPECT_TRUE(QFile::exists(sections + "chapter.brc"));
+    EXPECT_FALSE(QFile::exists(sections + ".brc"));  // nothing left in the nameless pages' file
+    EXPECT_FALSE(w->CheckForSave);
+
+    // Reopened later, the document finds them.
+    w->TesselListBox()->RemoveAllRows();
+    ASSERT_TRUE(w->GetTextFile(home() + "/Documents/chapter.txt"));
+    w->LoadSections();
+    ASSERT_EQ(w->TesselListBox()->RowCount(), 1);
+    EXPECT_EQ(w->TesselListBox()->CellTextAt(0), "Middle");
 }
