@@ -10,7 +10,7 @@
 #include "Globaly.h"
 #include "ListBox.h"
 #include "Menu.h"
-#include "NotesWinStub.h"
+#include "Neighbours.h"
 #include "Pictures.h"
 #include "ProcessRunner.h"
 #include "SaveWindow.h"
@@ -174,7 +174,7 @@ bool Brindlecot::GetTextFile(const QString& given) {
         file_Ext = Get_File_Ext(path);
         const bool converted = rtfBytes || isConvertedByName(name);
         if (converted) text->setText(TEXTutil(path));
-        NotesWin::closeIfOpen();
+        NotesWinLink::CloseIfOpen();
         setWindowTitle("Brindlecot - " + name);
         Globaly::SearchTxt.clear();
         Skip = true;

@@ -8,7 +8,7 @@
 #include "Globaly.h"
 #include "HistoryWindow.h"
 #include "ListBox.h"
-#include "NotesWinStub.h"
+#include "Neighbours.h"
 #include "OpenRecentMenuItem.h"
 #include "SystemState.h"
 
@@ -125,7 +125,7 @@ bool Brindlecot::_OptionsHistory_Action() {
     // Filled afresh: rows of an earlier filling are never shown twice.
     sheet->HistoryBox()->RemoveAllRows();
     for (const QString& file : HistoryLocation) sheet->HistoryBox()->AddRow(QFileInfo(file).fileName());
-    NotesWin::closeIfOpen();
+    NotesWinLink::CloseIfOpen();
     sheet->open();
     return false;
 }
