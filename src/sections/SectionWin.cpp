@@ -1,5 +1,7 @@
 #include "SectionWin.h"
 
+#include "DialogLook.h"
+
 #include "Brindlecot.h"
 #include "Globaly.h"
 #include "HandlerGuard.h"
@@ -26,12 +28,7 @@ protected:
     }
 };
 
-QFont sheetFont() {
-    QFont font("Times New Roman");
-    font.setPixelSize(12);
-    font.setBold(true);
-    return font;
-}
+QFont sheetFont() { return DialogLook::timesFont(12, true); }
 }  // namespace
 
 SectionWin::SectionWin() : QDialog(Brindlecot::existing()) {
@@ -110,15 +107,11 @@ void SectionWin::finish() {
 }
 
 void SectionWin::paintEvent(QPaintEvent* event) {
-    QPainter g(this);
-    Event_Paint(g);
+    Event_Paint();
     QDialog::paintEvent(event);
 }
 
-void SectionWin::Event_Paint(QPainter& g) {
-    // The grey is drawn only in light mode; dark mode keeps the system's background.
-    if (!SystemState::isDarkMode()) g.fillRect(rect(), QColor(0x7F, 0x7F, 0x7F));
-}
+void SectionWin::Event_Paint() { DialogLook::paintBackground(this); }
 
 void SectionWin::keyPressEvent(QKeyEvent* event) {
     // No button is the cancel button: Escape closes nothing.

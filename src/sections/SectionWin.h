@@ -30,7 +30,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void Event_Paint(QPainter& g);
+    void Event_Paint();
     void finish();
 
     QLineEdit* name_ = nullptr;
