@@ -1,8 +1,7 @@
 #include "SectionWin.h"
 
-#include "DialogLook.h"
-
 #include "Brindlecot.h"
+#include "DialogLook.h"
 #include "Globaly.h"
 #include "HandlerGuard.h"
 #include "SystemState.h"

@@ -38,6 +38,10 @@ TEST_F(HistoryMenuTest, AnswerMatrix) {
                 const std::string what = std::string(buttons[answer]) + (edited ? " edited" : "") +
                                          (bookmark ? " bookmarkchange" : "");
                 ASSERT_TRUE(w->GetTextFile(w->HistoryLocation[0]));
+                const QString shownSections = home() + "/Documents/Brindlecot/Sections/a.brc";
+                QFile::remove(shownSections);
+                w->TesselListBox()->AddRow("Part one");
+                w->TesselListBox()->setCellTagAt(0, 0);
                 w->CheckForSave = answer != None;
                 Globaly::EditMode = edited;
                 Globaly::UnlockedMode = true;
@@ -51,6 +55,8 @@ TEST_F(HistoryMenuTest, AnswerMatrix) {
                 EXPECT_EQ(opened, answer != Cancel) << what;
                 EXPECT_EQ(w->windowTitle(), answer == Cancel ? "Brindlecot - a.txt" : "Brindlecot - b.txt") << what;
                 EXPECT_EQ(dialogs.saveCount, answer == Yes && edited ? 1 : 0) << what;
+                // Yes saves the sections whatever the flag says.
+                EXPECT_EQ(QFile::exists(shownSections), answer == Yes) << what;
                 EXPECT_EQ(w->CheckForSave, answer == Cancel) << what;
                 EXPECT_EQ(Globaly::EditMode, answer == Cancel && edited) << what;
                 EXPECT_EQ(Globaly::UnlockedMode, answer == Cancel) << what;
