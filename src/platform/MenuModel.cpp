@@ -182,6 +182,8 @@ MenuItem* MenuBar::topLevel(const QString& name) const {
 }
 
 void MenuBar::attachTopLevel(MenuItem* item) {
+    // A top-level menu starts enabled; only code that disables it changes that.
+    item->setEnabled(true);
     QMenu* menu = item->menu();
     connect(menu, &QMenu::aboutToShow, this, [this] { runEnablingPass(); });
 }

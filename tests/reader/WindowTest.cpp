@@ -116,6 +116,9 @@ TEST_F(WindowTest, TheOpeningLeavesTheReaderReady) {
     EXPECT_FALSE(w->TBNotes->Enabled());
     EXPECT_TRUE(w->SkipResize);
     EXPECT_EQ(w->TextDisplay()->palette().color(QPalette::Text), QColor(Qt::black));
+    // The History menu starts enabled, so Edit History can be chosen from the start.
+    Menu::instance()->runEnablingPass();
+    EXPECT_TRUE(w->OptionsHistory()->Enabled());
 }
 
 TEST_F(WindowTest, DarkModeGivesWhiteText) {

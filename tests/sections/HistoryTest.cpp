@@ -106,11 +106,12 @@ TEST_F(HistoryTest, DamagedFilesKeepTheGoodRecords) {
 }
 
 TEST_F(HistoryTest, EmptyOrMissingHistory) {
+    w->Parent->setEnabled(false);
     w->GetHistory();  // no folder
     writeFile(".local/share/Brindlecot/History", "");
     w->GetHistory();
     EXPECT_TRUE(w->HistoryLocation.isEmpty());
-    EXPECT_FALSE(w->Parent->Enabled());
+    EXPECT_FALSE(w->Parent->Enabled());  // left as it was
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_TRUE(readFile(historyFile()).isEmpty());
 }
