@@ -61,6 +61,8 @@ void DesktopToolbar::AddButton(DesktopToolbarButton* button) {
     if (button->widget_) button->widget_->setObjectName(button->Name());
     if (button->ButtonStyle() == DesktopToolbarButton::DropDown && button->Menu()) {
         MenuItem* menu = button->Menu();
+        // A menu item starts disabled, and a disabled menu never pops up.
+        menu->setEnabled(true);
         button->action_->setMenu(menu->menu());
         if (button->widget_) button->widget_->setPopupMode(QToolButton::InstantPopup);
         for (int i = 0; i < menu->Count(); ++i) {

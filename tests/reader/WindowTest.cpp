@@ -93,6 +93,7 @@ TEST_F(WindowTest, ToolbarButtonsBetweenTwoSpaces) {
         EXPECT_EQ(widget->isEnabled(), enabled[i]);
     }
     MenuItem* sizes = w->TBFontSize->Menu();
+    EXPECT_TRUE(sizes->menu()->isEnabled());  // it pops up
     ASSERT_EQ(sizes->Count(), 19);
     for (int i = 0; i < 19; ++i) {
         EXPECT_EQ(sizes->Child(i)->Text(), QString::number(12 + i));
