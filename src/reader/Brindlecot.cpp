@@ -35,6 +35,7 @@ const QRect kListFrame(12, 6, 212, 573);
 
 Brindlecot::Brindlecot() {
     claim(this);
+    ReaderLink::set(this);
     setAttribute(Qt::WA_DeleteOnClose);
     Layout();
     CreateControls();
@@ -46,7 +47,10 @@ Brindlecot::Brindlecot() {
     HandlerGuard::run([this] { Event_Opening(); });
 }
 
+QPlainTextEdit* Brindlecot::textView() { return textDisplay_; }
+
 Brindlecot::~Brindlecot() {
+    if (ReaderLink::get() == this) ReaderLink::set(nullptr);
     // The controls outlive this part of the window for a moment; their
     // events must not reach handlers of a window being destroyed.
     textDisplay_->KeyDown = nullptr;

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "MenuModel.h"
+#include "ReaderLink.h"
 #include "SingleInstance.h"
 
 class DesktopListBox;
@@ -19,22 +20,13 @@ class Toolbar1;
 class URLConnection;
 class subTextArea;
 
-// What each caller of the save-changes prompt does around it.
-struct SavePolicy {
-    enum class Sections { ByFlag, Always };
-    enum class Text { ByFlag, Never };
-    Sections sections = Sections::ByFlag;  // on Yes
-    Text text = Text::ByFlag;              // on Yes
-    bool clearCheckBetweenSaves = false;   // CheckForSave cleared after the sections, before the text
-    bool clearFlagsAfterYes = true;        // Ok and CheckForSave cleared after Yes (not when closing)
-    bool cancelSetsCheckForSave = true;    // Cancel sets CheckForSave again
-    bool retestCheckForSave = true;        // go on only when CheckForSave is now clear
-};
-
 // The reader: the main window with the text view, the section list, the
 // toolbar, the progress bar and the HTTP connection. It keeps the document's
 // state that the whole program reads and changes.
-class Brindlecot : public QMainWindow, public SingleInstance<Brindlecot>, public MenuBarSelectedHandler {
+class Brindlecot : public QMainWindow,
+                   public SingleInstance<Brindlecot>,
+                   public MenuBarSelectedHandler,
+                   public ReaderLink {
     Q_OBJECT
 public:
     Brindlecot();
@@ -64,11 +56,18 @@ public:
     bool SkipResize = true;
     // Every resize the program makes goes through here, so that it never
     // counts as the user's (which would clear SkipResize).
-    void resizeByProgram(int width, int height);
+    void resizeByProgram(int width, int height) override;
     DesktopToolbarButton* TBSpace = nullptr;
     int LastVoiceUSed = 0;
     int Insert_Point = 0;
     QString file_Ext;
+
+    // --- What the subsystems reach through ReaderLink ----------------------
+    QMainWindow* readerWindow() override { return this; }
+    QPlainTextEdit* textView() override;
+    DesktopListBox* sectionList() override { return tesselListBox_; }
+    QString documentName() const override { return FileName; }
+    bool runSaveProtocol(const SavePolicy& policy) override { return RunSaveProtocol(policy); }
 
     // --- Controls ----------------------------------------------------------
     subTextArea* TextDisplay() const { return textDisplay_; }
