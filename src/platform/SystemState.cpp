@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
+#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QPalette>
 #include <QSet>
@@ -10,6 +11,7 @@
 
 namespace {
 std::optional<bool> forcedDark;
+std::optional<QStringList> forcedFonts;
 std::optional<int> forcedModifiers;
 QSet<int> forcedKeys;
 QSet<int> heldKeys;
@@ -44,6 +46,9 @@ Qt::KeyboardModifiers modifiers() {
 }  // namespace
 
 namespace SystemState {
+
+QStringList installedFonts() { return forcedFonts ? *forcedFonts : QFontDatabase::families(); }
+void setInstalledFontsForTests(std::optional<QStringList> fonts) { forcedFonts = std::move(fonts); }
 
 bool isDarkMode() {
     if (forcedDark) return *forcedDark;

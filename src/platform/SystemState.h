@@ -1,6 +1,7 @@
 #pragma once
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // Questions the program asks of the desktop: appearance, keyboard, mouse,
@@ -24,6 +25,10 @@ void installKeyTracker();
 void forceModifiers(std::optional<int> modifiers);
 void forceKeyDown(int qtKey, bool down);
 void resetForcedKeys();
+
+// The installed font families, in the order the Font menu lists them.
+QStringList installedFonts();
+void setInstalledFontsForTests(std::optional<QStringList> fonts);
 
 QPoint mousePosition();
 QString clipboardText();

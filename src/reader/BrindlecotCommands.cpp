@@ -182,7 +182,7 @@ void Brindlecot::Event_MenuBarSelected() {
     FindAgain()->setEnabled(!Globaly::SearchTxt.isEmpty());
     if (!empty) {
         // Only entries that exist can be enabled, whatever the font count now.
-        const int n = static_cast<int>(QFontDatabase::families().size());
+        const int n = static_cast<int>(SystemState::installedFonts().size());
         for (int i = 0; i < n; ++i)
             if (MenuItem* entry = FontFont(i)) entry->setEnabled(true);
     }
@@ -193,7 +193,7 @@ void Brindlecot::Event_MenuBarSelected() {
 
 void Brindlecot::FontMaster() {
     try {
-        const QStringList fonts = QFontDatabase::families();
+        const QStringList fonts = SystemState::installedFonts();
         // A bare machine may list no fonts: the placeholder entry stays.
         if (fonts.isEmpty()) return;
         int arial = -1;

@@ -47,6 +47,7 @@ void AppTest::TearDown() {
     Dialogs::install(nullptr);
     Menu::resetForTests();
     SystemState::forceDarkMode(std::nullopt);
+    SystemState::setInstalledFontsForTests(std::nullopt);
     SystemState::resetForcedKeys();
     SystemState::resetQuitRequest();
     EXPECT_TRUE(dialogs.unexpected.isEmpty()) << dialogs.unexpected.join("; ").toStdString();
