@@ -72,13 +72,19 @@ std::string_view trimmed(std::string_view s)
 
 } // namespace
 
-uint32_t SymbolFont::toUnicode(std::string_view font, uint32_t code)
+bool SymbolFont::isSymbolFont(std::string_view font)
 {
     font = trimmed(font);
-    bool symbol = font.size() == 6 && startsWithNoCase(font, "Symbol");
-    bool dingbats = startsWithNoCase(font, "Wingdings") || startsWithNoCase(font, "Webdings");
-    if (!symbol && !dingbats)
+    return (font.size() == 6 && startsWithNoCase(font, "Symbol")) || startsWithNoCase(font, "Wingdings")
+        || startsWithNoCase(font, "Webdings");
+}
+
+uint32_t SymbolFont::toUnicode(std::string_view font, uint32_t code)
+{
+    if (!isSymbolFont(font))
         return code;
+    font = trimmed(font);
+    bool symbol = startsWithNoCase(font, "Symbol");
     if (code >= 0xF000 && code <= 0xF0FF)
         code -= 0xF000;
     if (code > 0xFF)

@@ -15,6 +15,8 @@ public:
     // private-use area at U+F000 + code, as office suites give them; any other
     // font's code is already Unicode. 0 when there is no character.
     static uint32_t toUnicode(std::string_view font, uint32_t code);
+    // Symbol, Wingdings or Webdings: a font whose codes are not characters.
+    static bool isSymbolFont(std::string_view font);
 };
 
 } // namespace textutil

@@ -93,6 +93,18 @@ TEST(Docx, BodyTextByTheRule)
               kAccents + " \t" + kCjk + "\n" + kEmoji + "\n\nabc\nlink\n7\nc1\tc2\nc2b\n\td2\nitem\nafter break\ncontrol\nchoice\n");
 }
 
+TEST(Docx, SymbolsByTheirFont)
+{
+    auto sym = [](const char* font, const char* code) {
+        return std::string("<w:sym w:font=\"") + font + "\" w:char=\"" + code + "\"/>";
+    };
+    const std::string body =
+        "<w:p><w:r><w:t>a</w:t>" + sym("Symbol", "F0B0") + sym("Symbol", "006D") + sym("Wingdings", "F04A")
+        + sym("Times New Roman", "00E9") + sym("Symbol", "zz") + "</w:r>"
+        "<w:r><w:rPr><w:vanish/></w:rPr>" + sym("Symbol", "F0B0") + "</w:r></w:p>";
+    EXPECT_EQ(convert(fixtures::docx(body)), "a\xC2\xB0\xCE\xBC\xEF\x81\x8A\xC3\xA9\n");
+}
+
 TEST(Odt, BodyTextByTheRule)
 {
     const std::string body =
