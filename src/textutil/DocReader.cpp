@@ -163,10 +163,13 @@ DocReader::Runs::Runs(const std::string& word, const std::string& table, uint32_
         return;
     size_t n = (lcbPlcf - 4) / 8;
     const size_t entry = papx ? 13 : 1; // BxPap or a one-byte offset per run
+    // Each page once: a damaged table that names one page many times must not multiply its runs.
+    std::vector<bool> seen(word.size() / 512);
     for (size_t b = 0; b < n; ++b) {
         uint64_t page = uint64_t(u32(table, fcPlcf + (n + 1) * 4 + b * 4) & 0x3FFFFF) * 512;
-        if (page + 512 > word.size())
+        if (page + 512 > word.size() || seen[size_t(page / 512)])
             continue;
+        seen[size_t(page / 512)] = true;
         size_t fkp = size_t(page);
         size_t crun = uint8_t(word[fkp + 511]);
         if (crun == 0 || (crun + 1) * 4 + crun * entry > 511)
