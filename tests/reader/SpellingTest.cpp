@@ -1,0 +1,37 @@
+#include "ReaderFixture.h"
+#include "SpellChecker.h"
+
+#include <QTest>
+
+namespace {
+class SpellingTest : public ReaderTest {
+protected:
+    void SetUp() override {
+        ReaderTest::SetUp();
+        writeFile("dict/en_US.aff", "SET UTF-8\n");
+        writeFile("dict/en_US.dic", "2\nthe\ncat\n");
+        SpellChecker::setDictionaryForTests(home() + "/dict", QStringLiteral("en_US"));
+    }
+    void TearDown() override {
+        SpellChecker::setDictionaryForTests(std::nullopt);
+        ReaderTest::TearDown();
+    }
+    int underlines() { return int(w->TextDisplay()->extraSelections().size()); }
+};
+
+// The reader's text is checked while it is unlocked, and never marked as
+// edited by the checking.
+TEST_F(SpellingTest, UnlockedTextShowsUnderlinesLockedTextNone) {
+    w->TextDisplay()->setText("the catt");
+    w->file_Ext = ".txt";
+    QTest::qWait(300);
+    EXPECT_EQ(underlines(), 0);
+
+    w->LockSwitch();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return underlines() == 1; }, 3000));
+    EXPECT_FALSE(Globaly::EditMode || w->CheckForSave || w->TBSave->Enabled());
+
+    w->LockSwitch();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return underlines() == 0; }, 3000));
+}
+}  // namespace
