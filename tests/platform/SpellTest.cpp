@@ -15,13 +15,7 @@ class SpellTest : public AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
-        writeFile("dict/en_US.aff", "SET UTF-8\nWORDCHARS 0123456789\xe2\x80\x99\n");
-        writeFile("dict/en_US.dic", "6\nthe\ncat\nsat\nit's\nmat\nhello\n");
-        SpellChecker::setDictionaryForTests(home() + "/dict", QStringLiteral("en_US"));
-    }
-    void TearDown() override {
-        SpellChecker::setDictionaryForTests(std::nullopt);
-        AppTest::TearDown();
+        useDictionary("0123456789\xe2\x80\x99", {"the", "cat", "sat", "it's", "mat", "hello"});
     }
 
     template <typename Edit>

@@ -1,5 +1,4 @@
 #include "ReaderFixture.h"
-#include "SpellChecker.h"
 
 #include <QTest>
 
@@ -8,13 +7,7 @@ class SpellingTest : public ReaderTest {
 protected:
     void SetUp() override {
         ReaderTest::SetUp();
-        writeFile("dict/en_US.aff", "SET UTF-8\n");
-        writeFile("dict/en_US.dic", "2\nthe\ncat\n");
-        SpellChecker::setDictionaryForTests(home() + "/dict", QStringLiteral("en_US"));
-    }
-    void TearDown() override {
-        SpellChecker::setDictionaryForTests(std::nullopt);
-        ReaderTest::TearDown();
+        useDictionary("", {"the", "cat"});
     }
     int underlines() { return int(w->TextDisplay()->extraSelections().size()); }
 };
