@@ -38,6 +38,10 @@ public:
     // counts as the user's.
     virtual void resizeByProgram(int width, int height) = 0;
 
+    // A document's name up to its first ".": documents that agree there
+    // share their sections and notes files.
+    static QString baseName(const QString& fileName);
+
 protected:
     ~ReaderLink() = default;
 };

@@ -1,6 +1,11 @@
-// Commands whose windows are not built yet: the terms agreement and legacy
-// data, preferences, find, notes, the web fetch, speech, About and help.
+// Find and notes, and the commands whose windows are not built yet: the
+// terms agreement and legacy data, preferences, the web fetch, speech, About
+// and help.
 #include "Brindlecot.h"
+
+#include "FindWindow.h"
+#include "NotesWin.h"
+#include "subTextArea.h"
 
 void Brindlecot::OpenCheck() {}
 void Brindlecot::FirstTimeCheck() {}
@@ -16,8 +21,14 @@ QStringList Brindlecot::getVoices() { return {QString()}; }
 void Brindlecot::FillFVoicesMenu() { LastVoiceUSed = 0; }
 void Brindlecot::Save_Talk_To_Folder() {}
 bool Brindlecot::_About_Action() { return false; }
-bool Brindlecot::_OptionsFind_Action() { return false; }
-bool Brindlecot::_FindAgain_Action() { return false; }
+bool Brindlecot::_OptionsFind_Action() {
+    FindWindow::OptionsFind(TextDisplay()->SelText(), TextDisplay()->SelStart());
+    return false;
+}
+bool Brindlecot::_FindAgain_Action() {
+    FindWindow::FindAgain();
+    return false;
+}
 bool Brindlecot::_HelpHowto_Action() { return false; }
 bool Brindlecot::_FileWeb_Action() { return true; }
 bool Brindlecot::_EditStartTalk_Action() { return true; }
@@ -30,9 +41,10 @@ void Brindlecot::URLConnection1_ContentReceived(URLConnection*, const QString&, 
 #include "Neighbours.h"
 
 namespace NotesWinLink {
-void Show() {}
-void CloseIfOpen() {}
-void SetNotesAreaFontSize(int) {}
+void Show() { NotesWin::showNotes(); }
+void CloseIfOpen() { NotesWin::closeIfOpen(); }
+void SetNotesAreaFontSize(int size) { NotesWin::setNotesAreaFontSize(size); }
+void CarryTo(const QString& documentName) { NotesWin::carryNewPageNotesTo(documentName); }
 }  // namespace NotesWinLink
 
 namespace WebLink {

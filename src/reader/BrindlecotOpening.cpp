@@ -177,6 +177,7 @@ bool Brindlecot::GetTextFile(const QString& given) {
         NotesWinLink::CloseIfOpen();
         setWindowTitle("Brindlecot - " + name);
         Globaly::SearchTxt.clear();
+        Globaly::FoundPosition = 0;
         Skip = true;
         // An error while reading must not leave the selection handler muted.
         struct SkipGuard {
@@ -305,6 +306,8 @@ Brindlecot::SaveTextResult Brindlecot::SaveText() {
         return SaveTextResult::Failed;
     }
     CheckForSave = false;
+    // A new page's open notes go along with its text too.
+    if (FileName.isEmpty()) NotesWinLink::CarryTo(QFileInfo(path).fileName());
     bool sectionsSaved = true;
     if (GetTextFile(path)) {
         AddToHistory(path);

@@ -158,8 +158,10 @@ void subTextArea::focusInEvent(QFocusEvent* event) {
 
 void subTextArea::focusOutEvent(QFocusEvent* event) {
     QPlainTextEdit::focusOutEvent(event);
-    // A context menu takes the focus only for a moment; the selection stays.
-    if (event->reason() != Qt::PopupFocusReason) showSelection(false);
+    // A context menu takes the focus only for a moment, and another window of
+    // the program (the find window) shows what it selected here: the selection stays.
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
+        showSelection(false);
     if (FocusLost) FocusLost();
 }
 

@@ -33,10 +33,7 @@ QString sectionsFolder() { return documentsBrindlecot() + "/Sections"; }
 // --- The sections file -------------------------------------------------------
 
 QString Brindlecot::SectionsFilePath() const {
-    // Documents whose names agree up to the first "." share one file.
-    const qsizetype dot = FileName.indexOf('.');
-    const QString base = dot < 0 ? FileName : FileName.left(dot);
-    return sectionsFolder() + "/" + base + ".brc";
+    return sectionsFolder() + "/" + baseName(FileName) + ".brc";
 }
 
 bool Brindlecot::SaveSections() {
