@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "FakeDialogs.h"
+#include "FakeVoiceSource.h"
 
 // Every test runs in its own temporary HOME with the shared state reset, the
 // dialogs double installed and no window left over afterwards.
@@ -20,6 +21,7 @@ protected:
     QByteArray readFile(const QString& path) const;
 
     FakeDialogs dialogs;
+    FakeVoiceSource voiceSource;
 
 private:
     std::unique_ptr<QTemporaryDir> home_;
