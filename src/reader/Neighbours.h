@@ -1,6 +1,5 @@
 #pragma once
 
-class ProcessRunner;
 class QString;
 
 // The windows and modules of the reading tools and preferences that the
@@ -21,7 +20,5 @@ namespace PrefsWindLink {
 void SetFontSizeRow(int row);
 }
 
-namespace Voice {
-// The runner of the speech command started last; none until speech is built.
-inline ProcessRunner* term_shell = nullptr;
-}
+// Speech, whose Voice::term_shell the menu enabling reads.
+#include "Voice.h"
