@@ -1,6 +1,7 @@
 #include "Dialogs.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -55,4 +56,8 @@ QString QtDialogs::saveFile(const QString& prompt, const QString& startFolder,
     dialog.selectFile(suggestedName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().first();
+}
+
+QColor QtDialogs::chooseColour(const QString& prompt, const QColor& initial) {
+    return QColorDialog::getColor(initial, dialogParent(), prompt);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QColor>
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +21,8 @@ public:
     // The save dialog; returns the chosen path, or "" when cancelled.
     virtual QString saveFile(const QString& prompt, const QString& startFolder,
                              const QString& suggestedName) = 0;
+    // The colour picker; returns the chosen colour, or an invalid one when cancelled.
+    virtual QColor chooseColour(const QString& prompt, const QColor& initial) = 0;
 
     static Dialogs& instance();
     // Installs another implementation (tests); nullptr restores the real one.
@@ -34,4 +37,5 @@ public:
     QString openFile(const QStringList& nameFilters, const QString& startFolder) override;
     QString saveFile(const QString& prompt, const QString& startFolder,
                      const QString& suggestedName) override;
+    QColor chooseColour(const QString& prompt, const QColor& initial) override;
 };
