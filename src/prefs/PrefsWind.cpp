@@ -250,7 +250,6 @@ void PrefsWind::Event_Opening() {
 
 void PrefsWind::showSheet() {
     show();
-    raise();
     activateWindow();
     // Choices made while the sheet was hidden were not previewed.
     Fonts_SelectionChanged();
