@@ -1,5 +1,6 @@
 #pragma once
 #include "ListBox.h"
+#include "PrefsFile.h"
 #include "ReaderLink.h"
 
 #include <QEvent>
@@ -55,3 +56,16 @@ protected:
         return false;
     }
 };
+
+// A whole record, as the sheet's Save writes one.
+inline PrefsRecord record(int height, int width, int textRow, const QString& textFont, const QString& listFont,
+                          int listRow) {
+    PrefsRecord r;
+    r.height = height;
+    r.width = width;
+    r.textSizeRow = textRow;
+    r.textFont = textFont;
+    r.listFont = listFont;
+    r.listSizeRow = listRow;
+    return r;
+}

@@ -6,19 +6,6 @@
 #include <QDir>
 #include <QFile>
 
-namespace {
-PrefsRecord record(int height, int width, int textRow, const QString& textFont, const QString& listFont, int listRow) {
-    PrefsRecord r;
-    r.height = height;
-    r.width = width;
-    r.textSizeRow = textRow;
-    r.textFont = textFont;
-    r.listFont = listFont;
-    r.listSizeRow = listRow;
-    return r;
-}
-
-}  // namespace
 
 class PrefsFileTest : public AppTest {
 protected:

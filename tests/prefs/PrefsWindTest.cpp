@@ -12,18 +12,6 @@
 #include <QPushButton>
 #include <QTest>
 
-namespace {
-PrefsRecord record(int height, int width, int textRow, const QString& textFont, const QString& listFont, int listRow) {
-    PrefsRecord r;
-    r.height = height;
-    r.width = width;
-    r.textSizeRow = textRow;
-    r.textFont = textFont;
-    r.listFont = listFont;
-    r.listSizeRow = listRow;
-    return r;
-}
-}  // namespace
 
 class PrefsWindTest : public AppTest {
 protected:
