@@ -19,6 +19,8 @@ Dialogs& Dialogs::instance() {
 
 void Dialogs::install(Dialogs* dialogs) { installed = dialogs; }
 
+QColor Dialogs::chooseColour(const QString&, const QColor&) { return {}; }
+
 void QtDialogs::message(const QString& text) {
     QMessageBox box(dialogParent());
     box.setText(text);

@@ -21,8 +21,9 @@ public:
     // The save dialog; returns the chosen path, or "" when cancelled.
     virtual QString saveFile(const QString& prompt, const QString& startFolder,
                              const QString& suggestedName) = 0;
-    // The colour picker; returns the chosen colour, or an invalid one when cancelled.
-    virtual QColor chooseColour(const QString& prompt, const QColor& initial) = 0;
+    // The colour picker; returns the chosen colour, or an invalid one when
+    // cancelled. Where no picker is given, every choice counts as cancelled.
+    virtual QColor chooseColour(const QString& prompt, const QColor& initial);
 
     static Dialogs& instance();
     // Installs another implementation (tests); nullptr restores the real one.
