@@ -68,6 +68,10 @@ public:
     DesktopListBox* sectionList() override { return tesselListBox_; }
     QString documentName() const override { return FileName; }
     bool runSaveProtocol(const SavePolicy& policy) override { return RunSaveProtocol(policy); }
+    int checkedFontEntry() const override { return LastFontUsed; }
+    void checkFontEntry(int index) override;
+    void checkFontSizeEntry(int row) override { FontSizeMaster(row); }
+    int arialFontEntry() const override;
 
     // --- Controls ----------------------------------------------------------
     subTextArea* TextDisplay() const { return textDisplay_; }
