@@ -1,8 +1,12 @@
 #include "ReaderLink.h"
 
+#include "subTextArea.h"
+
 namespace {
 ReaderLink* current = nullptr;
 }
 
 ReaderLink* ReaderLink::get() { return current; }
 void ReaderLink::set(ReaderLink* link) { current = link; }
+
+subTextArea* ReaderLink::textArea() { return qobject_cast<subTextArea*>(textView()); }

@@ -2,8 +2,12 @@
 #include <QString>
 
 class DesktopListBox;
+class DesktopToolbarButton;
+class Document;
 class QMainWindow;
 class QPlainTextEdit;
+class QProgressBar;
+class subTextArea;
 
 // What each caller of the save-changes prompt does around it.
 struct SavePolicy {
@@ -17,6 +21,22 @@ struct SavePolicy {
     bool retestCheckForSave = true;        // go on only when CheckForSave is now clear
 };
 
+// How a document is opened: every opening takes the same path, and these say
+// what goes with it.
+struct OpenOptions {
+    enum class History { Keep, AddFirst, AddOnceOpen };
+    History history = History::AddFirst;
+    // Web pages open without sections.
+    bool loadSections = true;
+    // The list's rows go along to the new name and are saved there (a new
+    // page saved under a name).
+    bool carrySections = false;
+    // A History entry: the size kept for it, the text shown from its start.
+    bool entrySize = false;
+};
+
+enum class OpenResult { NotOpened, Opened, SectionsNotSaved };
+
 // What the subsystems below the main window need of it. The main window
 // implements it and registers itself for as long as it exists, so sections,
 // preferences and the tools never include the window's own header.
@@ -28,6 +48,7 @@ public:
 
     virtual QMainWindow* readerWindow() = 0;
     virtual QPlainTextEdit* textView() = 0;     // TextDisplay
+    subTextArea* textArea();                    // the same, as the reader's own view
     virtual DesktopListBox* sectionList() = 0;  // TesselListBox
     // The open document's name (FileName): "" for a new page.
     virtual QString documentName() const = 0;
@@ -37,6 +58,18 @@ public:
     // Every resize the program makes goes through here, so that it never
     // counts as the user's.
     virtual void resizeByProgram(int width, int height) = 0;
+
+    // The open document: its name, unsaved state, opening and saving.
+    virtual Document& document() = 0;
+    // Opens `path` (made absolute) with what `options` say goes with it.
+    virtual OpenResult openDocument(const QString& path, const OpenOptions& options) = 0;
+    // The section list into its file; false when writing failed.
+    virtual bool saveSections() = 0;
+    // The toolbar button of that Name, or null.
+    virtual DesktopToolbarButton* toolbarButton(const QString& name) = 0;
+    virtual QProgressBar* progressBar() = 0;
+    // The lock display: "lock"/"locked" or "unlocked" (icon, caption, read-only).
+    virtual void ChangeLock(const QString& word) = 0;
 
 protected:
     ~ReaderLink() = default;

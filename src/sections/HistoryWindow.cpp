@@ -1,14 +1,16 @@
 #include "HistoryWindow.h"
 
-#include "Brindlecot.h"
 #include "DialogLook.h"
 #include "Dialogs.h"
+#include "Document.h"
 #include "Globaly.h"
 #include "HandlerGuard.h"
+#include "History.h"
 #include "ListBox.h"
+#include "MenuModel.h"
 #include "OpenRecentMenuItem.h"
+#include "ReaderLink.h"
 #include "SystemState.h"
-#include "subTextArea.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -89,9 +91,9 @@ void HistoryWindow::HistoryBox_SelectionChanged(DesktopListBox* list) {
     // The first click of a Command-double-click shows nothing.
     if (SystemState::commandKeyDown()) return;
     const int row = list->SelectedRowIndex();
-    Brindlecot* w = Brindlecot::existing();
-    if (row < 0 || !w || row >= w->HistoryLocation.size()) return;
-    locationText_->setText(QDir::toNativeSeparators(w->HistoryLocation.at(row)));
+    History* h = History::existing();
+    if (row < 0 || !h || row >= h->HistoryLocation.size()) return;
+    locationText_->setText(QDir::toNativeSeparators(h->HistoryLocation.at(row)));
     deleteButton_->setEnabled(true);
 }
 
@@ -112,34 +114,34 @@ void HistoryWindow::Close_Pressed(QPushButton*) {
 }
 
 void HistoryWindow::Remove(int index) {
-    Brindlecot* w = Brindlecot::instance();
-    const bool inRange = index >= 0 && index < w->HistoryLocation.size();
+    History* h = History::existing();
+    ReaderLink* reader = ReaderLink::get();
+    if (!h || !reader) return;
+    const bool inRange = index >= 0 && index < h->HistoryLocation.size();
     if (inRange) {
         // Emptying the reader would lose unsaved changes: ask first.
-        const qsizetype before = w->HistoryLocation.size();
-        const bool goOn = w->RunSaveProtocol(OpenRecentMenuItem::savePolicy());
+        const qsizetype before = h->HistoryLocation.size();
+        const bool goOn = reader->runSaveProtocol(OpenRecentMenuItem::savePolicy());
         Globaly::Ok = false;
         if (!goOn) return;
         // A text saved on Yes may have entered the history.
-        for (qsizetype i = before; i < w->HistoryLocation.size(); ++i)
-            historyBox_->AddRow(QFileInfo(w->HistoryLocation.at(i)).fileName());
+        for (qsizetype i = before; i < h->HistoryLocation.size(); ++i)
+            historyBox_->AddRow(QFileInfo(h->HistoryLocation.at(i)).fileName());
     }
-    w->ChangeLock("lock");
+    reader->ChangeLock("lock");
     if (!inRange) {
         Dialogs::instance().message("Out of bounds in History.Remove  " + QString::number(index));
         return;
     }
-    w->HistoryLocation.removeAt(index);
+    h->HistoryLocation.removeAt(index);
     historyBox_->RemoveRowAt(index);
     // No row stays selected behind a disabled Delete button: the next click
     // selects afresh.
     historyBox_->setCurrentItem(nullptr);
     historyBox_->clearSelection();
-    w->Parent->remove(index);
-    w->TesselListBox()->RemoveAllRows();
-    w->TextDisplay()->setText(QString());
-    w->setWindowTitle("Brindlecot");
-    w->SaveHistory();
+    h->Parent->remove(index);
+    reader->document().emptyReader();
+    h->SaveHistory();
     locationText_->setText(QString());
 }
 

@@ -1,14 +1,15 @@
 #include "SectionWin.h"
 
-#include "Brindlecot.h"
 #include "DialogLook.h"
 #include "Globaly.h"
 #include "HandlerGuard.h"
+#include "ReaderLink.h"
 #include "SystemState.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMainWindow>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -28,9 +29,11 @@ protected:
 };
 
 QFont sheetFont() { return DialogLook::timesFont(12, true); }
+
+QWidget* readerWindow() { return ReaderLink::get() ? ReaderLink::get()->readerWindow() : nullptr; }
 }  // namespace
 
-SectionWin::SectionWin() : QDialog(Brindlecot::existing()) {
+SectionWin::SectionWin() : QDialog(readerWindow()) {
     claim(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName("SectionWin");

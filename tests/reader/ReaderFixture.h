@@ -16,10 +16,10 @@ protected:
     void SetUp() override {
         AppTest::SetUp();
         w = Brindlecot::instance();
-        w->Parent = w->HistoryMenu();
+        w->history().Parent = w->HistoryMenu();
     }
     void TearDown() override {
-        Brindlecot::setTextutilPathForTests(QString());
+        Document::setTextutilPathForTests(QString());
         // The window goes first: it owns menus that are top-level widgets,
         // which the base fixture would otherwise reach after they are gone.
         delete Brindlecot::existing();
@@ -31,14 +31,14 @@ protected:
     QString textutilScript(const QByteArray& body) {
         const QString path = writeFile("bin/textutil", "#!/bin/sh\n" + body + "\n");
         QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        Brindlecot::setTextutilPathForTests(path);
+        Document::setTextutilPathForTests(path);
         return path;
     }
 
     // No change owed: the marks that edits set.
     void clearChangeMarks() {
         Globaly::EditMode = false;
-        w->CheckForSave = false;
+        w->document().CheckForSave = false;
         w->TBSave->setEnabled(false);
     }
 

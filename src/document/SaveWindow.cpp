@@ -1,9 +1,11 @@
 #include "SaveWindow.h"
 
-#include "Brindlecot.h"
 #include "DialogLook.h"
+#include "Document.h"
 #include "Globaly.h"
 #include "HandlerGuard.h"
+#include "Menu.h"
+#include "ReaderLink.h"
 #include "Toolbar.h"
 
 #include <QKeyEvent>
@@ -78,11 +80,11 @@ void SaveWindow::YesButton_Pressed() {
 
 void SaveWindow::NoButton_Pressed() {
     Globaly::Ok = false;
-    if (Brindlecot* w = Brindlecot::existing()) {
-        w->CheckForSave = false;
-        w->ChangeLock("lock");
-        w->TBSave->setEnabled(false);
-        if (MenuItem* save = w->Save()) save->setEnabled(false);
+    if (ReaderLink* reader = ReaderLink::get()) {
+        reader->document().CheckForSave = false;
+        reader->ChangeLock("lock");
+        if (DesktopToolbarButton* save = reader->toolbarButton("TBSave")) save->setEnabled(false);
+        if (MenuItem* save = Menu::instance()->find("Save")) save->setEnabled(false);
     }
     Globaly::bookmarkchange = false;
     Globaly::EditMode = false;

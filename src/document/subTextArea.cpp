@@ -1,9 +1,10 @@
 #include "subTextArea.h"
 
-#include "Brindlecot.h"
+#include "Document.h"
 #include "Globaly.h"
 #include "Menu.h"
 #include "MenuModel.h"
+#include "ReaderLink.h"
 #include "SystemState.h"
 #include "Toolbar.h"
 
@@ -49,9 +50,9 @@ bool subTextArea::_EditPaste_Action() {
     const QPoint at = viewport()->mapFromGlobal(SystemState::mousePosition());
     const int p = CharPosAtXY(at.x(), at.y());
     const QString old = Text();
-    if (Brindlecot* w = Brindlecot::existing()) {
-        w->CheckForSave = true;
-        w->TBSave->setEnabled(true);
+    if (ReaderLink* reader = ReaderLink::get()) {
+        reader->document().CheckForSave = true;
+        if (DesktopToolbarButton* save = reader->toolbarButton("TBSave")) save->setEnabled(true);
     }
     Globaly::EditMode = true;
     setText(old.left(p) + SystemState::clipboardText() + old.mid(p));
