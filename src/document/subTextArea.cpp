@@ -21,19 +21,6 @@ bool isModifierOnly(int key) {
            key == Qt::Key_AltGr || key == Qt::Key_CapsLock || key == Qt::Key_Super_L || key == Qt::Key_Super_R;
 }
 
-// The menu item whose shortcut is this key press, if any.
-MenuItem* menuItemFor(QKeyEvent* event) {
-    const QKeySequence pressed(event->keyCombination());
-    std::function<MenuItem*(MenuItem*)> walk = [&](MenuItem* item) -> MenuItem* {
-        for (int i = 0; i < item->Count(); ++i) {
-            MenuItem* child = item->Child(i);
-            if (!child->Shortcut().isEmpty() && child->action()->shortcut() == pressed) return child;
-            if (MenuItem* found = walk(child)) return found;
-        }
-        return nullptr;
-    };
-    return walk(Menu::instance());
-}
 }  // namespace
 
 subTextArea::subTextArea(QWidget* parent) : QPlainTextEdit(parent) {
@@ -127,7 +114,7 @@ void subTextArea::keyPressEvent(QKeyEvent* event) {
     // The view claims the standard editing keys before the menus see them;
     // they are menu commands here and never reach the key-down handler.
     if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
-        if (MenuItem* item = menuItemFor(event)) {
+        if (MenuItem* item = Menu::instance()->itemForShortcut(event->keyCombination().toCombined())) {
             Menu::instance()->runEnablingPass();
             if (item->Enabled()) item->choose();
             event->accept();
