@@ -8,33 +8,18 @@
 #include "ReaderLink.h"
 #include "Toolbar.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
 namespace {
 QFont promptFont() { return DialogLook::timesFont(12, true); }
 
-QLabel* makeLabel(QWidget* parent, const char* name, const QRect& frame, const QColor& colour) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, colour);
-    label->setPalette(p);
-    label->setGeometry(frame);
-    label->setFont(promptFont());
-    label->setText("Do you wish to save before you continue?");
+QLabel* promptLabel(QWidget* parent, const char* name, const QRect& frame, const QColor& colour) {
+    QLabel* label =
+        DialogLook::label(parent, name, "Do you wish to save before you continue?", frame, promptFont(), colour);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setTextInteractionFlags(Qt::NoTextInteraction);
     return label;
-}
-
-QPushButton* makeButton(QWidget* parent, const char* name, const QRect& frame, const QString& caption) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setGeometry(frame);
-    button->setAutoDefault(false);
-    return button;
 }
 }  // namespace
 
@@ -56,26 +41,26 @@ void SaveWindow::Layout() {
 }
 
 void SaveWindow::_CreateControls0() {
-    staticText2_ = makeLabel(this, "StaticText2", QRect(2, 14, 333, 32), QColor(0xCC, 0xCC, 0xCC));
+    staticText2_ = promptLabel(this, "StaticText2", QRect(2, 14, 333, 32), QColor(0xCC, 0xCC, 0xCC));
     // The second label lies on the first, on the same frame.
-    staticText1_ = makeLabel(staticText2_, "StaticText1", QRect(0, 0, 333, 32), QColor(0, 0, 0));
-    noButton_ = makeButton(this, "NoButton", QRect(143, 63, 69, 20), "No");
+    staticText1_ = promptLabel(staticText2_, "StaticText1", QRect(0, 0, 333, 32), QColor(0, 0, 0));
+    noButton_ = DialogLook::button(this, "NoButton", "No", QRect(143, 63, 69, 20));
     noButton_->setFont(promptFont());
-    yesButton_ = makeButton(this, "YesButton", QRect(241, 63, 69, 20), "Yes");
+    yesButton_ = DialogLook::button(this, "YesButton", "Yes", QRect(241, 63, 69, 20));
     yesButton_->setFont(promptFont());
     yesButton_->setDefault(true);
-    cancelBtn_ = makeButton(this, "CancelBtn", QRect(34, 62, 80, 20), "Cancel");
+    cancelBtn_ = DialogLook::button(this, "CancelBtn", "Cancel", QRect(34, 62, 80, 20));
     setTabOrder(noButton_, yesButton_);
     setTabOrder(yesButton_, cancelBtn_);
 
-    connect(noButton_, &QPushButton::clicked, this, [this] { HandlerGuard::run([this] { NoButton_Pressed(); }); });
-    connect(yesButton_, &QPushButton::clicked, this, [this] { HandlerGuard::run([this] { YesButton_Pressed(); }); });
-    connect(cancelBtn_, &QPushButton::clicked, this, [this] { HandlerGuard::run([this] { CancelBtn_Pressed(); }); });
+    connect(noButton_, &QPushButton::clicked, this, guarded(this, &SaveWindow::NoButton_Pressed));
+    connect(yesButton_, &QPushButton::clicked, this, guarded(this, &SaveWindow::YesButton_Pressed));
+    connect(cancelBtn_, &QPushButton::clicked, this, guarded(this, &SaveWindow::CancelBtn_Pressed));
 }
 
 void SaveWindow::YesButton_Pressed() {
     Globaly::Ok = true;
-    done(QDialog::Accepted);
+    closeByButton();
 }
 
 void SaveWindow::NoButton_Pressed() {
@@ -88,24 +73,16 @@ void SaveWindow::NoButton_Pressed() {
     }
     Globaly::bookmarkchange = false;
     Globaly::EditMode = false;
-    done(QDialog::Accepted);
+    closeByButton();
 }
 
 void SaveWindow::CancelBtn_Pressed() {
     Globaly::Canceled = true;
-    done(QDialog::Accepted);
+    closeByButton();
 }
 
 void SaveWindow::paintEvent(QPaintEvent* event) {
     // The fixed grey only outside dark mode; in dark mode the system's background shows.
     DialogLook::paintBackground(this);
     QDialog::paintEvent(event);
-}
-
-void SaveWindow::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

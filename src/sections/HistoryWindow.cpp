@@ -19,29 +19,19 @@
 #include <QPushButton>
 
 namespace {
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, const QRect& frame, int size, bool bold,
-                  const QColor& colour) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, colour);
-    label->setPalette(p);
-    label->setGeometry(frame);
-    label->setFont(DialogLook::timesFont(size, bold));
-    return label;
+QLabel* sheetLabel(QWidget* parent, const char* name, const QString& text, const QRect& frame, int size, bool bold,
+                   const QColor& colour) {
+    return DialogLook::label(parent, name, text, frame, DialogLook::timesFont(size, bold), colour);
 }
 
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, const QRect& frame) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setGeometry(frame);
+QPushButton* sheetButton(QWidget* parent, const char* name, const QString& caption, const QRect& frame) {
+    QPushButton* button = DialogLook::button(parent, name, caption, frame);
     button->setFont(DialogLook::timesFont(12, true));
-    button->setAutoDefault(false);
     return button;
 }
 }  // namespace
 
-HistoryWindow::HistoryWindow(QWidget* parent) : QDialog(parent) {
+HistoryWindow::HistoryWindow(QWidget* parent) : ButtonClosedDialog(parent) {
     claim(this);
     setAttribute(Qt::WA_DeleteOnClose);
     Layout();
@@ -59,8 +49,8 @@ void HistoryWindow::Layout() {
 }
 
 void HistoryWindow::_CreateControls0() {
-    staticText3_ = makeLabel(this, "StaticText3", "History:", QRect(18, 0, 49, 20), 12, true, QColor(0xCC, 0xCC, 0xCC));
-    locationText_ = makeLabel(this, "LocationText", " ", QRect(19, 14, 649, 11), 10, false, QColor(0, 0, 0));
+    staticText3_ = sheetLabel(this, "StaticText3", "History:", QRect(18, 0, 49, 20), 12, true, QColor(0xCC, 0xCC, 0xCC));
+    locationText_ = sheetLabel(this, "LocationText", " ", QRect(19, 14, 649, 11), 10, false, QColor(0, 0, 0));
     historyBox_ = new DesktopListBox(QString(), this);
     historyBox_->setObjectName("HistoryBox");
     historyBox_->setHeaderHidden(true);
@@ -69,22 +59,21 @@ void HistoryWindow::_CreateControls0() {
     historyBox_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     historyBox_->setDragEnabled(false);
     historyBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    staticText2_ = makeLabel(this, "StaticText2", "Command +  DoubleClick To Delete", QRect(369, 480, 138, 20), 9,
+    staticText2_ = sheetLabel(this, "StaticText2", "Command +  DoubleClick To Delete", QRect(369, 480, 138, 20), 9,
                              false, QColor(0, 0, 0));
     staticText2_->setEnabled(false);
     staticText2_->hide();
-    deleteButton_ = makeButton(this, "DeleteButton", "Delete", QRect(519, 479, 69, 20));
+    deleteButton_ = sheetButton(this, "DeleteButton", "Delete", QRect(519, 479, 69, 20));
     deleteButton_->setEnabled(false);
-    close_ = makeButton(this, "Close", "Close", QRect(600, 480, 69, 20));
+    close_ = sheetButton(this, "Close", "Close", QRect(600, 480, 69, 20));
 
-    auto* list = historyBox_;
-    connect(list, &QTreeWidget::itemSelectionChanged, this,
-            [this, list] { HandlerGuard::run([&] { HistoryBox_SelectionChanged(list); }); });
-    connect(list, &QTreeWidget::itemDoubleClicked, this,
-            [this, list] { HandlerGuard::run([&] { HistoryBox_DoublePressed(list); }); });
+    connect(historyBox_, &QTreeWidget::itemSelectionChanged, this,
+            guarded(this, &HistoryWindow::HistoryBox_SelectionChanged, historyBox_));
+    connect(historyBox_, &QTreeWidget::itemDoubleClicked, this,
+            guarded(this, &HistoryWindow::HistoryBox_DoublePressed, historyBox_));
     connect(deleteButton_, &QPushButton::clicked, this,
-            [this] { HandlerGuard::run([this] { DeleteButton_Pressed(deleteButton_); }); });
-    connect(close_, &QPushButton::clicked, this, [this] { HandlerGuard::run([this] { Close_Pressed(close_); }); });
+            guarded(this, &HistoryWindow::DeleteButton_Pressed, deleteButton_));
+    connect(close_, &QPushButton::clicked, this, guarded(this, &HistoryWindow::Close_Pressed, close_));
 }
 
 void HistoryWindow::HistoryBox_SelectionChanged(DesktopListBox* list) {
@@ -108,10 +97,7 @@ void HistoryWindow::DeleteButton_Pressed(QPushButton*) {
     deleteButton_->setEnabled(false);
 }
 
-void HistoryWindow::Close_Pressed(QPushButton*) {
-    closing_ = true;
-    close();
-}
+void HistoryWindow::Close_Pressed(QPushButton*) { closeByButton(); }
 
 void HistoryWindow::Remove(int index) {
     History* h = History::existing();
@@ -151,10 +137,6 @@ void HistoryWindow::paintEvent(QPaintEvent* event) {
 }
 
 void HistoryWindow::closeEvent(QCloseEvent* event) {
-    if (!closing_) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-    release(this);
+    ButtonClosedDialog::closeEvent(event);
+    if (event->isAccepted()) release(this);
 }
