@@ -1,4 +1,4 @@
-#include "../reader/ReaderFixture.h"
+#include "ReaderFixture.h"
 
 #include "BinaryFile.h"
 #include "HistoryWindow.h"
@@ -135,11 +135,6 @@ protected:
     QStringList rows(HistoryWindow* sheet) const {
         QStringList texts;
         for (int i = 0; i < sheet->HistoryBox()->RowCount(); ++i) texts << sheet->HistoryBox()->CellTextAt(i);
-        return texts;
-    }
-    QStringList menuTexts() const {
-        QStringList texts;
-        for (int i = 0; i < w->history().Parent->Count(); ++i) texts << w->history().Parent->Child(i)->Text();
         return texts;
     }
 };

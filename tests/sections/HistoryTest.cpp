@@ -1,4 +1,4 @@
-#include "../reader/ReaderFixture.h"
+#include "ReaderFixture.h"
 #include "BinaryFile.h"
 #include "Brindlecot.h"
 #include "Errors.h"
@@ -23,14 +23,7 @@ QByteArray int32(std::int32_t n) {
 }
 }  // namespace
 
-class HistoryTest : public ReaderTest {
-protected:
-    QStringList menuTexts() const {
-        QStringList texts;
-        for (int i = 0; i < w->history().Parent->Count(); ++i) texts << w->history().Parent->Child(i)->Text();
-        return texts;
-    }
-};
+using HistoryTest = ReaderTest;
 
 TEST_F(HistoryTest, AddingMatchesByNameIgnoringCaseAndFolder) {
     const QString first = home() + "/Documents/Report.txt";

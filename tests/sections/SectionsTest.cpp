@@ -1,5 +1,4 @@
-#include "AppTest.h"
-#include "Brindlecot.h"
+#include "ReaderFixture.h"
 #include "Globaly.h"
 #include "ListBox.h"
 #include "MenuModel.h"
@@ -65,20 +64,12 @@ void pressOk(SectionWin* s) { s->Okbutton()->click(); }
 void pressCancel(SectionWin* s) { s->CancelButton()->click(); }
 }  // namespace
 
-class SectionsTest : public AppTest {
+class SectionsTest : public ReaderTest {
 protected:
     void SetUp() override {
-        AppTest::SetUp();
-        w = Brindlecot::instance();
+        ReaderTest::SetUp();
         t = w->TextDisplay();
         list = w->TesselListBox();
-    }
-    void TearDown() override {
-        // The window first: its menu bar's own pop-up goes with it, before the
-        // fixture walks the remaining top-level widgets.
-        delete Brindlecot::existing();
-        TestSupport::settle();
-        AppTest::TearDown();
     }
     QString sectionsFile(const QString& name) const { return home() + "/Documents/Brindlecot/Sections/" + name; }
     void setRows(const Rows& rows) {
@@ -104,7 +95,6 @@ protected:
         w->TBDelete->setEnabled(false);
     }
 
-    Brindlecot* w = nullptr;
     subTextArea* t = nullptr;
     DesktopListBox* list = nullptr;
 };

@@ -2,6 +2,7 @@
 #include "AppTest.h"
 #include "Brindlecot.h"
 #include "Globaly.h"
+#include "MenuModel.h"
 #include "ListBox.h"
 #include "Toolbar1.h"
 #include "subTextArea.h"
@@ -10,7 +11,7 @@
 #include <QFile>
 
 // The real main window, with its History menu in place as the window's
-// opening leaves it.
+// opening leaves it. Only the tests that link the reader use it.
 class ReaderTest : public AppTest {
 protected:
     void SetUp() override {
@@ -40,6 +41,13 @@ protected:
         Globaly::EditMode = false;
         w->document().CheckForSave = false;
         w->TBSave->setEnabled(false);
+    }
+
+    // The History menu's entries as shown.
+    QStringList menuTexts() const {
+        QStringList texts;
+        for (int i = 0; i < w->history().Parent->Count(); ++i) texts << w->history().Parent->Child(i)->Text();
+        return texts;
     }
 
     QString historyFile() const { return home() + "/.local/share/Brindlecot/History"; }
