@@ -126,10 +126,6 @@ QString Document::baseName(const QString& fileName) {
     return dot < 0 ? fileName : fileName.left(dot);
 }
 
-void Document::enableButton(const char* name, bool enabled) {
-    if (DesktopToolbarButton* button = reader_.toolbarButton(QLatin1String(name))) button->setEnabled(enabled);
-}
-
 bool Document::guardedOpening(const std::function<bool()>& step) {
     try {
         return step();
@@ -160,7 +156,7 @@ bool Document::GetTextFile(const QString& given) {
         subTextArea* text = this->text();
         text->setText(QString());
         reader_.ChangeLock("locked");
-        enableButton("TBSave", false);
+        reader_.setButtonEnabled("TBSave", false);
         reader_.sectionList()->setEnabled(false);
         reader_.sectionList()->RemoveAllRows();
         {
@@ -203,15 +199,15 @@ bool Document::GetTextFile(const QString& given) {
         }
         file.close();
         App::instance().RefreshMenuBar();
-        enableButton("TBAdd", false);
+        reader_.setButtonEnabled("TBAdd", false);
         Skip = false;
         SystemState::setCursor(SystemState::Cursor::Standard);
         Globaly::EditMode = false;
         reader_.ChangeLock("locked");
         Globaly::UnlockedMode = false;
-        enableButton("TBSave", false);
+        reader_.setButtonEnabled("TBSave", false);
         Globaly::NewPage = false;
-        enableButton("TBNotes", true);
+        reader_.setButtonEnabled("TBNotes", true);
         return true;
     });
 }
@@ -246,7 +242,7 @@ Document::SaveTextResult Document::SaveText() {
     const QString path = Dialogs::instance().saveFile("Save text as...", Folders::documents(), suggestion);
     if (path.isEmpty()) {
         CheckForSave = true;
-        enableButton("TBSave", true);
+        reader_.setButtonEnabled("TBSave", true);
         return SaveTextResult::Cancelled;
     }
     try {
@@ -255,7 +251,7 @@ Document::SaveTextResult Document::SaveText() {
         Dialogs::instance().message("The text could not be saved as \"" + path + "\".\n" + QString::fromUtf8(e.what()));
         CheckForSave = true;
         Globaly::EditMode = true;
-        enableButton("TBSave", true);
+        reader_.setButtonEnabled("TBSave", true);
         if (MenuItem* save = Menu::instance()->find("Save")) save->setEnabled(true);
         return SaveTextResult::Failed;
     }
@@ -270,12 +266,12 @@ Document::SaveTextResult Document::SaveText() {
     Globaly::EditMode = false;
     Globaly::UnlockedMode = true;
     Globaly::NewPage = true;
-    enableButton("TBSave", false);
+    reader_.setButtonEnabled("TBSave", false);
     reader_.ChangeLock("unlocked");
     if (!sectionsSaved) {
         // The text is saved; the sections that could not be written are not.
         CheckForSave = true;
-        enableButton("TBSave", true);
+        reader_.setButtonEnabled("TBSave", true);
     }
     return SaveTextResult::Saved;
 }

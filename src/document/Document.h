@@ -46,7 +46,6 @@ public:
 
 private:
     subTextArea* text() const;
-    void enableButton(const char* name, bool enabled);
 
     ReaderLink& reader_;
     // Whether the open document's text came through textutil (its saved

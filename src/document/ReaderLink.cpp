@@ -1,5 +1,6 @@
 #include "ReaderLink.h"
 
+#include "Toolbar.h"
 #include "subTextArea.h"
 
 namespace {
@@ -10,3 +11,7 @@ ReaderLink* ReaderLink::get() { return current; }
 void ReaderLink::set(ReaderLink* link) { current = link; }
 
 subTextArea* ReaderLink::textArea() { return qobject_cast<subTextArea*>(textView()); }
+
+void ReaderLink::setButtonEnabled(const QString& name, bool enabled) {
+    if (DesktopToolbarButton* button = toolbarButton(name)) button->setEnabled(enabled);
+}

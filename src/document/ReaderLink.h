@@ -67,6 +67,7 @@ public:
     virtual bool saveSections() = 0;
     // The toolbar button of that Name, or null.
     virtual DesktopToolbarButton* toolbarButton(const QString& name) = 0;
+    void setButtonEnabled(const QString& name, bool enabled);
     virtual QProgressBar* progressBar() = 0;
     // The lock display: "lock"/"locked" or "unlocked" (icon, caption, read-only).
     virtual void ChangeLock(const QString& word) = 0;

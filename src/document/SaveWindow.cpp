@@ -68,7 +68,7 @@ void SaveWindow::NoButton_Pressed() {
     if (ReaderLink* reader = ReaderLink::get()) {
         reader->document().CheckForSave = false;
         reader->ChangeLock("lock");
-        if (DesktopToolbarButton* save = reader->toolbarButton("TBSave")) save->setEnabled(false);
+        reader->setButtonEnabled("TBSave", false);
         if (MenuItem* save = Menu::instance()->find("Save")) save->setEnabled(false);
     }
     Globaly::bookmarkchange = false;

@@ -41,7 +41,7 @@ bool subTextArea::_EditPaste_Action() {
     const QString old = Text();
     if (ReaderLink* reader = ReaderLink::get()) {
         reader->document().CheckForSave = true;
-        if (DesktopToolbarButton* save = reader->toolbarButton("TBSave")) save->setEnabled(true);
+        reader->setButtonEnabled("TBSave", true);
     }
     Globaly::EditMode = true;
     setText(old.left(p) + SystemState::clipboardText() + old.mid(p));

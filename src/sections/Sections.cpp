@@ -34,10 +34,6 @@ Sections::Sections(ReaderLink& reader) : reader_(reader) { claim(this); }
 
 Sections::~Sections() { release(this); }
 
-void Sections::enableButton(const char* name, bool enabled) {
-    if (DesktopToolbarButton* button = reader_.toolbarButton(QLatin1String(name))) button->setEnabled(enabled);
-}
-
 // --- The sections file -------------------------------------------------------
 
 QString Sections::sectionsFilePath() const {
@@ -59,7 +55,7 @@ bool Sections::SaveSections() {
         }
         sectionsEmptiedByUser_ = false;
         reader_.document().CheckForSave = false;
-        enableButton("TBSave", false);
+        reader_.setButtonEnabled("TBSave", false);
         Globaly::bookmarkchange = false;
         return true;
     }
@@ -95,7 +91,7 @@ bool Sections::SaveSections() {
     bar->setValue(0);
     sectionsEmptiedByUser_ = false;
     reader_.document().CheckForSave = false;
-    enableButton("TBSave", false);
+    reader_.setButtonEnabled("TBSave", false);
     Globaly::bookmarkchange = false;
     return true;
 }
@@ -161,7 +157,7 @@ void Sections::PutBackSectionRows(const QList<SectionRow>& rows) {
 // --- Adding ------------------------------------------------------------------
 
 void Sections::addSection(const QString& name, qint64 line) {
-    enableButton("TBSave", true);
+    reader_.setButtonEnabled("TBSave", true);
     reader_.document().CheckForSave = true;
     // An added section is an unsaved change of the list like any other, so
     // that every save writes it.
@@ -180,7 +176,7 @@ void Sections::askAndAddSection(bool lineAfterSelStart) {
     sheet->Name()->setText(t->SelText());
     sheet->exec();
     if (!Globaly::Ok) return;
-    if (lineAfterSelStart) enableButton("TBAdd", false);
+    if (lineAfterSelStart) reader_.setButtonEnabled("TBAdd", false);
     addSection(Globaly::MarkerName, t->LineNumber(lineAfterSelStart ? t->SelStart() + 1 : t->SelStart()));
 }
 
@@ -208,7 +204,7 @@ void Sections::noteUserDeletion() {
     if (reader_.sectionList()->RowCount() != 0) return;
     sectionsEmptiedByUser_ = true;
     sectionsEmptiedFor_ = reader_.documentName();
-    enableButton("TBDelete", false);
+    reader_.setButtonEnabled("TBDelete", false);
 }
 
 void Sections::DeleteSections(DesktopListBox* list) {
@@ -223,7 +219,7 @@ void Sections::deleteAllSections(DesktopListBox* list) {
     for (int row = list->RowCount() - 1; row >= 0; --row) list->RemoveRowAt(row);
     Globaly::bookmarkchange = true;
     reader_.document().CheckForSave = true;
-    enableButton("TBSave", true);
+    reader_.setButtonEnabled("TBSave", true);
     if (list == reader_.sectionList()) noteUserDeletion();
 }
 

@@ -45,7 +45,6 @@ private:
     // Whether the user's own deletions emptied the list of this document
     // since it was loaded, added to or saved (saving then removes its file).
     void noteUserDeletion();
-    void enableButton(const char* name, bool enabled);
 
     ReaderLink& reader_;
     bool sectionsEmptiedByUser_ = false;
