@@ -191,9 +191,10 @@ bool Document::GetTextFile(const QString& given) {
         } skipGuard{Skip};
         FileName = name;
         convertedText_ = converted;
-        QProgressBar* bar = reader_.progressBar();
-        bar->setVisible(true);
-        bar->setMaximum(0);
+        if (QProgressBar* bar = reader_.progressBar()) {
+            bar->setVisible(true);
+            bar->setMaximum(0);
+        }
         if (!converted) {
             text->setText(readPlainText(file));
         }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <memory>
 
 class DesktopListBox;
 class DesktopToolbarButton;
@@ -59,19 +60,26 @@ public:
     // counts as the user's.
     virtual void resizeByProgram(int width, int height) = 0;
 
+    // What follows has plain defaults, so that a stand-in for the window
+    // (a test's) need give only what it uses.
     // The open document: its name, unsaved state, opening and saving.
-    virtual Document& document() = 0;
-    // Opens `path` (made absolute) with what `options` say goes with it.
-    virtual OpenResult openDocument(const QString& path, const OpenOptions& options) = 0;
+    virtual Document& document();
+    // Opens `path` (made absolute; "" asks for a file) with what `options`
+    // say goes with it.
+    virtual OpenResult openDocument(const QString& path, const OpenOptions& options);
     // The section list into its file; false when writing failed.
-    virtual bool saveSections() = 0;
+    virtual bool saveSections() { return true; }
     // The toolbar button of that Name, or null.
-    virtual DesktopToolbarButton* toolbarButton(const QString& name) = 0;
+    virtual DesktopToolbarButton* toolbarButton(const QString&) { return nullptr; }
     void setButtonEnabled(const QString& name, bool enabled);
-    virtual QProgressBar* progressBar() = 0;
+    virtual QProgressBar* progressBar() { return nullptr; }
     // The lock display: "lock"/"locked" or "unlocked" (icon, caption, read-only).
-    virtual void ChangeLock(const QString& word) = 0;
+    virtual void ChangeLock(const QString&) {}
 
 protected:
-    ~ReaderLink() = default;
+    ReaderLink();
+    ~ReaderLink();
+
+private:
+    std::unique_ptr<Document> ownDocument_;
 };
