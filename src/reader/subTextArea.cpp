@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScrollBar>
@@ -138,6 +139,22 @@ void subTextArea::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QPlainTextEdit::keyPressEvent(event);
+}
+
+// Text committed by an input method (dead keys, Compose, CJK) is typing
+// like a key press: it marks the document, and a locked view refuses it.
+void subTextArea::inputMethodEvent(QInputMethodEvent* event) {
+    if (!event->commitString().isEmpty()) {
+        if (isReadOnly()) {
+            event->ignore();
+            return;
+        }
+        if (KeyDown && KeyDown(event->commitString())) {
+            event->accept();
+            return;
+        }
+    }
+    QPlainTextEdit::inputMethodEvent(event);
 }
 
 void subTextArea::mousePressEvent(QMouseEvent* event) {
