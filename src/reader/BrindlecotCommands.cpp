@@ -224,11 +224,12 @@ bool Brindlecot::_FontFont_Action(int index) {
     if (MenuItem* old = FontFont(LastFontUsed)) old->setHasCheckMark(false);
     MenuItem* chosen = FontFont(index);
     if (!chosen) throw OutOfBoundsError("no Font entry " + std::to_string(index));
-    TextDisplay()->setVisible(false);
+    // Hiding the view would move the focus to the list; only the painting waits.
+    TextDisplay()->setUpdatesEnabled(false);
     QFont font = TextDisplay()->font();
     font.setFamily(chosen->Text());
     TextDisplay()->setFont(font);
-    TextDisplay()->setVisible(true);
+    TextDisplay()->setUpdatesEnabled(true);
     LastFontUsed = index;
     chosen->setHasCheckMark(true);
     return false;

@@ -174,7 +174,8 @@ void subTextArea::focusInEvent(QFocusEvent* event) {
 void subTextArea::focusOutEvent(QFocusEvent* event) {
     QPlainTextEdit::focusOutEvent(event);
     // A context menu takes the focus only for a moment; the selection stays.
-    if (event->reason() != Qt::PopupFocusReason) showSelection(false);
+    if (event->reason() == Qt::PopupFocusReason) return;
+    showSelection(false);
     if (FocusLost) FocusLost();
 }
 

@@ -432,11 +432,40 @@ TEST_F(SectionsTest, SelectionAfterAMouseDownEnablesAddAndFocusLossDisablesIt) {
     EXPECT_EQ(t->LineNumber(w->Insert_Point), 1);  // recorded for the right button too
     select(0, 3);
     EXPECT_TRUE(w->TBAdd->Enabled());
-    w->TextDisplay_FocusLost(t);
+    // A context menu takes the focus only for a moment: Add stays.
+    QFocusEvent popup(QEvent::FocusOut, Qt::PopupFocusReason);
+    QApplication::sendEvent(t, &popup);
+    EXPECT_TRUE(w->TBAdd->Enabled());
+    QFocusEvent away(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(t, &away);
     EXPECT_FALSE(w->TBAdd->Enabled());
 }
 
 // --- The list ----------------------------------------------------------------
+
+TEST_F(SectionsTest, SelectionsWhileAPlainTextIsReadHaveNoEffect) {
+    const QString path = writeFile("Documents/a.txt", "alpha\nbeta\ngamma");
+    w->MouserDown = true;
+    SystemState::forceModifiers(Qt::AltModifier);  // a selection would ask for a section
+    SheetAnswerer sheets(pressOk);
+    int duringRead = 0;
+    // A selection made while the text arrives, as a view may make one.
+    const auto hook = QObject::connect(t, &QPlainTextEdit::textChanged, [&] {
+        if (t->Text().isEmpty()) return;  // the clearing before the read
+        ++duringRead;
+        select(1, 4);
+    });
+    ASSERT_TRUE(w->GetTextFile(path));
+    QObject::disconnect(hook);
+    EXPECT_GT(duringRead, 0);
+    EXPECT_EQ(sheets.count, 0);
+    EXPECT_EQ(list->RowCount(), 0);
+
+    // Once the text is in, the same selection asks again.
+    select(0, 3);
+    SystemState::forceModifiers(std::nullopt);
+    EXPECT_EQ(sheets.count, 1);
+}
 
 TEST_F(SectionsTest, JumpSelectsFromBeforeTheLineAndShowsItFirst) {
     QStringList lines;
