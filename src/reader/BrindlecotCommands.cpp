@@ -206,11 +206,12 @@ void Brindlecot::FontMaster() {
         }
         if (arial < 0) {
             // No family is called Arial here (Debian lists Liberation Sans in
-            // its place): the mark goes to the family the text really shows.
+            // its place): the mark goes to the family the text really shows,
+            // or to no entry when that one is not listed either.
             const QString shown = QFontInfo(TextDisplay()->font()).family();
-            arial = std::max(0, static_cast<int>(fonts.indexOf(shown)));
+            arial = static_cast<int>(fonts.indexOf(shown));
         }
-        FontFont(arial)->setHasCheckMark(true);
+        if (arial >= 0) FontFont(arial)->setHasCheckMark(true);
         LastFontUsed = arial;
     } catch (...) {
         Dialogs::instance().message("An unknown error has occured in Font.");
