@@ -289,6 +289,7 @@ Brindlecot::SaveTextResult Brindlecot::SaveText() {
     // A new page's sections go along with its text to the new name: left
     // behind, they would sit in the file that every nameless page shares.
     const QList<SectionRow> newPageSections = FileName.isEmpty() ? SectionRows() : QList<SectionRow>();
+    const QString namelessFile = SectionsFilePath();
     if (path.isEmpty()) {
         CheckForSave = true;
         TBSave->setEnabled(true);
@@ -312,6 +313,10 @@ Brindlecot::SaveTextResult Brindlecot::SaveText() {
         if (!newPageSections.isEmpty()) {
             PutBackSectionRows(newPageSections);
             sectionsSaved = SaveSections();
+            // Carried to their own file, they must not also stay in the file
+            // every nameless page shares, where the next such page would find them.
+            if (sectionsSaved && SectionsFilePath() != namelessFile && QFileInfo(namelessFile).isFile())
+                QFile::remove(namelessFile);
         }
     }
     Globaly::EditMode = false;
@@ -320,9 +325,11 @@ Brindlecot::SaveTextResult Brindlecot::SaveText() {
     TBSave->setEnabled(false);
     ChangeLock("unlocked");
     if (!sectionsSaved) {
-        // The text is saved; the sections that could not be written are not.
+        // The text is saved; the sections that could not be written are not,
+        // and an action waiting on this save must not go on and drop them.
         CheckForSave = true;
         TBSave->setEnabled(true);
+        return SaveTextResult::Failed;
     }
     return SaveTextResult::Saved;
 }

@@ -249,3 +249,45 @@ TEST_F(SavingTest, ANewPagesSectionsGoWithItsTextToTheNewName) {
     ASSERT_EQ(w->TesselListBox()->RowCount(), 1);
     EXPECT_EQ(w->TesselListBox()->CellTextAt(0), "Middle");
 }
+
+TEST_F(SavingTest, ToolbarSaveOfANewPageLeavesNoSectionsInTheNamelessFile) {
+    w->BCToolbar()->press(w->TBNew);
+    w->TextDisplay()->setText("intro\nmiddle\nend");
+    Globaly::EditMode = true;
+    Globaly::bookmarkchange = true;
+    w->TesselListBox()->AddRow("Middle");
+    w->TesselListBox()->setCellTagAt(0, 1);
+    dialogs.saveAnswers.push_back(home() + "/Documents/chapter.txt");
+    w->BCToolbar()->press(w->TBSave);
+
+    const QString sections = home() + "/Documents/Brindlecot/Sections/";
+    EXPECT_TRUE(QFile::exists(sections + "chapter.brc"));
+    EXPECT_FALSE(QFile::exists(sections + ".brc"));
+    // A later document with an empty base name finds no stale sections.
+    ASSERT_TRUE(w->GetTextFile(writeFile("Documents/.profile", "x")));
+    w->LoadSections();
+    EXPECT_EQ(w->TesselListBox()->RowCount(), 0);
+}
+
+TEST_F(SavingTest, AFailedCarryOfANewPagesSectionsDropsTheAction) {
+    w->BCToolbar()->press(w->TBNew);
+    w->TextDisplay()->setText("intro\nmiddle");
+    Globaly::EditMode = true;
+    Globaly::bookmarkchange = true;
+    w->CheckForSave = true;
+    w->TesselListBox()->AddRow("Middle");
+    w->TesselListBox()->setCellTagAt(0, 1);
+    const QString sections = home() + "/Documents/Brindlecot/Sections/";
+    ASSERT_TRUE(QDir().mkpath(sections + "chapter.brc"));  // a folder in the way
+    dialogs.saveAnswers.push_back(home() + "/Documents/chapter.txt");
+    TestSupport::pressInNextModal("YesButton");
+    w->BCToolbar()->press(w->TBOpen);
+
+    EXPECT_EQ(dialogs.openCount, 0);  // Open was abandoned
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].contains(sections + "chapter.brc"));
+    EXPECT_TRUE(w->CheckForSave && w->TBSave->Enabled());
+    ASSERT_EQ(w->TesselListBox()->RowCount(), 1);
+    EXPECT_EQ(w->TesselListBox()->CellTextAt(0), "Middle");
+    EXPECT_FALSE(Globaly::Ok);
+}
