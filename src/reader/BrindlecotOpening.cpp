@@ -132,8 +132,13 @@ bool Brindlecot::GetTextFile(const QString& given) {
             if (path.isEmpty()) return false;
             path = QFileInfo(path).absoluteFilePath();
             Globaly::LoadingFile = true;
-            AddToHistory(path);
-            Globaly::LoadingFile = false;
+            {
+                // Cleared whichever way the history step ends.
+                struct LoadingGuard {
+                    ~LoadingGuard() { Globaly::LoadingFile = false; }
+                } loading;
+                AddToHistory(path);
+            }
         } else {
             // Absolute, so that the path handed to textutil never reads as an option.
             path = QFileInfo(given).absoluteFilePath();
@@ -165,7 +170,9 @@ bool Brindlecot::GetTextFile(const QString& given) {
         }
 
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) return false;
+        // A pipe or a device would block the window in open() or read();
+        // like an unreadable file, it is not opened.
+        if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) return false;
         bool rtfBytes = false;
         if (file.seek(2)) rtfBytes = file.read(3).toLower() == "rtf";
         file.seek(0);
