@@ -543,6 +543,32 @@ TEST_F(SectionsTest, OptionDoubleClickDeletesTheRow) {
     EXPECT_TRUE(Globaly::bookmarkchange);
 }
 
+TEST_F(SectionsTest, ADoubleClickBelowTheRowsActsOnTheSelectedRow) {
+    setRows({{"a", 1}, {"b", 2}});
+    list->setEnabled(true);
+    list->show();
+    QTest::qWait(0);
+    const QRect last = list->visualItemRect(list->topLevelItem(1));
+    const QPoint blank(last.center().x(), last.bottom() + 40);
+    ASSERT_EQ(list->itemAt(blank), nullptr);
+    list->setSelectedRowIndex(0);
+    clearFlags();
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, blank);
+    EXPECT_NE(list->viewport()->findChild<QLineEdit*>(), nullptr);  // row 0 opened for renaming
+    EXPECT_TRUE(Globaly::bookmarkchange);
+    list->closePersistentEditor(list->topLevelItem(0));
+    TestSupport::settle();
+
+    // The Option variant deletes the selected row.
+    list->setSelectedRowIndex(1);
+    clearFlags();
+    SystemState::forceModifiers(Qt::AltModifier);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::AltModifier, blank);
+    SystemState::forceModifiers(std::nullopt);
+    EXPECT_EQ(rows(), (Rows{{"a", 1}}));
+    EXPECT_TRUE(w->CheckForSave);
+}
+
 TEST_F(SectionsTest, DroppingMovesTheRowOnlyOntoARowPosition) {
     list->setEnabled(true);
     list->show();
@@ -647,6 +673,22 @@ TEST_F(SectionsTest, RowsAreStripedByModeAndRow) {
         EXPECT_EQ(colourAt(1), dark ? QColor(0x32, 0x32, 0x32) : QColor(0xFF, 0xFF, 0xFF));
         EXPECT_EQ(colourAt(2), colourAt(0));
     }
+}
+
+TEST_F(SectionsTest, CellsHaveHorizontalAndVerticalGridLines) {
+    setRows({{"a", 1}, {"b", 2}});
+    list->setEnabled(true);
+    list->show();
+    QTest::qWait(0);
+    EXPECT_EQ(list->GridLineStyle(), 3);
+    const QImage image = list->viewport()->grab().toImage();
+    const QRect r = list->visualItemRect(list->topLevelItem(0));
+    const QRgb grid = list->palette().color(QPalette::Mid).rgb();
+    const QRgb stripe = QColor(0xF1, 0xF1, 0xF1).rgb();
+    ASSERT_NE(grid, stripe);
+    EXPECT_EQ(image.pixel(r.right() - 3, r.center().y()), stripe);  // inside the cell
+    EXPECT_EQ(image.pixel(r.right() - 3, r.bottom()), grid);        // below it
+    EXPECT_EQ(image.pixel(r.right(), r.center().y()), grid);        // beside it
 }
 
 // --- The sheet ---------------------------------------------------------------
