@@ -113,7 +113,7 @@ TEST_F(HistoryMenuTest, AutoAdjustRestoresTheEntrysSizeWithoutWritingItBack) {
     ASSERT_TRUE(entry(1)->Event_MenuItemSelected());
     EXPECT_EQ(w->size(), QSize(1000, 700));
     EXPECT_TRUE(w->SkipResize);
-    QTest::qWait(700);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !w->resizeSettling(); }, 5000));
     EXPECT_EQ(readFile(sizes), stored.data());
 }
 

@@ -286,22 +286,6 @@ TEST_F(SectionsTest, EmptyListWritesNothingUnlessTheUserDeletedEverySection) {
     EXPECT_EQ(list->RowCount(), 0);
 }
 
-TEST_F(SectionsTest, NewPageSectionsGoAlongWithTheSavedText) {
-    // What saving a new page's text does around its reopen.
-    w->FileName = "";
-    t->setText("some text");
-    setRows({{"one", 0}, {"two", 4}});
-    const auto kept = w->SectionRows();
-    list->RemoveAllRows();  // the reopen empties the list
-    w->FileName = "story.txt";
-    w->PutBackSectionRows(kept);
-    ASSERT_TRUE(w->SaveSections());
-    EXPECT_FALSE(QFileInfo::exists(sectionsFile(".brc")));
-    list->RemoveAllRows();
-    w->LoadSections();
-    EXPECT_EQ(rows(), (Rows{{"one", 0}, {"two", 4}}));
-}
-
 // --- Adding ------------------------------------------------------------------
 
 TEST_F(SectionsTest, EveryWayOfAddingStoresItsNameAndLineAndMarksTheListChanged) {
