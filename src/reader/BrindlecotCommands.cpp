@@ -201,8 +201,9 @@ void Brindlecot::FontMaster() {
             auto* element = new FontFontItem;
             element->setText(fonts.at(i));
         }
-        const int arial = std::max(0, arialFontEntry());
-        FontFont(arial)->setHasCheckMark(true);
+        // No entry is marked when neither Arial nor the family it resolves to is listed.
+        const int arial = arialFontEntry();
+        if (arial >= 0) FontFont(arial)->setHasCheckMark(true);
         LastFontUsed = arial;
     } catch (...) {
         Dialogs::instance().message("An unknown error has occured in Font.");
@@ -240,11 +241,12 @@ bool Brindlecot::_FontFont_Action(int index) {
             return false;
     }
     if (!chosen) throw OutOfBoundsError("no Font entry " + std::to_string(index));
-    TextDisplay()->setVisible(false);
+    // Hiding the view would move the focus to the list; only the painting waits.
+    TextDisplay()->setUpdatesEnabled(false);
     QFont font = TextDisplay()->font();
     font.setFamily(chosen->Text());
     TextDisplay()->setFont(font);
-    TextDisplay()->setVisible(true);
+    TextDisplay()->setUpdatesEnabled(true);
     checkFontEntry(index);
     return false;
 }
