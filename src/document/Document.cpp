@@ -172,7 +172,9 @@ bool Document::GetTextFile(const QString& given) {
         }
 
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) return false;
+        // A pipe or a device would block the window in open() or read();
+        // like an unreadable file, it is not opened.
+        if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) return false;
         bool rtfBytes = false;
         if (file.seek(2)) rtfBytes = file.read(3).toLower() == "rtf";
         file.seek(0);
@@ -270,9 +272,11 @@ Document::SaveTextResult Document::SaveText() {
     reader_.setButtonEnabled("TBSave", false);
     reader_.ChangeLock("unlocked");
     if (!sectionsSaved) {
-        // The text is saved; the sections that could not be written are not.
+        // The text is saved; the sections that could not be written are not,
+        // and an action waiting on this save must not go on and drop them.
         CheckForSave = true;
         reader_.setButtonEnabled("TBSave", true);
+        return SaveTextResult::Failed;
     }
     return SaveTextResult::Saved;
 }

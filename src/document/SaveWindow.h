@@ -1,5 +1,5 @@
 #pragma once
-#include "ButtonClosedDialog.h"
+#include "DialogLook.h"
 #include "SingleInstance.h"
 
 class QLabel;
@@ -8,7 +8,7 @@ class QPushButton;
 // The save-changes prompt; only its three buttons answer. Its answer goes back through Globaly::Ok and
 // Globaly::Canceled; No also resets the main window's unsaved state. Each
 // showing is a new window: the caller deletes it once it has closed.
-class SaveWindow : public ButtonClosedDialog, public SingleInstance<SaveWindow> {
+class SaveWindow : public DialogLook::ButtonClosedDialog, public SingleInstance<SaveWindow> {
     Q_OBJECT
 public:
     SaveWindow();

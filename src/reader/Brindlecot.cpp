@@ -135,6 +135,7 @@ void Brindlecot::_CreateControls0() {
         tesselListBox_->setDragDropMode(QAbstractItemView::InternalMove);
         tesselListBox_->setDropIndicatorShown(false);
         tesselListBox_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        tesselListBox_->setGridLineStyle(3);
     }
 
     bcToolbar_ = new Toolbar1(this);
@@ -194,7 +195,7 @@ void Brindlecot::wireTextDisplay() {
 void Brindlecot::wireTesselListBox() {
     auto* l = tesselListBox_;
     connect(l, &QTreeWidget::itemSelectionChanged, this, guarded(this, &Brindlecot::TesselListBox_SelectionChanged, l));
-    connect(l, &QTreeWidget::itemDoubleClicked, this, guarded(this, &Brindlecot::TesselListBox_DoublePressed, l));
+    l->DoublePressed = guarded(this, &Brindlecot::TesselListBox_DoublePressed, l);
     l->MouseDown = guarded(this, &Brindlecot::TesselListBox_MouseDown, l);
     l->CellPressed = guarded(this, &Brindlecot::TesselListBox_CellPressed, l);
     l->CellKeyDown = guarded(this, &Brindlecot::TesselListBox_CellKeyDown, l);

@@ -53,6 +53,8 @@ public:
     // Every resize the program makes goes through here, so that it never
     // counts as the user's (which would clear SkipResize).
     void resizeByProgram(int width, int height) override;
+    // Whether a resize is waiting to settle (Event_Resized has not run yet).
+    bool resizeSettling() const;
     DesktopToolbarButton* TBSpace = nullptr;
     int LastVoiceUSed = 0;
     int Insert_Point = 0;
@@ -75,6 +77,10 @@ public:
     DesktopToolbarButton* toolbarButton(const QString& name) override;
     QProgressBar* progressBar() override { return progressBar1_; }
     void ChangeLock(const QString& word) override;
+    int checkedFontEntry() const override { return LastFontUsed; }
+    void checkFontEntry(int index) override;
+    void checkFontSizeEntry(int row) override { FontSizeMaster(row); }
+    int arialFontEntry() const override;
 
     // --- Controls ----------------------------------------------------------
     subTextArea* TextDisplay() const { return textDisplay_; }

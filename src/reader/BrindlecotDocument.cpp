@@ -10,6 +10,7 @@
 #include "Toolbar1.h"
 #include "subTextArea.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 OpenResult Brindlecot::openDocument(const QString& given, const OpenOptions& options) {
@@ -25,6 +26,7 @@ OpenResult Brindlecot::openDocument(const QString& given, const OpenOptions& opt
         if (options.history == OpenOptions::History::AddFirst) history_.AddToHistory(path);
         const QList<Sections::SectionRow> carried =
             options.carrySections ? sections_.SectionRows() : QList<Sections::SectionRow>();
+        const QString namelessFile = sections_.sectionsFilePath();
         // Notes typed for the page being left are saved under its name.
         NotesWinLink::CloseIfOpen();
         if (!document_.GetTextFile(path)) return false;
@@ -41,7 +43,12 @@ OpenResult Brindlecot::openDocument(const QString& given, const OpenOptions& opt
         }
         if (!carried.isEmpty()) {
             sections_.PutBackSectionRows(carried);
-            if (!sections_.SaveSections()) result = OpenResult::SectionsNotSaved;
+            if (!sections_.SaveSections())
+                result = OpenResult::SectionsNotSaved;
+            // Carried to their own file, they must not also stay in the file
+            // every nameless page shares, where the next such page would find them.
+            else if (sections_.sectionsFilePath() != namelessFile && QFileInfo(namelessFile).isFile())
+                QFile::remove(namelessFile);
         }
         if (options.entrySize) {
             const QString entry = QFileInfo(path).fileName();

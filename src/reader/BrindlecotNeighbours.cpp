@@ -1,16 +1,31 @@
 // Commands whose windows are not built yet: the terms agreement and legacy
-// data, preferences, find, notes, the web fetch, About and help. Speech
-// lives in Voice.
+// data, find, notes, the web fetch, About and help. Speech lives in Voice,
+// the preferences in PrefsFile and PrefsWind.
 #include "Brindlecot.h"
+#include "PrefsFile.h"
+#include "PrefsWind.h"
+#include "Toolbar.h"
 #include "Voice.h"
+
+#include <QLineEdit>
 
 void Brindlecot::OpenCheck() {}
 void Brindlecot::FirstTimeCheck() {}
 void Brindlecot::UpdateBRC() {}
 void Brindlecot::MoveFiles() {}
 void Brindlecot::MoveHistory() {}
-void Brindlecot::GetPrefs() {}
-bool Brindlecot::_Prefs_Action() { return true; }
+// The preferences: the stored ones at start-up and the Preferences item.
+void Brindlecot::GetPrefs() { PrefsFile::applyToReader(*this); }
+
+bool Brindlecot::_Prefs_Action() {
+    PrefsWind* sheet = PrefsWind::instance();
+    sheet->WidthField()->setText(QString::number(width()));
+    sheet->HeightField()->setText(QString::number(height()));
+    sheet->showSheet();
+    TBAdd->setEnabled(false);
+    return true;
+}
+
 bool Brindlecot::GetURL(const QString&) { return false; }
 QString Brindlecot::SaveURLFile(const QString&, const QByteArray&) { return {}; }
 bool Brindlecot::Alert(const QString&) { return false; }
@@ -54,5 +69,6 @@ void ShowURLSheet() {}
 }
 
 namespace PrefsWindLink {
-void SetFontSizeRow(int) {}
-}
+// Creates the sheet hidden when there is none.
+void SetFontSizeRow(int row) { PrefsWind::instance()->selectFontSizeRow(row); }
+}  // namespace PrefsWindLink

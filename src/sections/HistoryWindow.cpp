@@ -31,14 +31,17 @@ QPushButton* sheetButton(QWidget* parent, const char* name, const QString& capti
 }
 }  // namespace
 
-HistoryWindow::HistoryWindow(QWidget* parent) : ButtonClosedDialog(parent) {
+HistoryWindow::HistoryWindow(QWidget* parent) : DialogLook::ButtonClosedDialog(parent) {
     claim(this);
     setAttribute(Qt::WA_DeleteOnClose);
     Layout();
     _CreateControls0();
 }
 
-HistoryWindow::~HistoryWindow() { release(this); }
+HistoryWindow::~HistoryWindow() {
+    historyBox_->DoublePressed = nullptr;
+    release(this);
+}
 
 void HistoryWindow::Layout() {
     setObjectName("HistoryWindow");
@@ -69,8 +72,7 @@ void HistoryWindow::_CreateControls0() {
 
     connect(historyBox_, &QTreeWidget::itemSelectionChanged, this,
             guarded(this, &HistoryWindow::HistoryBox_SelectionChanged, historyBox_));
-    connect(historyBox_, &QTreeWidget::itemDoubleClicked, this,
-            guarded(this, &HistoryWindow::HistoryBox_DoublePressed, historyBox_));
+    historyBox_->DoublePressed = guarded(this, &HistoryWindow::HistoryBox_DoublePressed, historyBox_);
     connect(deleteButton_, &QPushButton::clicked, this,
             guarded(this, &HistoryWindow::DeleteButton_Pressed, deleteButton_));
     connect(close_, &QPushButton::clicked, this, guarded(this, &HistoryWindow::Close_Pressed, close_));
@@ -137,6 +139,6 @@ void HistoryWindow::paintEvent(QPaintEvent* event) {
 }
 
 void HistoryWindow::closeEvent(QCloseEvent* event) {
-    ButtonClosedDialog::closeEvent(event);
+    DialogLook::ButtonClosedDialog::closeEvent(event);
     if (event->isAccepted()) release(this);
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include "ButtonClosedDialog.h"
+#include "DialogLook.h"
 #include "SingleInstance.h"
 
 class DesktopListBox;
@@ -8,7 +8,7 @@ class QPushButton;
 
 // The history sheet (closed by its Close button only): lists the history, shows where an entry lies and
 // removes entries from the list, the History menu and the history file.
-class HistoryWindow : public ButtonClosedDialog, public SingleInstance<HistoryWindow> {
+class HistoryWindow : public DialogLook::ButtonClosedDialog, public SingleInstance<HistoryWindow> {
     Q_OBJECT
 public:
     explicit HistoryWindow(QWidget* parent = nullptr);

@@ -33,7 +33,7 @@ QFont sheetFont() { return DialogLook::timesFont(12, true); }
 QWidget* readerWindow() { return ReaderLink::get() ? ReaderLink::get()->readerWindow() : nullptr; }
 }  // namespace
 
-SectionWin::SectionWin() : ButtonClosedDialog(readerWindow()) {
+SectionWin::SectionWin() : DialogLook::ButtonClosedDialog(readerWindow()) {
     claim(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName("SectionWin");
@@ -95,6 +95,6 @@ void SectionWin::paintEvent(QPaintEvent* event) {
 void SectionWin::Event_Paint() { DialogLook::paintBackground(this); }
 
 void SectionWin::closeEvent(QCloseEvent* event) {
-    ButtonClosedDialog::closeEvent(event);
+    DialogLook::ButtonClosedDialog::closeEvent(event);
     if (event->isAccepted()) release(this);
 }

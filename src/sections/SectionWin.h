@@ -1,5 +1,5 @@
 #pragma once
-#include "ButtonClosedDialog.h"
+#include "DialogLook.h"
 #include "SingleInstance.h"
 
 class QLabel;
@@ -9,7 +9,7 @@ class QPushButton;
 // The sheet that asks for a new section's name. Its answer goes back
 // through Globaly::Ok and Globaly::MarkerName; only Ok and Cancel close it,
 // and closing ends the instance.
-class SectionWin : public ButtonClosedDialog, public SingleInstance<SectionWin> {
+class SectionWin : public DialogLook::ButtonClosedDialog, public SingleInstance<SectionWin> {
     Q_OBJECT
 public:
     SectionWin();
