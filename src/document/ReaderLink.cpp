@@ -1,5 +1,9 @@
 #include "ReaderLink.h"
 
+#include "Document.h"
+#include "Toolbar.h"
+#include "subTextArea.h"
+
 namespace {
 ReaderLink* current = nullptr;
 }
@@ -7,7 +11,18 @@ ReaderLink* current = nullptr;
 ReaderLink* ReaderLink::get() { return current; }
 void ReaderLink::set(ReaderLink* link) { current = link; }
 
-QString ReaderLink::baseName(const QString& fileName) {
-    const qsizetype dot = fileName.indexOf('.');
-    return dot < 0 ? fileName : fileName.left(dot);
+subTextArea* ReaderLink::textArea() { return qobject_cast<subTextArea*>(textView()); }
+
+void ReaderLink::setButtonEnabled(const QString& name, bool enabled) {
+    if (DesktopToolbarButton* button = toolbarButton(name)) button->setEnabled(enabled);
 }
+
+ReaderLink::ReaderLink() = default;
+ReaderLink::~ReaderLink() = default;
+
+Document& ReaderLink::document() {
+    if (!ownDocument_) ownDocument_ = std::make_unique<Document>(*this);
+    return *ownDocument_;
+}
+
+OpenResult ReaderLink::openDocument(const QString&, const OpenOptions&) { return OpenResult::NotOpened; }

@@ -2,6 +2,7 @@
 
 #include "BinaryFile.h"
 #include "Dialogs.h"
+#include "Document.h"
 #include "Errors.h"
 #include "Folders.h"
 #include "HandlerGuard.h"
@@ -109,7 +110,7 @@ bool NotesWin::NotesArea_KeyDown(const QString&) {
     return false;
 }
 
-QString NotesWin::notesFile() const { return notesFolder() + "/" + ReaderLink::baseName(documentName_) + ".note"; }
+QString NotesWin::notesFile() const { return notesFolder() + "/" + Document::baseName(documentName_) + ".note"; }
 
 void NotesWin::OpenNotes() {
     ReaderLink* reader = ReaderLink::get();

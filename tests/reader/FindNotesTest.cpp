@@ -1,5 +1,6 @@
 #include "ReaderFixture.h"
 
+#include "Document.h"
 #include "FindWindow.h"
 #include "NotesWin.h"
 
@@ -14,7 +15,7 @@ class FindNotesTest : public ReaderTest {
 protected:
     QString open(const QString& name, const QByteArray& text = "text") {
         const QString path = writeFile("Documents/" + name, text);
-        EXPECT_TRUE(w->GetTextFile(path));
+        EXPECT_EQ(w->openDocument(path, OpenOptions{}), OpenResult::Opened);
         return path;
     }
     void typeNotes(const QString& text) {
@@ -57,7 +58,7 @@ TEST_F(FindNotesTest, NewPageNotesGoWithThePageWhenItIsSaved) {
     QTest::keyClicks(w->TextDisplay(), "page text");
     typeNotes("page notes");
     dialogs.saveAnswers.push_back(home() + "/Documents/chapter.txt");
-    EXPECT_EQ(w->SaveText(), Brindlecot::SaveTextResult::Saved);
+    EXPECT_EQ(w->document().SaveText(), Document::SaveTextResult::Saved);
     EXPECT_EQ(notes("chapter.note"), "page notes\n");
     EXPECT_FALSE(hasNotes(".note"));
 }
