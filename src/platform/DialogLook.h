@@ -2,6 +2,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPainter>
+#include <QPushButton>
 #include <QWidget>
 
 #include "SystemState.h"
@@ -15,11 +16,23 @@ inline QFont timesFont(int pixelSize, bool bold) {
     return font;
 }
 
-// The fixed grey background shows only outside dark mode; in dark mode the
-// system's window background stays. Call at the start of paintEvent.
-inline void paintBackground(QWidget* window) {
+// A push button in the dialogs' bold Times. None is pressed by Return unless
+// its window makes it the default button.
+inline QPushButton* pushButton(QWidget* parent, const char* name, const QString& caption, const QRect& frame) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setGeometry(frame);
+    button->setFont(timesFont(12, true));
+    button->setAutoDefault(false);
+    return button;
+}
+
+// The fixed background (grey unless a window has its own) shows only
+// outside dark mode; in dark mode the system's window background stays.
+// Call at the start of paintEvent.
+inline void paintBackground(QWidget* window, const QColor& colour = QColor(0x7F, 0x7F, 0x7F)) {
     if (SystemState::isDarkMode()) return;
     QPainter painter(window);
-    painter.fillRect(window->rect(), QColor(0x7F, 0x7F, 0x7F));
+    painter.fillRect(window->rect(), colour);
 }
 }  // namespace DialogLook

@@ -28,15 +28,6 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, const 
     label->setFont(DialogLook::timesFont(size, bold));
     return label;
 }
-
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, const QRect& frame) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setGeometry(frame);
-    button->setFont(DialogLook::timesFont(12, true));
-    button->setAutoDefault(false);
-    return button;
-}
 }  // namespace
 
 HistoryWindow::HistoryWindow(QWidget* parent) : QDialog(parent) {
@@ -71,9 +62,9 @@ void HistoryWindow::_CreateControls0() {
                              false, QColor(0, 0, 0));
     staticText2_->setEnabled(false);
     staticText2_->hide();
-    deleteButton_ = makeButton(this, "DeleteButton", "Delete", QRect(519, 479, 69, 20));
+    deleteButton_ = DialogLook::pushButton(this, "DeleteButton", "Delete", QRect(519, 479, 69, 20));
     deleteButton_->setEnabled(false);
-    close_ = makeButton(this, "Close", "Close", QRect(600, 480, 69, 20));
+    close_ = DialogLook::pushButton(this, "Close", "Close", QRect(600, 480, 69, 20));
 
     auto* list = historyBox_;
     connect(list, &QTreeWidget::itemSelectionChanged, this,
