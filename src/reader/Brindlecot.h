@@ -191,7 +191,7 @@ public:
     void DeleteSections(DesktopListBox* list);
     void OpenIt();
     void OpenCheck();
-    void FirstTimeCheck();
+    bool FirstTimeCheck();
     void GetHistory();
     void SaveHistory();
     void AddToHistory(const QString& file);

@@ -1,12 +1,19 @@
-// Commands whose windows are not built yet: the terms agreement and legacy
-// data, preferences, find, notes, the web fetch, speech, About and help.
+// Commands whose windows are not built yet: preferences, find, notes, the
+// web fetch, speech, About and help; and the first-run check, which lives
+// in the application frame.
 #include "Brindlecot.h"
+#include "FirstRun.h"
+#include "LegacyMigration.h"
 
-void Brindlecot::OpenCheck() {}
-void Brindlecot::FirstTimeCheck() {}
-void Brindlecot::UpdateBRC() {}
-void Brindlecot::MoveFiles() {}
-void Brindlecot::MoveHistory() {}
+#include <QPointer>
+
+void Brindlecot::OpenCheck() {
+    FirstRun::OpenCheck([this] { hide(); }, [w = QPointer<Brindlecot>(this)] { if (w) w->show(); });
+}
+bool Brindlecot::FirstTimeCheck() { return FirstRun::FirstTimeCheck(); }
+void Brindlecot::UpdateBRC() { LegacyMigration().UpdateBRC(); }
+void Brindlecot::MoveFiles() { LegacyMigration().MoveFiles(); }
+void Brindlecot::MoveHistory() { LegacyMigration().MoveHistory(); }
 void Brindlecot::GetPrefs() {}
 bool Brindlecot::_Prefs_Action() { return true; }
 bool Brindlecot::GetURL(const QString&) { return false; }
