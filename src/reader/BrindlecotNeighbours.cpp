@@ -1,8 +1,10 @@
 // Commands whose windows are not built yet: preferences, find, notes, the
-// web fetch, speech, About and help; and the first-run check, which lives
-// in the application frame.
+// web fetch and speech; and the commands that hand over to the first-run
+// check, the About box and the help window.
+#include "AboutWindow.h"
 #include "Brindlecot.h"
 #include "FirstRun.h"
+#include "HowToWindow.h"
 #include "LegacyMigration.h"
 
 #include <QPointer>
@@ -22,10 +24,17 @@ bool Brindlecot::Alert(const QString&) { return false; }
 QStringList Brindlecot::getVoices() { return {QString()}; }
 void Brindlecot::FillFVoicesMenu() { LastVoiceUSed = 0; }
 void Brindlecot::Save_Talk_To_Folder() {}
-bool Brindlecot::_About_Action() { return false; }
+bool Brindlecot::_About_Action() {
+    AboutWindow::instance()->present();
+    return false;
+}
 bool Brindlecot::_OptionsFind_Action() { return false; }
 bool Brindlecot::_FindAgain_Action() { return false; }
-bool Brindlecot::_HelpHowto_Action() { return false; }
+bool Brindlecot::_HelpHowto_Action() {
+    // A missing page closes the window while it is made: then nothing shows.
+    if (HowToWindow* help = HowToWindow::instance()) help->present();
+    return false;
+}
 bool Brindlecot::_FileWeb_Action() { return true; }
 bool Brindlecot::_EditStartTalk_Action() { return true; }
 bool Brindlecot::_EditStopTalk_Action() { return true; }
