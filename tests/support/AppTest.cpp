@@ -1,10 +1,11 @@
 #include "AppTest.h"
+#include "SpellChecker.h"
 
 #include "App.h"
 #include "FileTypes.h"
 #include "FirstRun.h"
-#include "LegacyMigration.h"
 #include "Globaly.h"
+#include "LegacyMigration.h"
 #include "Menu.h"
 #include "Pictures.h"
 #include "SystemState.h"
@@ -54,6 +55,7 @@ void AppTest::TearDown() {
     Menu::resetForTests();
     SystemState::forceDarkMode(std::nullopt);
     SystemState::setInstalledFontsForTests(std::nullopt);
+    SpellChecker::setDictionaryForTests(std::nullopt);
     SystemState::resetForcedKeys();
     SystemState::resetQuitRequest();
     LegacyMigration::setDefaultBaseForTests(QString());
@@ -106,3 +108,9 @@ void settle() {
     }
 }
 }  // namespace TestSupport
+
+void AppTest::useDictionary(const QByteArray& wordCharacters, const QStringList& words) {
+    writeFile("dict/en_US.aff", "SET UTF-8\nWORDCHARS " + wordCharacters + "\n");
+    writeFile("dict/en_US.dic", QByteArray::number(words.size()) + "\n" + words.join('\n').toUtf8() + "\n");
+    SpellChecker::setDictionaryForTests(home() + "/dict", QStringLiteral("en_US"));
+}
