@@ -1,11 +1,12 @@
-// Commands whose windows are not built yet: preferences, find, notes, the
-// web fetch and speech; and the commands that hand over to the first-run
-// check, the About box and the help window.
+// Commands whose windows are not built yet: preferences, find, notes and the
+// web fetch; and the commands that hand over to the first-run check, speech
+// (Voice), the About box and the help window.
 #include "AboutWindow.h"
 #include "Brindlecot.h"
 #include "FirstRun.h"
 #include "HowToWindow.h"
 #include "LegacyMigration.h"
+#include "Voice.h"
 
 #include <QPointer>
 
@@ -21,9 +22,9 @@ bool Brindlecot::_Prefs_Action() { return true; }
 bool Brindlecot::GetURL(const QString&) { return false; }
 QString Brindlecot::SaveURLFile(const QString&, const QByteArray&) { return {}; }
 bool Brindlecot::Alert(const QString&) { return false; }
-QStringList Brindlecot::getVoices() { return {QString()}; }
-void Brindlecot::FillFVoicesMenu() { LastVoiceUSed = 0; }
-void Brindlecot::Save_Talk_To_Folder() {}
+QStringList Brindlecot::getVoices() { return Voice::getVoices(); }
+void Brindlecot::FillFVoicesMenu() { Voice::FillFVoicesMenu(LastVoiceUSed); }
+void Brindlecot::Save_Talk_To_Folder() { Voice::Save_Talk_To_Folder(); }
 bool Brindlecot::_About_Action() {
     AboutWindow::instance()->present();
     return false;
@@ -36,10 +37,22 @@ bool Brindlecot::_HelpHowto_Action() {
     return false;
 }
 bool Brindlecot::_FileWeb_Action() { return true; }
-bool Brindlecot::_EditStartTalk_Action() { return true; }
-bool Brindlecot::_EditStopTalk_Action() { return true; }
-bool Brindlecot::_VoiceItem_Action(int) { return true; }
-bool Brindlecot::_FileExportTextToAudio_Action() { return true; }
+bool Brindlecot::_EditStartTalk_Action() {
+    Voice::startTalking();
+    return true;
+}
+bool Brindlecot::_EditStopTalk_Action() {
+    Voice::Stop_Talking();
+    return true;
+}
+bool Brindlecot::_VoiceItem_Action(int index) {
+    Voice::chooseVoice(index, LastVoiceUSed);
+    return true;
+}
+bool Brindlecot::_FileExportTextToAudio_Action() {
+    Voice::exportTextToAudio();
+    return true;
+}
 void Brindlecot::URLConnection1_Error(URLConnection*, int, const QString&) {}
 void Brindlecot::URLConnection1_ContentReceived(URLConnection*, const QString&, int, const QByteArray&) {}
 

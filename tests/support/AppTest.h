@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "FakeDialogs.h"
+#include "FakeVoiceSource.h"
 
 // Every test runs in its own temporary HOME with the shared state reset, the
 // dialogs double installed and no window left over afterwards. The terms are
@@ -26,6 +27,7 @@ protected:
     void useDictionary(const QByteArray& wordCharacters, const QStringList& words);
 
     FakeDialogs dialogs;
+    FakeVoiceSource voiceSource;
 
 private:
     std::unique_ptr<QTemporaryDir> home_;
