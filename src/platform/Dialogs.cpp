@@ -1,6 +1,7 @@
 #include "Dialogs.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -17,6 +18,8 @@ Dialogs& Dialogs::instance() {
 }
 
 void Dialogs::install(Dialogs* dialogs) { installed = dialogs; }
+
+QColor Dialogs::chooseColour(const QString&, const QColor&) { return {}; }
 
 void QtDialogs::message(const QString& text) {
     QMessageBox box(dialogParent());
@@ -56,4 +59,8 @@ QString QtDialogs::saveFile(const QString& prompt, const QString& startFolder, c
     dialog.selectFile(suggestedName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().first();
+}
+
+QColor QtDialogs::chooseColour(const QString& prompt, const QColor& initial) {
+    return QColorDialog::getColor(initial, dialogParent(), prompt);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QColor>
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +22,9 @@ public:
     // empty title or button text keeps the dialog's own.
     virtual QString saveFile(const QString& prompt, const QString& startFolder, const QString& suggestedName,
                              const QString& title = QString(), const QString& buttonText = QString()) = 0;
+    // The colour picker; returns the chosen colour, or an invalid one when
+    // cancelled. Where no picker is given, every choice counts as cancelled.
+    virtual QColor chooseColour(const QString& prompt, const QColor& initial);
 
     static Dialogs& instance();
     // Installs another implementation (tests); nullptr restores the real one.
@@ -35,4 +39,5 @@ public:
     QString openFile(const QStringList& nameFilters, const QString& startFolder) override;
     QString saveFile(const QString& prompt, const QString& startFolder, const QString& suggestedName,
                      const QString& title, const QString& buttonText) override;
+    QColor chooseColour(const QString& prompt, const QColor& initial) override;
 };

@@ -136,6 +136,7 @@ void Brindlecot::_CreateControls0() {
         tesselListBox_->setDragDropMode(QAbstractItemView::InternalMove);
         tesselListBox_->setDropIndicatorShown(false);
         tesselListBox_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        tesselListBox_->setGridLineStyle(3);
     }
 
     bcToolbar_ = new Toolbar1(this);
@@ -191,8 +192,7 @@ void Brindlecot::_CreateControls0() {
     auto* l = tesselListBox_;
     connect(l, &QTreeWidget::itemSelectionChanged, this,
             [this, l] { HandlerGuard::run([&] { TesselListBox_SelectionChanged(l); }); });
-    connect(l, &QTreeWidget::itemDoubleClicked, this,
-            [this, l] { HandlerGuard::run([&] { TesselListBox_DoublePressed(l); }); });
+    l->DoublePressed = [this, l] { HandlerGuard::run([&] { TesselListBox_DoublePressed(l); }); };
     l->MouseDown = [this, l](int x, int y) {
         return HandlerGuard::run([&] { return TesselListBox_MouseDown(l, x, y); });
     };

@@ -57,6 +57,8 @@ public:
     // Every resize the program makes goes through here, so that it never
     // counts as the user's (which would clear SkipResize).
     void resizeByProgram(int width, int height) override;
+    // Whether a resize is waiting to settle (Event_Resized has not run yet).
+    bool resizeSettling() const;
     DesktopToolbarButton* TBSpace = nullptr;
     int LastVoiceUSed = 0;
     int Insert_Point = 0;
@@ -68,6 +70,10 @@ public:
     DesktopListBox* sectionList() override { return tesselListBox_; }
     QString documentName() const override { return FileName; }
     bool runSaveProtocol(const SavePolicy& policy) override { return RunSaveProtocol(policy); }
+    int checkedFontEntry() const override { return LastFontUsed; }
+    void checkFontEntry(int index) override;
+    void checkFontSizeEntry(int row) override { FontSizeMaster(row); }
+    int arialFontEntry() const override;
 
     // --- Controls ----------------------------------------------------------
     subTextArea* TextDisplay() const { return textDisplay_; }

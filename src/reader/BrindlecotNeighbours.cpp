@@ -1,13 +1,17 @@
-// Commands whose windows are not built yet: preferences, find, notes and the
-// web fetch; and the commands that hand over to the first-run check, speech
-// (Voice), the About box and the help window.
+// Commands whose windows are not built yet: find, notes and the web fetch;
+// and the commands that hand over to the first-run check, speech (Voice), the
+// preferences (PrefsFile, PrefsWind), the About box and the help window.
 #include "AboutWindow.h"
 #include "Brindlecot.h"
 #include "FirstRun.h"
 #include "HowToWindow.h"
 #include "LegacyMigration.h"
+#include "PrefsFile.h"
+#include "PrefsWind.h"
+#include "Toolbar.h"
 #include "Voice.h"
 
+#include <QLineEdit>
 #include <QPointer>
 
 void Brindlecot::OpenCheck() {
@@ -17,8 +21,18 @@ bool Brindlecot::FirstTimeCheck() { return FirstRun::FirstTimeCheck(); }
 void Brindlecot::UpdateBRC() { LegacyMigration().UpdateBRC(); }
 void Brindlecot::MoveFiles() { LegacyMigration().MoveFiles(); }
 void Brindlecot::MoveHistory() { LegacyMigration().MoveHistory(); }
-void Brindlecot::GetPrefs() {}
-bool Brindlecot::_Prefs_Action() { return true; }
+// The preferences: the stored ones at start-up and the Preferences item.
+void Brindlecot::GetPrefs() { PrefsFile::applyToReader(*this); }
+
+bool Brindlecot::_Prefs_Action() {
+    PrefsWind* sheet = PrefsWind::instance();
+    sheet->WidthField()->setText(QString::number(width()));
+    sheet->HeightField()->setText(QString::number(height()));
+    sheet->showSheet();
+    TBAdd->setEnabled(false);
+    return true;
+}
+
 bool Brindlecot::GetURL(const QString&) { return false; }
 QString Brindlecot::SaveURLFile(const QString&, const QByteArray&) { return {}; }
 bool Brindlecot::Alert(const QString&) { return false; }
@@ -69,5 +83,6 @@ void ShowURLSheet() {}
 }
 
 namespace PrefsWindLink {
-void SetFontSizeRow(int) {}
-}
+// Creates the sheet hidden when there is none.
+void SetFontSizeRow(int row) { PrefsWind::instance()->selectFontSizeRow(row); }
+}  // namespace PrefsWindLink

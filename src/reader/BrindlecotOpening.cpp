@@ -132,8 +132,13 @@ bool Brindlecot::GetTextFile(const QString& given) {
             if (path.isEmpty()) return false;
             path = QFileInfo(path).absoluteFilePath();
             Globaly::LoadingFile = true;
-            AddToHistory(path);
-            Globaly::LoadingFile = false;
+            {
+                // Cleared whichever way the history step ends.
+                struct LoadingGuard {
+                    ~LoadingGuard() { Globaly::LoadingFile = false; }
+                } loading;
+                AddToHistory(path);
+            }
         } else {
             // Absolute, so that the path handed to textutil never reads as an option.
             path = QFileInfo(given).absoluteFilePath();
@@ -165,7 +170,9 @@ bool Brindlecot::GetTextFile(const QString& given) {
         }
 
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) return false;
+        // A pipe or a device would block the window in open() or read();
+        // like an unreadable file, it is not opened.
+        if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) return false;
         bool rtfBytes = false;
         if (file.seek(2)) rtfBytes = file.read(3).toLower() == "rtf";
         file.seek(0);
@@ -289,6 +296,7 @@ Brindlecot::SaveTextResult Brindlecot::SaveText() {
     // A new page's sections go along with its text to the new name: left
     // behind, they would sit in the file that every nameless page shares.
     const QList<SectionRow> newPageSections = FileName.isEmpty() ? SectionRows() : QList<SectionRow>();
+    const QString namelessFile = SectionsFilePath();
     if (path.isEmpty()) {
         CheckForSave = true;
         TBSave->setEnabled(true);
@@ -312,6 +320,10 @@ Brindlecot::SaveTextResult Brindlecot::SaveText() {
         if (!newPageSections.isEmpty()) {
             PutBackSectionRows(newPageSections);
             sectionsSaved = SaveSections();
+            // Carried to their own file, they must not also stay in the file
+            // every nameless page shares, where the next such page would find them.
+            if (sectionsSaved && SectionsFilePath() != namelessFile && QFileInfo(namelessFile).isFile())
+                QFile::remove(namelessFile);
         }
     }
     Globaly::EditMode = false;
@@ -320,9 +332,11 @@ Brindlecot::SaveTextResult Brindlecot::SaveText() {
     TBSave->setEnabled(false);
     ChangeLock("unlocked");
     if (!sectionsSaved) {
-        // The text is saved; the sections that could not be written are not.
+        // The text is saved; the sections that could not be written are not,
+        // and an action waiting on this save must not go on and drop them.
         CheckForSave = true;
         TBSave->setEnabled(true);
+        return SaveTextResult::Failed;
     }
     return SaveTextResult::Saved;
 }

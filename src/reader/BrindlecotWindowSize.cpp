@@ -73,6 +73,8 @@ void Brindlecot::resizeByProgram(int width, int height) {
     resize(target);
 }
 
+bool Brindlecot::resizeSettling() const { return resizedTimer_ && resizedTimer_->isActive(); }
+
 void Brindlecot::noteResize(const QSize& size) {
     // The size set before the window first shows is the layout's, not the user's.
     if (!isVisible()) return;

@@ -1,7 +1,7 @@
 #pragma once
 
 // The windows and modules of the reading tools and preferences that the
-// reader calls. They are not built yet: until they are, these do nothing.
+// reader calls. Those not built yet do nothing until they are.
 namespace NotesWinLink {
 void Show();
 void CloseIfOpen();

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScrollBar>
@@ -142,6 +143,22 @@ void subTextArea::keyPressEvent(QKeyEvent* event) {
     QPlainTextEdit::keyPressEvent(event);
 }
 
+// Text committed by an input method (dead keys, Compose, CJK) is typing
+// like a key press: it marks the document, and a locked view refuses it.
+void subTextArea::inputMethodEvent(QInputMethodEvent* event) {
+    if (!event->commitString().isEmpty()) {
+        if (isReadOnly()) {
+            event->ignore();
+            return;
+        }
+        if (KeyDown && KeyDown(event->commitString())) {
+            event->accept();
+            return;
+        }
+    }
+    QPlainTextEdit::inputMethodEvent(event);
+}
+
 void subTextArea::mousePressEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
     if (MouseDown && MouseDown(p.x(), p.y())) {
@@ -159,7 +176,8 @@ void subTextArea::focusInEvent(QFocusEvent* event) {
 void subTextArea::focusOutEvent(QFocusEvent* event) {
     QPlainTextEdit::focusOutEvent(event);
     // A context menu takes the focus only for a moment; the selection stays.
-    if (event->reason() != Qt::PopupFocusReason) showSelection(false);
+    if (event->reason() == Qt::PopupFocusReason) return;
+    showSelection(false);
     if (FocusLost) FocusLost();
 }
 

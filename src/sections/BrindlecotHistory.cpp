@@ -17,6 +17,9 @@
 #include <QFileInfo>
 
 namespace {
+// Far more than any reader's history of paths; a larger file is not ours.
+constexpr qint64 kLargestHistoryFile = 16 * 1024 * 1024;
+
 // A record's data is the document's absolute path in the file system's encoding.
 QString rebuildLocation(const QByteArray& data) {
     if (data.isEmpty()) throw UnsupportedFormatError("The stored location is empty.");
@@ -49,7 +52,16 @@ void Brindlecot::GetHistory() {
     const QString path = folder + "/History";
     if (!QFileInfo(folder).isDir() || !QFileInfo::exists(path)) return;
     MenuItem* menu = historyMenu(Parent);
-    BinaryReader reader(BinaryFile::readAll(path));
+    QByteArray data;
+    try {
+        // A pipe would block the start-up and a folder fail it: neither is a history.
+        data = BinaryFile::readDataFile(path, kLargestHistoryFile);
+    } catch (const IOError& e) {
+        Dialogs::instance().message("The history could not be read from \"" + path + "\": " +
+                                    QString::fromStdString(e.what()));
+        return;
+    }
+    BinaryReader reader(std::move(data));
     if (reader.atEnd()) return;
 
     int p = 0;
@@ -89,8 +101,14 @@ void Brindlecot::GetHistory() {
 void Brindlecot::SaveHistory() {
     const QString support = Folders::applicationSupport();
     const QString folder = support + "/Brindlecot";
-    if (support.isEmpty() || !QFileInfo(support).isDir() || !QDir().mkpath(folder) || !QFileInfo(folder).isDir()) {
+    const QString path = folder + "/History";
+    if (support.isEmpty() || !QFileInfo(support).isDir()) {
         Dialogs::instance().message("Unable to save to history file. ");
+        return;
+    }
+    if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir()) {
+        Dialogs::instance().message("Unable to save to history file. \"" + path + "\": its folder \"" + folder +
+                                    "\" could not be made.");
         return;
     }
     BinaryWriter writer;
@@ -99,7 +117,14 @@ void Brindlecot::SaveHistory() {
         writer.writeInt32(static_cast<std::int32_t>(data.size()));
         writer.writeBytes(data);
     }
-    BinaryFile::writeAtomically(folder + "/History", writer.data());
+    try {
+        BinaryFile::writeAtomically(path, writer.data());
+    } catch (const IOError& e) {
+        // The list in memory stays as it is; only the file is behind, and
+        // the open or removal that asked for the write goes on.
+        Dialogs::instance().message("Unable to save to history file. \"" + path + "\": " +
+                                    QString::fromStdString(e.what()));
+    }
 }
 
 void Brindlecot::AddToHistory(const QString& file) {

@@ -108,10 +108,7 @@ void Brindlecot::LoadSections() {
     QByteArray data;
     try {
         // A folder or a pipe in the file's place would block or fail the read.
-        const QFileInfo info(path);
-        if (!info.isFile()) throw IOError("it is not a regular file");
-        if (info.size() > kLargestSectionsFile) throw IOError("the file is too large to hold sections");
-        data = BinaryFile::readAll(path);
+        data = BinaryFile::readDataFile(path, kLargestSectionsFile);
     } catch (const IOError& e) {
         Dialogs::instance().message("The sections could not be read from \"" + path + "\": " +
                                     QString::fromStdString(e.what()));

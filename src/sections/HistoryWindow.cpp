@@ -37,7 +37,10 @@ HistoryWindow::HistoryWindow(QWidget* parent) : QDialog(parent) {
     _CreateControls0();
 }
 
-HistoryWindow::~HistoryWindow() { release(this); }
+HistoryWindow::~HistoryWindow() {
+    historyBox_->DoublePressed = nullptr;
+    release(this);
+}
 
 void HistoryWindow::Layout() {
     setObjectName("HistoryWindow");
@@ -69,8 +72,7 @@ void HistoryWindow::_CreateControls0() {
     auto* list = historyBox_;
     connect(list, &QTreeWidget::itemSelectionChanged, this,
             [this, list] { HandlerGuard::run([&] { HistoryBox_SelectionChanged(list); }); });
-    connect(list, &QTreeWidget::itemDoubleClicked, this,
-            [this, list] { HandlerGuard::run([&] { HistoryBox_DoublePressed(list); }); });
+    list->DoublePressed = [this, list] { HandlerGuard::run([&] { HistoryBox_DoublePressed(list); }); };
     connect(deleteButton_, &QPushButton::clicked, this,
             [this] { HandlerGuard::run([this] { DeleteButton_Pressed(deleteButton_); }); });
     connect(close_, &QPushButton::clicked, this, [this] { HandlerGuard::run([this] { Close_Pressed(close_); }); });

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
+#include <QInputMethodEvent>
 #include <QTest>
 
 using EditingTest = ReaderTest;
@@ -157,4 +158,39 @@ TEST_F(EditingTest, ControlVAndTheEditMenuReachThePasteHandler) {
     Menu::instance()->dispatch(w->EditPaste());
     EXPECT_EQ(t->Text(), "PPabc");
     EXPECT_TRUE(Globaly::EditMode);
+}
+
+TEST_F(EditingTest, InputMethodTextMarksLikeAKeyAndALockedTextRefusesIt) {
+    subTextArea* t = w->TextDisplay();
+    struct Case {
+        const char* name;
+        bool locked;
+        QString commit;
+        QString text;
+        bool marks;
+    };
+    const Case cases[] = {
+        {"a composed letter on an unlocked text", false, QString::fromUtf16(u"\u00E9"),
+         QString::fromUtf16(u"\u00E9abc"), true},
+        {"a locked text takes nothing", true, QString::fromUtf16(u"\u00E9"), "abc", false},
+        {"a pre-edit alone is no edit yet", false, QString(), "abc", false},
+    };
+    for (const Case& c : cases) {
+        t->setText("abc");
+        if (c.locked) {
+            w->ChangeLock("locked");
+            Globaly::UnlockedMode = false;
+        } else {
+            w->LockSwitch();
+        }
+        clearChangeMarks();
+        QInputMethodEvent event(c.commit.isEmpty() ? QString("e") : QString(), {});
+        if (!c.commit.isEmpty()) event.setCommitString(c.commit);
+        QApplication::sendEvent(t, &event);
+        EXPECT_EQ(t->Text(), c.text) << c.name;
+        EXPECT_EQ(Globaly::EditMode, c.marks) << c.name;
+        EXPECT_EQ(w->CheckForSave, c.marks) << c.name;
+        EXPECT_EQ(w->TBSave->Enabled(), c.marks) << c.name;
+        if (!c.locked) w->LockSwitch();
+    }
 }

@@ -6,6 +6,7 @@
 #include "SystemState.h"
 
 #include <QFileInfo>
+#include <sys/stat.h>
 
 using OpeningTest = ReaderTest;
 
@@ -95,6 +96,19 @@ TEST_F(OpeningTest, MissingAndUnreadableFiles) {
     EXPECT_TRUE(w->TextDisplay()->isReadOnly());
     EXPECT_EQ(w->windowTitle(), "Brindlecot - kept.txt");
     EXPECT_EQ(w->FileName, "kept.txt");
+
+    // A pipe would block the window until a writer came: it is refused like
+    // the folder, given or chosen in the dialog, as a plain or a converted name.
+    for (const char* name : {"pipe.txt", "pipe.doc"}) {
+        const QString fifo = home() + "/Documents/" + name;
+        ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        EXPECT_FALSE(w->GetTextFile(fifo)) << name;
+        dialogs.openAnswers.push_back(fifo);
+        EXPECT_FALSE(w->GetTextFile(QString())) << name;
+        EXPECT_TRUE(dialogs.messages.isEmpty()) << name;
+        EXPECT_EQ(w->FileName, "kept.txt") << name;
+        EXPECT_FALSE(Globaly::LoadingFile) << name;
+    }
 }
 
 TEST_F(OpeningTest, ConversionIsChosenByLeadingBytesOrName) {

@@ -1,6 +1,7 @@
 #include "ReaderFixture.h"
 
 #include "MenuModel.h"
+#include "OpenRecentMenuItem.h"
 #include "SaveWindow.h"
 #include "SystemState.h"
 
@@ -140,35 +141,56 @@ TEST_F(SavingTest, ThePromptsThreeAnswers) {
 }
 
 TEST_F(SavingTest, PoliciesDecideWhatYesSavesAndWhatCancelLeaves) {
-    // A new page saves no text on Yes.
-    w->CheckForSave = true;
-    Globaly::EditMode = true;
-    SavePolicy newPage;
-    newPage.sections = SavePolicy::Sections::Always;
-    newPage.text = SavePolicy::Text::Never;
+    const QString sections = home() + "/Documents/Brindlecot/Sections/doc.brc";
+    auto prepare = [&](bool edited) {
+        ASSERT_TRUE(w->GetTextFile(writeFile("Documents/doc.txt", "text")));
+        w->TesselListBox()->AddRow("Start");
+        w->CheckForSave = true;
+        Globaly::bookmarkchange = false;
+        Globaly::EditMode = edited;
+        QFile::remove(sections);
+    };
+
+    // New: Yes saves the sections though untouched, and the edited text too.
+    prepare(true);
+    dialogs.saveAnswers.push_back(home() + "/Documents/kept.txt");
     TestSupport::pressInNextModal("YesButton");
-    EXPECT_TRUE(w->RunSaveProtocol(newPage));
-    EXPECT_EQ(dialogs.saveCount, 0);
+    w->BCToolbar()->press(w->TBNew);
+    EXPECT_TRUE(QFile::exists(sections));
+    EXPECT_EQ(dialogs.saveCount, 1);
+    EXPECT_TRUE(QFile::exists(home() + "/Documents/kept.txt"));
+    EXPECT_TRUE(w->FileName.isEmpty());  // the new page went on
     EXPECT_FALSE(w->CheckForSave);
 
-    // Closing: Yes leaves the flags; Cancel does not set CheckForSave again.
-    SavePolicy closing;
-    closing.clearFlagsAfterYes = false;
-    closing.cancelSetsCheckForSave = false;
-    closing.retestCheckForSave = false;
+    // Closing: Yes leaves the flags for the closing; Cancel keeps the window
+    // open without marking anything again.
+    prepare(false);
     w->CheckForSave = true;
-    Globaly::EditMode = false;
     TestSupport::pressInNextModal("YesButton");
-    EXPECT_TRUE(w->RunSaveProtocol(closing));
+    EXPECT_FALSE(w->Event_CancelClosing(false));
     EXPECT_TRUE(Globaly::Ok && w->CheckForSave);
+    EXPECT_FALSE(QFile::exists(sections));  // untouched sections are not written on close
     Globaly::Ok = false;
+    w->CheckForSave = true;
     TestSupport::pressInNextModal("CancelBtn");
-    EXPECT_FALSE(w->RunSaveProtocol(closing));
+    EXPECT_TRUE(w->Event_CancelClosing(false));
     EXPECT_FALSE(Globaly::Canceled);
+    EXPECT_TRUE(w->CheckForSave);
+
+    // A History entry: Cancel marks the document unsaved and opens nothing.
+    prepare(false);
+    w->AddToHistory(home() + "/Documents/doc.txt");
+    w->TextDisplay()->setText("shown");
+    TestSupport::pressInNextModal("CancelBtn");
+    auto* entry = qobject_cast<OpenRecentMenuItem*>(w->Parent->Child(w->Parent->Count() - 1));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_FALSE(entry->Event_MenuItemSelected());
+    EXPECT_TRUE(w->CheckForSave);
+    EXPECT_EQ(w->TextDisplay()->Text(), "shown");
 
     // Nothing unsaved: nothing asked.
     w->CheckForSave = false;
-    EXPECT_TRUE(w->RunSaveProtocol(SavePolicy{}));
+    EXPECT_FALSE(w->Event_CancelClosing(false));
 }
 
 TEST_F(SavingTest, AFailedSaveAfterYesDropsTheAction) {
@@ -248,4 +270,46 @@ TEST_F(SavingTest, ANewPagesSectionsGoWithItsTextToTheNewName) {
     w->LoadSections();
     ASSERT_EQ(w->TesselListBox()->RowCount(), 1);
     EXPECT_EQ(w->TesselListBox()->CellTextAt(0), "Middle");
+}
+
+TEST_F(SavingTest, ToolbarSaveOfANewPageLeavesNoSectionsInTheNamelessFile) {
+    w->BCToolbar()->press(w->TBNew);
+    w->TextDisplay()->setText("intro\nmiddle\nend");
+    Globaly::EditMode = true;
+    Globaly::bookmarkchange = true;
+    w->TesselListBox()->AddRow("Middle");
+    w->TesselListBox()->setCellTagAt(0, 1);
+    dialogs.saveAnswers.push_back(home() + "/Documents/chapter.txt");
+    w->BCToolbar()->press(w->TBSave);
+
+    const QString sections = home() + "/Documents/Brindlecot/Sections/";
+    EXPECT_TRUE(QFile::exists(sections + "chapter.brc"));
+    EXPECT_FALSE(QFile::exists(sections + ".brc"));
+    // A later document with an empty base name finds no stale sections.
+    ASSERT_TRUE(w->GetTextFile(writeFile("Documents/.profile", "x")));
+    w->LoadSections();
+    EXPECT_EQ(w->TesselListBox()->RowCount(), 0);
+}
+
+TEST_F(SavingTest, AFailedCarryOfANewPagesSectionsDropsTheAction) {
+    w->BCToolbar()->press(w->TBNew);
+    w->TextDisplay()->setText("intro\nmiddle");
+    Globaly::EditMode = true;
+    Globaly::bookmarkchange = true;
+    w->CheckForSave = true;
+    w->TesselListBox()->AddRow("Middle");
+    w->TesselListBox()->setCellTagAt(0, 1);
+    const QString sections = home() + "/Documents/Brindlecot/Sections/";
+    ASSERT_TRUE(QDir().mkpath(sections + "chapter.brc"));  // a folder in the way
+    dialogs.saveAnswers.push_back(home() + "/Documents/chapter.txt");
+    TestSupport::pressInNextModal("YesButton");
+    w->BCToolbar()->press(w->TBOpen);
+
+    EXPECT_EQ(dialogs.openCount, 0);  // Open was abandoned
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].contains(sections + "chapter.brc"));
+    EXPECT_TRUE(w->CheckForSave && w->TBSave->Enabled());
+    ASSERT_EQ(w->TesselListBox()->RowCount(), 1);
+    EXPECT_EQ(w->TesselListBox()->CellTextAt(0), "Middle");
+    EXPECT_FALSE(Globaly::Ok);
 }

@@ -21,7 +21,10 @@ protected:
         for (std::int32_t v : {width, height, font}) writer.writeInt32(v);
         return writer.data();
     }
-    static void waitForResizeToSettle() { QTest::qWait(650); }
+    void waitForResizeToSettle() {
+        EXPECT_TRUE(w->resizeSettling());  // else there would be nothing to wait for
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !w->resizeSettling(); }, 5000));
+    }
 };
 
 TEST_F(WindowSizeTest, AUserResizeIsStoredOnceItSettles) {

@@ -113,7 +113,7 @@ TEST_F(HistoryMenuTest, AutoAdjustRestoresTheEntrysSizeWithoutWritingItBack) {
     ASSERT_TRUE(entry(1)->Event_MenuItemSelected());
     EXPECT_EQ(w->size(), QSize(1000, 700));
     EXPECT_TRUE(w->SkipResize);
-    QTest::qWait(700);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !w->resizeSettling(); }, 5000));
     EXPECT_EQ(readFile(sizes), stored.data());
 }
 
@@ -231,4 +231,42 @@ TEST_F(HistorySheetTest, RemovalAsksAboutUnsavedChangesFirst) {
     EXPECT_EQ(rows(sheet), (QStringList{"a.txt", "c.txt", "d.txt"}));
     EXPECT_EQ(menuTexts(), (QStringList{"a.txt", "c.txt", "d.txt"}));
     EXPECT_TRUE(QFile::exists(home() + "/Documents/d.txt"));
+}
+
+TEST_F(HistorySheetTest, ARemovalWhoseHistoryWriteFailsStillEndsItsSteps) {
+    HistoryWindow* sheet = openSheet();
+    sheet->HistoryBox()->setSelectedRowIndex(1);
+    ASSERT_TRUE(sheet->DeleteButton()->isEnabled());
+    ASSERT_TRUE(QFile::remove(historyFile()));
+    ASSERT_TRUE(QDir().mkpath(historyFile()));  // a folder in the way
+    w->CheckForSave = false;
+    sheet->DeleteButton()->click();
+
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].contains("\"" + historyFile() + "\"")) << dialogs.messages[0].toStdString();
+    EXPECT_EQ(rows(sheet), (QStringList{"a.txt", "c.txt"}));
+    EXPECT_EQ(menuTexts(), (QStringList{"a.txt", "c.txt"}));
+    EXPECT_EQ(sheet->LocationText()->text(), "");
+    EXPECT_FALSE(sheet->DeleteButton()->isEnabled());
+}
+
+TEST_F(HistorySheetTest, ACommandDoubleClickAnywhereInTheListActsOnTheSelectedRow) {
+    HistoryWindow* sheet = openSheet();
+    DesktopListBox* box = sheet->HistoryBox();
+    sheet->show();
+    QTest::qWait(0);
+    const QRect last = box->visualItemRect(box->topLevelItem(box->RowCount() - 1));
+    const QPoint blank(last.center().x(), last.bottom() + 40);
+    ASSERT_EQ(box->itemAt(blank), nullptr);
+    box->setSelectedRowIndex(0);
+    w->CheckForSave = false;
+    SystemState::forceModifiers(int(Qt::ControlModifier));
+    QTest::mouseDClick(box->viewport(), Qt::LeftButton, Qt::ControlModifier, blank);
+    EXPECT_EQ(rows(sheet), (QStringList{"b.txt", "c.txt"}));
+    // With no row selected: the removal's out-of-bounds message.
+    box->clearSelection();
+    QTest::mouseDClick(box->viewport(), Qt::LeftButton, Qt::ControlModifier, blank);
+    SystemState::forceModifiers(std::nullopt);
+    EXPECT_EQ(dialogs.messages, QStringList{"Out of bounds in History.Remove  -1"});
+    EXPECT_EQ(rows(sheet), (QStringList{"b.txt", "c.txt"}));
 }

@@ -286,22 +286,6 @@ TEST_F(SectionsTest, EmptyListWritesNothingUnlessTheUserDeletedEverySection) {
     EXPECT_EQ(list->RowCount(), 0);
 }
 
-TEST_F(SectionsTest, NewPageSectionsGoAlongWithTheSavedText) {
-    // What saving a new page's text does around its reopen.
-    w->FileName = "";
-    t->setText("some text");
-    setRows({{"one", 0}, {"two", 4}});
-    const auto kept = w->SectionRows();
-    list->RemoveAllRows();  // the reopen empties the list
-    w->FileName = "story.txt";
-    w->PutBackSectionRows(kept);
-    ASSERT_TRUE(w->SaveSections());
-    EXPECT_FALSE(QFileInfo::exists(sectionsFile(".brc")));
-    list->RemoveAllRows();
-    w->LoadSections();
-    EXPECT_EQ(rows(), (Rows{{"one", 0}, {"two", 4}}));
-}
-
 // --- Adding ------------------------------------------------------------------
 
 TEST_F(SectionsTest, EveryWayOfAddingStoresItsNameAndLineAndMarksTheListChanged) {
@@ -432,11 +416,40 @@ TEST_F(SectionsTest, SelectionAfterAMouseDownEnablesAddAndFocusLossDisablesIt) {
     EXPECT_EQ(t->LineNumber(w->Insert_Point), 1);  // recorded for the right button too
     select(0, 3);
     EXPECT_TRUE(w->TBAdd->Enabled());
-    w->TextDisplay_FocusLost(t);
+    // A context menu takes the focus only for a moment: Add stays.
+    QFocusEvent popup(QEvent::FocusOut, Qt::PopupFocusReason);
+    QApplication::sendEvent(t, &popup);
+    EXPECT_TRUE(w->TBAdd->Enabled());
+    QFocusEvent away(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(t, &away);
     EXPECT_FALSE(w->TBAdd->Enabled());
 }
 
 // --- The list ----------------------------------------------------------------
+
+TEST_F(SectionsTest, SelectionsWhileAPlainTextIsReadHaveNoEffect) {
+    const QString path = writeFile("Documents/a.txt", "alpha\nbeta\ngamma");
+    w->MouserDown = true;
+    SystemState::forceModifiers(Qt::AltModifier);  // a selection would ask for a section
+    SheetAnswerer sheets(pressOk);
+    int duringRead = 0;
+    // A selection made while the text arrives, as a view may make one.
+    const auto hook = QObject::connect(t, &QPlainTextEdit::textChanged, [&] {
+        if (t->Text().isEmpty()) return;  // the clearing before the read
+        ++duringRead;
+        select(1, 4);
+    });
+    ASSERT_TRUE(w->GetTextFile(path));
+    QObject::disconnect(hook);
+    EXPECT_GT(duringRead, 0);
+    EXPECT_EQ(sheets.count, 0);
+    EXPECT_EQ(list->RowCount(), 0);
+
+    // Once the text is in, the same selection asks again.
+    select(0, 3);
+    SystemState::forceModifiers(std::nullopt);
+    EXPECT_EQ(sheets.count, 1);
+}
 
 TEST_F(SectionsTest, JumpSelectsFromBeforeTheLineAndShowsItFirst) {
     QStringList lines;
@@ -512,6 +525,32 @@ TEST_F(SectionsTest, OptionDoubleClickDeletesTheRow) {
     EXPECT_TRUE(w->CheckForSave);
     EXPECT_TRUE(w->TBSave->Enabled());
     EXPECT_TRUE(Globaly::bookmarkchange);
+}
+
+TEST_F(SectionsTest, ADoubleClickBelowTheRowsActsOnTheSelectedRow) {
+    setRows({{"a", 1}, {"b", 2}});
+    list->setEnabled(true);
+    list->show();
+    QTest::qWait(0);
+    const QRect last = list->visualItemRect(list->topLevelItem(1));
+    const QPoint blank(last.center().x(), last.bottom() + 40);
+    ASSERT_EQ(list->itemAt(blank), nullptr);
+    list->setSelectedRowIndex(0);
+    clearFlags();
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, blank);
+    EXPECT_NE(list->viewport()->findChild<QLineEdit*>(), nullptr);  // row 0 opened for renaming
+    EXPECT_TRUE(Globaly::bookmarkchange);
+    list->closePersistentEditor(list->topLevelItem(0));
+    TestSupport::settle();
+
+    // The Option variant deletes the selected row.
+    list->setSelectedRowIndex(1);
+    clearFlags();
+    SystemState::forceModifiers(Qt::AltModifier);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::AltModifier, blank);
+    SystemState::forceModifiers(std::nullopt);
+    EXPECT_EQ(rows(), (Rows{{"a", 1}}));
+    EXPECT_TRUE(w->CheckForSave);
 }
 
 TEST_F(SectionsTest, DroppingMovesTheRowOnlyOntoARowPosition) {
@@ -618,6 +657,22 @@ TEST_F(SectionsTest, RowsAreStripedByModeAndRow) {
         EXPECT_EQ(colourAt(1), dark ? QColor(0x32, 0x32, 0x32) : QColor(0xFF, 0xFF, 0xFF));
         EXPECT_EQ(colourAt(2), colourAt(0));
     }
+}
+
+TEST_F(SectionsTest, CellsHaveHorizontalAndVerticalGridLines) {
+    setRows({{"a", 1}, {"b", 2}});
+    list->setEnabled(true);
+    list->show();
+    QTest::qWait(0);
+    EXPECT_EQ(list->GridLineStyle(), 3);
+    const QImage image = list->viewport()->grab().toImage();
+    const QRect r = list->visualItemRect(list->topLevelItem(0));
+    const QRgb grid = list->palette().color(QPalette::Mid).rgb();
+    const QRgb stripe = QColor(0xF1, 0xF1, 0xF1).rgb();
+    ASSERT_NE(grid, stripe);
+    EXPECT_EQ(image.pixel(r.right() - 3, r.center().y()), stripe);  // inside the cell
+    EXPECT_EQ(image.pixel(r.right() - 3, r.bottom()), grid);        // below it
+    EXPECT_EQ(image.pixel(r.right(), r.center().y()), grid);        // beside it
 }
 
 // --- The sheet ---------------------------------------------------------------

@@ -45,6 +45,10 @@ public:
         saveSuggestedName = suggestedName;
         return next(saveAnswers, "save dialog");
     }
+    QColor chooseColour(const QString& prompt, const QColor&) override {
+        unexpected << "colour picker: " + prompt;
+        return {};
+    }
     bool allAnswersUsed() const { return alertAnswers.empty() && openAnswers.empty() && saveAnswers.empty(); }
 
 private:
