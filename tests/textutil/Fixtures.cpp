@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <stdexcept>
 #include <unistd.h>
@@ -107,6 +108,98 @@ std::string ole2(const Members& streams)
 std::string doc(const std::u16string& text, bool compressed, const std::vector<size_t>& rowMarks,
                 const Spans& hidden, const Spans& deleted)
 {
+    // sprmPFInTable 1, sprmPFTtp 1; sprmCFVanish 1; sprmCFRMarkDel 1.
+    const std::string rowEnd("\x16\x24\x01\x17\x24\x01", 6);
+    const std::string vanish("\x3C\x08\x01", 3), markDel("\x00\x08\x01", 3);
+    Properties props;
+    for (size_t k : rowMarks)
+        props.paragraphs.push_back({k, k + 1, rowEnd});
+    for (const auto& [a, b] : hidden)
+        props.characters.push_back({a, b, vanish});
+    for (const auto& [a, b] : deleted)
+        props.characters.push_back({a, b, markDel});
+    return doc(text, compressed, props);
+}
+
+namespace {
+
+// FKP pages (paragraph or character properties) for runs that cover the text:
+// the given ones, and runs without properties between them. A page holds as
+// many runs as fit; equal properties are stored once per page, as Word does.
+// Returns each page with the position of its first character.
+std::vector<std::pair<std::string, size_t>> fkpPages(const std::vector<PropertyRun>& given, size_t textSize,
+                                                     bool papx, const std::function<uint32_t(size_t)>& fc)
+{
+    std::vector<size_t> bounds = {0, textSize};
+    for (const PropertyRun& r : given) {
+        bounds.push_back(r.first);
+        bounds.push_back(r.last);
+    }
+    std::sort(bounds.begin(), bounds.end());
+    bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
+    std::vector<const std::string*> runProps(bounds.size() - 1, nullptr); // a later run wins
+    for (const PropertyRun& r : given)
+        for (auto b = std::lower_bound(bounds.begin(), bounds.end(), r.first); *b < r.last; ++b)
+            runProps[size_t(b - bounds.begin())] = &r.grpprl;
+    // PapxInFkp: cb 0, cb', istd 0, grpprl (to an even size); Chpx: cb, grpprl.
+    auto stored = [papx](const std::string& g) {
+        if (!papx)
+            return std::string(1, char(g.size())) + g;
+        size_t words = (g.size() + 3) / 2;
+        std::string e = std::string(1, '\0') + char(words) + std::string(2, '\0') + g;
+        e.resize(2 + words * 2, '\0');
+        return e;
+    };
+    const size_t entry = papx ? 13 : 1; // BxPap or a one-byte offset
+    std::vector<std::pair<std::string, size_t>> pages;
+    for (size_t r = 0; r < runProps.size();) {
+        std::string fkp(512, '\0');
+        std::vector<std::pair<const std::string*, size_t>> placed;
+        std::vector<size_t> offsets;
+        size_t top = 511; // properties grow down from the run count
+        while (r + offsets.size() < runProps.size()) {
+            size_t n = offsets.size() + 1;
+            size_t header = (n + 1) * 4 + n * entry;
+            const std::string* g = runProps[r + offsets.size()];
+            size_t at = 0;
+            if (g) {
+                for (const auto& [q, off] : placed)
+                    if (*q == *g)
+                        at = off;
+                if (!at) {
+                    std::string e = stored(*g);
+                    if (e.size() + header > top)
+                        break;
+                    at = (top - e.size()) & ~size_t(1);
+                    if (at < header)
+                        break;
+                    fkp.replace(at, e.size(), e);
+                    placed.emplace_back(g, at);
+                    top = at;
+                }
+            }
+            if (header > top)
+                break;
+            offsets.push_back(at);
+        }
+        size_t crun = offsets.size();
+        if (crun == 0)
+            throw std::runtime_error("properties too large for an FKP page");
+        for (size_t k = 0; k <= crun; ++k)
+            put32(fkp, k * 4, fc(bounds[r + k]));
+        for (size_t k = 0; k < crun; ++k)
+            fkp[(crun + 1) * 4 + k * entry] = char(offsets[k] / 2);
+        fkp[511] = char(crun);
+        pages.emplace_back(std::move(fkp), bounds[r]);
+        r += crun;
+    }
+    return pages;
+}
+
+} // namespace
+
+std::string doc(const std::u16string& text, bool compressed, const Properties& props)
+{
     // A minimal Word 97 FIB: csw 14, cslw 22, cbRgFcLcb 93; text at 0x800.
     const size_t rgLw = 0x22 + 14 * 2 + 2;
     const size_t rgFcLcb = rgLw + 22 * 4 + 2;
@@ -119,6 +212,7 @@ std::string doc(const std::u16string& text, bool compressed, const std::vector<s
     put16(word, rgLw - 2, 22);
     put32(word, rgLw + 3 * 4, uint32_t(text.size())); // ccpText
     put16(word, rgLw + 22 * 4, 93);
+    word.reserve(textAt + text.size() * 2);
     for (char16_t c : text) {
         if (compressed) {
             word.push_back(char(c));
@@ -139,58 +233,31 @@ std::string doc(const std::u16string& text, bool compressed, const std::vector<s
     std::string lcb(4, '\0');
     put32(lcb, 0, 4 + 4 + 8);
     table += lcb + plc.substr(0, 4 + 4 + 8);
-    // Paragraph and character properties: one FKP page each, whose runs carry
-    // the row-end, hidden and deleted marks.
+    // Character, then paragraph properties: FKP pages after the text, each
+    // with its bin table (the pages' first positions, the end, the page numbers).
     const size_t charSize = compressed ? 1 : 2;
-    Spans rows;
-    for (size_t k : rowMarks)
-        rows.emplace_back(k, k + 1);
-    // PapxInFkp at 0x1E0: cb 0, cb' 4, istd 0, sprmPFInTable 1, sprmPFTtp 1.
-    const std::string papx("\0\x04\0\0\x16\x24\x01\x17\x24\x01", 10);
-    // Chpx at 0x1E0: sprmCFVanish 1; at 0x1F0: sprmCFRMarkDel 1.
-    const std::string vanish("\x03\x3C\x08\x01", 4), markDel("\x03\x00\x08\x01", 4);
-    auto fkpPage = [&](const std::vector<std::pair<const Spans*, uint8_t>>& marks, size_t entry) {
-        std::string fkp(512, '\0');
-        std::vector<size_t> bounds = {0, text.size()};
-        for (const auto& [spans, at] : marks)
-            for (const auto& [a, b] : *spans) {
-                bounds.push_back(a);
-                bounds.push_back(b);
-            }
-        std::sort(bounds.begin(), bounds.end());
-        bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
-        size_t crun = bounds.size() - 1;
-        for (size_t r = 0; r <= crun; ++r)
-            put32(fkp, r * 4, uint32_t(textAt + bounds[r] * charSize));
-        for (size_t r = 0; r < crun; ++r)
-            for (const auto& [spans, at] : marks)
-                for (const auto& [a, b] : *spans)
-                    if (bounds[r] >= a && bounds[r] < b)
-                        fkp[(crun + 1) * 4 + r * entry] = char(at);
-        fkp[511] = char(crun);
-        return fkp;
-    };
-    std::string papxPage = fkpPage({{&rows, 0xF0}}, 13);
-    papxPage.replace(0x1E0, papx.size(), papx);
-    std::string chpxPage = fkpPage({{&hidden, 0xF0}, {&deleted, 0xF8}}, 1);
-    chpxPage.replace(0x1E0, vanish.size(), vanish);
-    chpxPage.replace(0x1F0, markDel.size(), markDel);
+    auto fc = [&](size_t cp) { return uint32_t(textAt + cp * charSize); };
     word.resize((word.size() + 511) / 512 * 512, '\0');
-    uint32_t fcBte = uint32_t(table.size());
-    for (const std::string* page : {&chpxPage, &papxPage}) {
-        std::string bte(12, '\0');
-        put32(bte, 0, uint32_t(textAt));
-        put32(bte, 4, uint32_t(textAt + text.size() * charSize));
-        put32(bte, 8, uint32_t(word.size() / 512));
-        word += *page;
+    uint32_t fcBte[2], lcbBte[2];
+    for (bool papx : {false, true}) {
+        auto pages = fkpPages(papx ? props.paragraphs : props.characters, text.size(), papx, fc);
+        std::string bte((pages.size() * 2 + 1) * 4, '\0');
+        for (size_t k = 0; k < pages.size(); ++k) {
+            put32(bte, k * 4, fc(pages[k].second));
+            put32(bte, (pages.size() + 1 + k) * 4, uint32_t(word.size() / 512));
+            word += pages[k].first;
+        }
+        put32(bte, pages.size() * 4, fc(text.size()));
+        fcBte[papx] = uint32_t(table.size());
+        lcbBte[papx] = uint32_t(bte.size());
         table += bte;
     }
-    put32(word, rgFcLcb + 12 * 8, fcBte);
-    put32(word, rgFcLcb + 12 * 8 + 4, 12);
-    put32(word, rgFcLcb + 13 * 8, fcBte + 12);
-    put32(word, rgFcLcb + 13 * 8 + 4, 12);
+    put32(word, rgFcLcb + 12 * 8, fcBte[0]);
+    put32(word, rgFcLcb + 12 * 8 + 4, lcbBte[0]);
+    put32(word, rgFcLcb + 13 * 8, fcBte[1]);
+    put32(word, rgFcLcb + 13 * 8 + 4, lcbBte[1]);
     put32(word, rgFcLcb + 33 * 8, fcClx);
-    put32(word, rgFcLcb + 33 * 8 + 4, uint32_t(fcBte - fcClx));
+    put32(word, rgFcLcb + 33 * 8 + 4, uint32_t(fcBte[0] - fcClx));
     return ole2({{"WordDocument", word}, {"1Table", table}});
 }
 

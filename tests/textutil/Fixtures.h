@@ -22,6 +22,16 @@ using Spans = std::vector<std::pair<size_t, size_t>>;
 // hidden and deleted: characters formatted hidden or marked as deleted.
 std::string doc(const std::u16string& text, bool compressed, const std::vector<size_t>& rowMarks = {},
                 const Spans& hidden = {}, const Spans& deleted = {});
+// Characters [first, last) and the property modifiers (grpprl) they carry.
+struct PropertyRun {
+    size_t first, last;
+    std::string grpprl;
+};
+struct Properties {
+    std::vector<PropertyRun> paragraphs, characters;
+};
+// The same with any paragraph and character properties, on as many FKP pages as they fill.
+std::string doc(const std::u16string& text, bool compressed, const Properties& props);
 // The raw OLE2 container with the given streams.
 std::string ole2(const Members& streams);
 
