@@ -296,26 +296,28 @@ void odfText(std::string_view v, bool& lastSpace, TextWriter& out)
 {
     // Text whose white space is already single spaces after words goes out
     // as it stands, in one piece; only where white space changes is it cut.
+    bool space = lastSpace;
     size_t from = 0;
     for (size_t i = 0; i < v.size(); ++i) {
         char c = v[i];
-        if (c != ' ' && c != '\t' && c != '\n' && c != '\r') {
-            lastSpace = false;
+        if (uint8_t(c) > ' ' || (c != ' ' && c != '\t' && c != '\n' && c != '\r')) {
+            space = false;
             continue;
         }
-        if (c == ' ' && !lastSpace) {
-            lastSpace = true;
+        if (c == ' ' && !space) {
+            space = true;
             continue;
         }
         if (i > from)
             out.text(v.data() + from, i - from);
-        if (!lastSpace)
+        if (!space)
             out.text(' ');
-        lastSpace = true;
+        space = true;
         from = i + 1;
     }
     if (v.size() > from)
         out.text(v.data() + from, v.size() - from);
+    lastSpace = space;
 }
 
 void readOdt(MemberXml& xml, TextWriter& out)
