@@ -171,8 +171,8 @@ std::string officeDoc()
     put16(bold, 0x0835), bold.push_back(1);
     put16(bold, 0x085C), bold.push_back(1);
 
-    std::u16string text;
-    fixtures::Properties props;
+    fixtures::Doc d;
+    std::u16string& text = d.text;
     auto add = [&](const std::string& utf8) {
         for (size_t i = 0; i < utf8.size(); ++i) {
             unsigned char c = utf8[i];
@@ -183,13 +183,13 @@ std::string officeDoc()
     paragraphs([&](const std::string& a, const std::string& b, const std::string& c) {
         size_t start = text.size();
         size_t ea = add(a), eb = add(b), ec = add(c + "\r");
-        props.characters.push_back({start, ea, chpx});
-        props.characters.push_back({ea, eb, bold});
-        props.characters.push_back({eb, ec, chpx});
-        props.paragraphs.push_back({start, ec, papx});
+        d.characters.push_back({{start, ea}, chpx});
+        d.characters.push_back({{ea, eb}, bold});
+        d.characters.push_back({{eb, ec}, chpx});
+        d.paragraphs.push_back({{start, ec}, papx});
         return std::string();
     });
-    return fixtures::doc(text, false, props);
+    return fixtures::doc(d);
 }
 
 const std::map<std::string, std::string>& documents()

@@ -45,13 +45,14 @@ QString QtDialogs::openFile(const QStringList& nameFilters, const QString& start
     return dialog.selectedFiles().first();
 }
 
-QString QtDialogs::saveFile(const QString& prompt, const QString& startFolder,
-                            const QString& suggestedName) {
-    QFileDialog dialog(dialogParent(), QString(), startFolder);
+QString QtDialogs::saveFile(const QString& prompt, const QString& startFolder, const QString& suggestedName,
+                            const QString& title, const QString& buttonText) {
+    QFileDialog dialog(dialogParent(), title, startFolder);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setLabelText(QFileDialog::FileName, prompt);
+    if (!buttonText.isEmpty()) dialog.setLabelText(QFileDialog::Accept, buttonText);
     dialog.selectFile(suggestedName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().first();

@@ -1,6 +1,7 @@
 #include "ZipDocReader.h"
 
 #include "GsfSupport.h"
+#include "SymbolFont.h"
 
 #include <libxml/SAX2.h>
 #include <libxml/parser.h>
@@ -209,6 +210,21 @@ private:
     OnText onText_;
 };
 
+// <w:sym w:font="Symbol" w:char="F0B0"/>: the character the symbol stands for, or 0.
+uint32_t symbolOf(const MemberXml& xml, const Element& e)
+{
+    std::string font, code;
+    xml.attribute(e, "font", e.ns, font);
+    uint32_t c = 0;
+    if (xml.attribute(e, "char", e.ns, code)) {
+        char* end = nullptr;
+        unsigned long v = std::strtoul(code.c_str(), &end, 16);
+        if (end && *end == '\0' && v <= 0xFFFF)
+            c = SymbolFont::toUnicode(font, uint32_t(v));
+    }
+    return c >= 0x20 ? c : 0;
+}
+
 // WordprocessingML body: runs of w:t, tabs, breaks, paragraphs and tables;
 // field instructions, deleted and hidden text dropped.
 void readDocx(MemberXml& xml, TextWriter& out)
@@ -247,8 +263,11 @@ void readDocx(MemberXml& xml, TextWriter& out)
                 inT = true;
             } else if (runDepth > 0 && !runHidden && instr == 0
                        && (name == "tab" || name == "ptab" || name == "br" || name == "cr"
-                           || name == "noBreakHyphen")) {
-                if (name == "tab" || name == "ptab")
+                           || name == "noBreakHyphen" || name == "sym")) {
+                if (name == "sym") {
+                    if (uint32_t c = symbolOf(xml, e))
+                        out.codePoint(c);
+                } else if (name == "tab" || name == "ptab")
                     out.text('\t');
                 else if (name == "noBreakHyphen")
                     out.codePoint(0x2011);

@@ -1,4 +1,5 @@
 #include "AppTest.h"
+#include "SpellChecker.h"
 
 #include "App.h"
 #include "FileTypes.h"
@@ -35,6 +36,7 @@ void AppTest::SetUp() {
     SystemState::forceDarkMode(false);
     SystemState::resetQuitRequest();
     Dialogs::install(&dialogs);
+    VoiceSource::install(&voiceSource);
 }
 
 void AppTest::TearDown() {
@@ -45,9 +47,11 @@ void AppTest::TearDown() {
     for (const QPointer<QWidget>& w : windows) delete w.data();
     TestSupport::settle();
     Dialogs::install(nullptr);
+    VoiceSource::install(nullptr);
     Menu::resetForTests();
     SystemState::forceDarkMode(std::nullopt);
     SystemState::setInstalledFontsForTests(std::nullopt);
+    SpellChecker::setDictionaryForTests(std::nullopt);
     SystemState::resetForcedKeys();
     SystemState::resetQuitRequest();
     EXPECT_TRUE(dialogs.unexpected.isEmpty()) << dialogs.unexpected.join("; ").toStdString();
@@ -99,3 +103,9 @@ void settle() {
     }
 }
 }  // namespace TestSupport
+
+void AppTest::useDictionary(const QByteArray& wordCharacters, const QStringList& words) {
+    writeFile("dict/en_US.aff", "SET UTF-8\nWORDCHARS " + wordCharacters + "\n");
+    writeFile("dict/en_US.dic", QByteArray::number(words.size()) + "\n" + words.join('\n').toUtf8() + "\n");
+    SpellChecker::setDictionaryForTests(home() + "/dict", QStringLiteral("en_US"));
+}

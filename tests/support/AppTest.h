@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "FakeDialogs.h"
+#include "FakeVoiceSource.h"
 
 // Every test runs in its own temporary HOME with the shared state reset, the
 // dialogs double installed and no window left over afterwards.
@@ -18,8 +19,12 @@ protected:
     // Writes a file below HOME (folders made as needed) and returns its path.
     QString writeFile(const QString& relativePath, const QByteArray& bytes);
     QByteArray readFile(const QString& path) const;
+    // A spelling dictionary of the test's own, as en_US, so that checking does
+    // not depend on what the machine has installed.
+    void useDictionary(const QByteArray& wordCharacters, const QStringList& words);
 
     FakeDialogs dialogs;
+    FakeVoiceSource voiceSource;
 
 private:
     std::unique_ptr<QTemporaryDir> home_;

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <fstream>
 #include <stdexcept>
 #include <unistd.h>
@@ -105,114 +104,109 @@ std::string ole2(const Members& streams)
     return out;
 }
 
+std::string sprm(uint16_t sprm, const std::string& operand)
+{
+    std::string s(2, '\0');
+    put16(s, 0, sprm);
+    return s + operand;
+}
+
+std::string sprmSymbol(uint16_t font, uint16_t code)
+{
+    std::string operand(4, '\0');
+    put16(operand, 0, font);
+    put16(operand, 2, code);
+    return sprm(0x6A09, operand);
+}
+
 std::string doc(const std::u16string& text, bool compressed, const std::vector<size_t>& rowMarks,
                 const Spans& hidden, const Spans& deleted)
 {
-    // sprmPFInTable 1, sprmPFTtp 1; sprmCFVanish 1; sprmCFRMarkDel 1.
-    const std::string rowEnd("\x16\x24\x01\x17\x24\x01", 6);
-    const std::string vanish("\x3C\x08\x01", 3), markDel("\x00\x08\x01", 3);
-    Properties props;
-    for (size_t k : rowMarks)
-        props.paragraphs.push_back({k, k + 1, rowEnd});
-    for (const auto& [a, b] : hidden)
-        props.characters.push_back({a, b, vanish});
-    for (const auto& [a, b] : deleted)
-        props.characters.push_back({a, b, markDel});
-    return doc(text, compressed, props);
+    Doc d;
+    d.text = text;
+    d.compressed = compressed;
+    d.rowMarks = rowMarks;
+    for (const auto& span : hidden)
+        d.characters.push_back({span, sprm(0x083C, "\x01")}); // sprmCFVanish
+    for (const auto& span : deleted)
+        d.characters.push_back({span, sprm(0x0800, "\x01")}); // sprmCFRMarkDel
+    return doc(d);
 }
 
 namespace {
 
-// FKP pages (paragraph or character properties) for runs that cover the text:
-// the given ones, and runs without properties between them. A page holds as
-// many runs as fit; equal properties are stored once per page, as Word does.
-// Returns each page with the position of its first character.
-std::vector<std::pair<std::string, size_t>> fkpPages(const std::vector<PropertyRun>& given, size_t textSize,
-                                                     bool papx, const std::function<uint32_t(size_t)>& fc)
+// A style sheet: the fixed header, then each style's STD (or an empty slot).
+std::string styleSheet(const std::vector<Doc::Style>& styles)
 {
-    std::vector<size_t> bounds = {0, textSize};
-    for (const PropertyRun& r : given) {
-        bounds.push_back(r.first);
-        bounds.push_back(r.last);
-    }
-    std::sort(bounds.begin(), bounds.end());
-    bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
-    std::vector<const std::string*> runProps(bounds.size() - 1, nullptr); // a later run wins
-    for (const PropertyRun& r : given)
-        for (auto b = std::lower_bound(bounds.begin(), bounds.end(), r.first); *b < r.last; ++b)
-            runProps[size_t(b - bounds.begin())] = &r.grpprl;
-    // PapxInFkp: cb 0, cb', istd 0, grpprl (to an even size); Chpx: cb, grpprl.
-    auto stored = [papx](const std::string& g) {
-        if (!papx)
-            return std::string(1, char(g.size())) + g;
-        size_t words = (g.size() + 3) / 2;
-        std::string e = std::string(1, '\0') + char(words) + std::string(2, '\0') + g;
-        e.resize(2 + words * 2, '\0');
-        return e;
-    };
-    const size_t entry = papx ? 13 : 1; // BxPap or a one-byte offset
-    std::vector<std::pair<std::string, size_t>> pages;
-    for (size_t r = 0; r < runProps.size();) {
-        std::string fkp(512, '\0');
-        std::vector<std::pair<const std::string*, size_t>> placed;
-        std::vector<size_t> offsets;
-        size_t top = 511; // properties grow down from the run count
-        while (r + offsets.size() < runProps.size()) {
-            size_t n = offsets.size() + 1;
-            size_t header = (n + 1) * 4 + n * entry;
-            const std::string* g = runProps[r + offsets.size()];
-            size_t at = 0;
-            if (g) {
-                for (const auto& [q, off] : placed)
-                    if (*q == *g)
-                        at = off;
-                if (!at) {
-                    std::string e = stored(*g);
-                    if (e.size() + header > top)
-                        break;
-                    at = (top - e.size()) & ~size_t(1);
-                    if (at < header)
-                        break;
-                    fkp.replace(at, e.size(), e);
-                    placed.emplace_back(g, at);
-                    top = at;
-                }
-            }
-            if (header > top)
-                break;
-            offsets.push_back(at);
+    size_t cstd = 1;
+    for (const auto& s : styles)
+        cstd = std::max<size_t>(cstd, s.istd + 1u);
+    std::string out(2 + 18, '\0');
+    put16(out, 0, 18);   // cbStshi
+    put16(out, 2, uint32_t(cstd));
+    put16(out, 4, 10);   // cbSTDBaseInFile
+    for (size_t istd = 0; istd < cstd; ++istd) {
+        auto it = std::find_if(styles.begin(), styles.end(), [&](const Doc::Style& s) { return s.istd == istd; });
+        if (it == styles.end()) {
+            out += std::string(2, '\0');
+            continue;
         }
-        size_t crun = offsets.size();
-        if (crun == 0)
-            throw std::runtime_error("properties too large for an FKP page");
-        for (size_t k = 0; k <= crun; ++k)
-            put32(fkp, k * 4, fc(bounds[r + k]));
-        for (size_t k = 0; k < crun; ++k)
-            fkp[(crun + 1) * 4 + k * entry] = char(offsets[k] / 2);
-        fkp[511] = char(crun);
-        pages.emplace_back(std::move(fkp), bounds[r]);
-        r += crun;
+        std::string entry(10, '\0');
+        put16(entry, 2, (it->character ? 2u : 1u) | uint32_t(it->base) << 4);
+        put16(entry, 4, it->character ? 1 : 2); // cupx
+        entry += std::string("\x01\0S\0\0\0", 6); // the name "S"
+        auto upx = [&](const std::string& bytes) {
+            std::string cb(2, '\0');
+            put16(cb, 0, uint32_t(bytes.size()));
+            entry += cb + bytes;
+            if (bytes.size() % 2)
+                entry.push_back('\0');
+        };
+        if (!it->character)
+            upx(std::string(2, '\0')); // paragraph properties: the style index only
+        upx(it->chpx);
+        std::string cb(2, '\0');
+        put16(cb, 0, uint32_t(entry.size()));
+        out += cb + entry;
     }
-    return pages;
+    return out;
+}
+
+// The font table: each FFN's fixed part, then its name.
+std::string fontTable(const std::vector<std::string>& fonts)
+{
+    std::string out(4, '\0');
+    put16(out, 0, uint32_t(fonts.size()));
+    for (const std::string& name : fonts) {
+        std::string ffn(39, '\0');
+        for (char c : name + '\0') {
+            ffn.push_back(c);
+            ffn.push_back('\0');
+        }
+        out.push_back(char(ffn.size()));
+        out += ffn;
+    }
+    return out;
 }
 
 } // namespace
 
-std::string doc(const std::u16string& text, bool compressed, const Properties& props)
+std::string doc(const Doc& d)
 {
+    const std::u16string& text = d.text;
+    const bool compressed = d.compressed;
     // A minimal Word 97 FIB: csw 14, cslw 22, cbRgFcLcb 93; text at 0x800.
     const size_t rgLw = 0x22 + 14 * 2 + 2;
     const size_t rgFcLcb = rgLw + 22 * 4 + 2;
     const size_t textAt = 0x800;
     std::string word(textAt, '\0');
-    put16(word, 0, 0xA5EC);
-    put16(word, 2, 0x00C1);
+    put16(word, 0, d.wIdent);
+    put16(word, 2, d.nFib);
     put16(word, 0x0A, 0x0200); // fWhichTblStm: the table stream is 1Table
     put16(word, 0x20, 14);
     put16(word, rgLw - 2, 22);
     put32(word, rgLw + 3 * 4, uint32_t(text.size())); // ccpText
     put16(word, rgLw + 22 * 4, 93);
-    word.reserve(textAt + text.size() * 2);
     for (char16_t c : text) {
         if (compressed) {
             word.push_back(char(c));
@@ -233,32 +227,129 @@ std::string doc(const std::u16string& text, bool compressed, const Properties& p
     std::string lcb(4, '\0');
     put32(lcb, 0, 4 + 4 + 8);
     table += lcb + plc.substr(0, 4 + 4 + 8);
-    // Character, then paragraph properties: FKP pages after the text, each
-    // with its bin table (the pages' first positions, the end, the page numbers).
+    uint32_t lcbClx = uint32_t(table.size() - fcClx);
+    // Paragraph and character properties: one FKP page each. A run's
+    // properties sit at the page's end, each at an even offset.
     const size_t charSize = compressed ? 1 : 2;
-    auto fc = [&](size_t cp) { return uint32_t(textAt + cp * charSize); };
+    using Props = std::vector<std::pair<std::pair<size_t, size_t>, std::string>>;
+    // Runs that cover the text (the given ones, and gaps without properties)
+    // on as many pages as they fill; equal properties are stored once a page.
+    // Returns each page with the index of its first character.
+    auto fkpPages = [&](const Props& props, size_t entry, bool papx) {
+        std::vector<size_t> bounds = {0, text.size()};
+        for (const auto& [span, bytes] : props) {
+            bounds.push_back(span.first);
+            bounds.push_back(span.second);
+        }
+        std::sort(bounds.begin(), bounds.end());
+        bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
+        std::vector<const std::string*> runProps(bounds.size() - 1, nullptr);
+        for (const auto& [span, b] : props) // the last that covers a run wins
+            for (auto at = std::lower_bound(bounds.begin(), bounds.end(), span.first); *at < span.second; ++at)
+                runProps[size_t(at - bounds.begin())] = &b;
+        std::vector<std::pair<std::string, size_t>> pages;
+        for (size_t r = 0; r < runProps.size();) {
+            std::string fkp(512, '\0');
+            std::vector<std::pair<const std::string*, size_t>> placed;
+            std::vector<size_t> offsets;
+            size_t free = 511;
+            while (r + offsets.size() < runProps.size()) {
+                size_t n = offsets.size() + 1;
+                size_t header = (n + 1) * 4 + n * entry;
+                const std::string* bytes = runProps[r + offsets.size()];
+                size_t at = 0;
+                if (bytes) {
+                    for (const auto& [q, off] : placed)
+                        if (*q == *bytes)
+                            at = off;
+                    if (!at) {
+                        // chpx: cb, grpprl; papx: 0, a count of words, then istd and grpprl.
+                        std::string stored = papx ? std::string(1, '\0') + char(bytes->size() / 2) + *bytes
+                                                  : char(bytes->size()) + *bytes;
+                        if (stored.size() + header > free)
+                            break;
+                        at = (free - stored.size()) & ~size_t(1);
+                        if (at < header)
+                            break;
+                        fkp.replace(at, stored.size(), stored);
+                        placed.emplace_back(bytes, at);
+                        free = at;
+                    }
+                }
+                if (header > free)
+                    break;
+                offsets.push_back(at);
+            }
+            size_t crun = offsets.size();
+            if (crun == 0)
+                throw std::runtime_error("properties too large for an FKP page");
+            for (size_t k = 0; k <= crun; ++k)
+                put32(fkp, k * 4, uint32_t(textAt + bounds[r + k] * charSize));
+            for (size_t k = 0; k < crun; ++k)
+                fkp[(crun + 1) * 4 + k * entry] = char(offsets[k] / 2);
+            fkp[511] = char(crun);
+            pages.emplace_back(std::move(fkp), bounds[r]);
+            r += crun;
+        }
+        return pages;
+    };
+    Props paragraphs;
+    for (const auto& [span, istd] : d.paragraphStyles) {
+        std::string papx(2, '\0');
+        put16(papx, 0, istd);
+        paragraphs.push_back({span, papx});
+    }
+    for (size_t k : d.rowMarks) {
+        std::string papx(2, '\0');
+        for (const auto& [span, istd] : d.paragraphStyles)
+            if (k >= span.first && k < span.second)
+                put16(papx, 0, istd);
+        // sprmPFInTable 1, sprmPFTtp 1
+        paragraphs.push_back({{k, k + 1}, papx + std::string("\x16\x24\x01\x17\x24\x01", 6)});
+    }
+    for (const auto& [span, grpprl] : d.paragraphs) {
+        std::string papx(2, '\0');
+        for (const auto& [styled, istd] : d.paragraphStyles)
+            if (span.first >= styled.first && span.first < styled.second)
+                put16(papx, 0, istd);
+        papx += grpprl;
+        if (papx.size() % 2)
+            papx.push_back('\0');
+        paragraphs.push_back({span, papx});
+    }
+    // Character, then paragraph properties: the pages after the text, each
+    // bin table the pages' first positions, the end, then the page numbers.
     word.resize((word.size() + 511) / 512 * 512, '\0');
     uint32_t fcBte[2], lcbBte[2];
     for (bool papx : {false, true}) {
-        auto pages = fkpPages(papx ? props.paragraphs : props.characters, text.size(), papx, fc);
+        auto pages = fkpPages(papx ? paragraphs : d.characters, papx ? 13 : 1, papx);
         std::string bte((pages.size() * 2 + 1) * 4, '\0');
         for (size_t k = 0; k < pages.size(); ++k) {
-            put32(bte, k * 4, fc(pages[k].second));
+            put32(bte, k * 4, uint32_t(textAt + pages[k].second * charSize));
             put32(bte, (pages.size() + 1 + k) * 4, uint32_t(word.size() / 512));
             word += pages[k].first;
         }
-        put32(bte, pages.size() * 4, fc(text.size()));
+        put32(bte, pages.size() * 4, uint32_t(textAt + text.size() * charSize));
         fcBte[papx] = uint32_t(table.size());
         lcbBte[papx] = uint32_t(bte.size());
         table += bte;
     }
+    auto fcLcb = [&](size_t index, const std::string& bytes) {
+        put32(word, rgFcLcb + index * 8, uint32_t(table.size()));
+        put32(word, rgFcLcb + index * 8 + 4, uint32_t(bytes.size()));
+        table += bytes;
+    };
+    if (!d.styles.empty())
+        fcLcb(1, styleSheet(d.styles));
+    if (!d.fonts.empty())
+        fcLcb(15, fontTable(d.fonts));
     put32(word, rgFcLcb + 12 * 8, fcBte[0]);
     put32(word, rgFcLcb + 12 * 8 + 4, lcbBte[0]);
     put32(word, rgFcLcb + 13 * 8, fcBte[1]);
     put32(word, rgFcLcb + 13 * 8 + 4, lcbBte[1]);
     put32(word, rgFcLcb + 33 * 8, fcClx);
-    put32(word, rgFcLcb + 33 * 8 + 4, uint32_t(fcBte[0] - fcClx));
-    return ole2({{"WordDocument", word}, {"1Table", table}});
+    put32(word, rgFcLcb + 33 * 8 + 4, lcbClx);
+    return ole2({{d.streamName, word}, {"1Table", table}});
 }
 
 std::string webArchive(const std::string& html, const std::string& encoding, const std::string& mime)
