@@ -38,20 +38,31 @@ bool hasStream(GsfInfile* ole, const char* name) { return GsfPtr<GsfInput>(child
 
 // A whole stream, whose declared size is checked first: a stream cannot be
 // larger than the file that holds it, so a bogus size never allocates much.
-std::string readStream(GsfInfile* ole, const char* name, size_t cap, size_t fileSize)
+// libgsf hands out the bytes in place when the stream's blocks follow each
+// other in the file (as writers lay them out), else its own copy; either
+// lives as long as the stream object.
+struct Stream {
+    GsfPtr<GsfInput> in;
+    std::string_view bytes;
+};
+
+Stream readStream(GsfInfile* ole, const char* name, size_t cap, size_t fileSize)
 {
-    GsfPtr<GsfInput> in(childNamed(ole, name));
-    if (!in)
-        return {};
-    gsf_off_t size = gsf_input_size(in.get());
+    Stream s{GsfPtr<GsfInput>(childNamed(ole, name)), {}};
+    if (!s.in)
+        return s;
+    gsf_off_t size = gsf_input_size(s.in.get());
     if (size < 0 || uint64_t(size) > fileSize)
         damaged();
     if (uint64_t(size) > cap)
         throw ConvertError("a document stream is larger than the 256 MiB limit");
-    std::string bytes(size_t(size), '\0');
-    if (size > 0 && !gsf_input_read(in.get(), size_t(size), reinterpret_cast<guint8*>(&bytes[0])))
-        damaged();
-    return bytes;
+    if (size > 0) {
+        const guint8* p = gsf_input_read(s.in.get(), size_t(size), nullptr);
+        if (!p)
+            damaged();
+        s.bytes = std::string_view(reinterpret_cast<const char*>(p), size_t(size));
+    }
+    return s;
 }
 
 } // namespace
@@ -133,7 +144,7 @@ namespace {
 
 // The fonts' names in the font table (SttbfFfn), by font index; enough of
 // each to tell a symbol font by its name.
-std::vector<std::string> fontNames(const std::string& table, uint32_t fc, uint32_t lcb)
+std::vector<std::string> fontNames(std::string_view table, uint32_t fc, uint32_t lcb)
 {
     std::vector<std::string> names;
     if (lcb < 4 || uint64_t(fc) + lcb > table.size() || u16(table, fc) == 0xFFFF)
@@ -156,7 +167,7 @@ std::vector<std::string> fontNames(const std::string& table, uint32_t fc, uint32
 
 } // namespace
 
-DocReader::Runs::Runs(const std::string& word, const std::string& table, uint32_t fcPlcf, uint32_t lcbPlcf,
+DocReader::Runs::Runs(std::string_view word, std::string_view table, uint32_t fcPlcf, uint32_t lcbPlcf,
                       bool papx)
 {
     if (lcbPlcf < 12 || uint64_t(fcPlcf) + lcbPlcf > table.size() || (lcbPlcf - 4) % 8 != 0)
@@ -226,7 +237,8 @@ void DocReader::read(const char* data, size_t size, TextWriter& out)
 {
     GsfPtr<GsfInfile> ole = openContainer(data, size, &gsf_infile_msole_new, "damaged OLE2 container");
 
-    std::string word = readStream(ole.get(), "WordDocument", limits_.maxMember, size);
+    Stream wordStream = readStream(ole.get(), "WordDocument", limits_.maxMember, size);
+    std::string_view word = wordStream.bytes;
     if (word.empty()) {
         // An encrypted .docx is a ZIP package kept encrypted in an OLE2 file.
         if (hasStream(ole.get(), "EncryptedPackage") && hasStream(ole.get(), "EncryptionInfo"))
@@ -270,7 +282,8 @@ void DocReader::read(const char* data, size_t size, TextWriter& out)
     uint32_t lcbClx = u32(word, rgFcLcb + clxIndex * 8 + 4);
     auto fcLcb = [&](size_t index, size_t half) { return u32(word, rgFcLcb + index * 8 + half * 4); };
 
-    std::string table = readStream(ole.get(), (flags & 0x0200) ? "1Table" : "0Table", limits_.maxMember, size);
+    Stream tableStream = readStream(ole.get(), (flags & 0x0200) ? "1Table" : "0Table", limits_.maxMember, size);
+    std::string_view table = tableStream.bytes;
     if (lcbClx == 0 || uint64_t(fcClx) + lcbClx > table.size())
         damaged();
     // Clx: any number of Prc (0x01, cb, grpprl), then the Pcdt (0x02, lcb, PlcPcd).

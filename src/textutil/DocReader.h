@@ -4,6 +4,7 @@
 #include "TextWriter.h"
 
 #include <string>
+#include <string_view>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -48,7 +49,7 @@ public:
             uint16_t len;
             uint16_t istd;
         };
-        Runs(const std::string& word, const std::string& table, uint32_t fcPlcf, uint32_t lcbPlcf, bool papx);
+        Runs(std::string_view word, std::string_view table, uint32_t fcPlcf, uint32_t lcbPlcf, bool papx);
         // The run that holds fc, or null. Queries come in file order, so the
         // answer is kept for its whole interval.
         const Run* find(uint64_t fc);
