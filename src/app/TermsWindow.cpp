@@ -48,8 +48,9 @@ void TermsWindow::CreateControls() { _CreateControls0(); }
 
 void TermsWindow::_CreateControls0() {
     // Neither button is the default: Return presses nothing.
-    yes_ = DialogLook::pushButton(this, "Yes", "Agree", QRect(324, 287, 69, 20));
-    no_ = DialogLook::pushButton(this, "No", "Disagree", QRect(224, 287, 69, 20));
+    yes_ = DialogLook::button(this, "Yes", "Agree", QRect(324, 287, 69, 20));
+    no_ = DialogLook::button(this, "No", "Disagree", QRect(224, 287, 69, 20));
+    for (QPushButton* button : {yes_, no_}) button->setFont(DialogLook::timesFont(12, true));
     staticText1_ = new QLabel(kTerms, this);
     staticText1_->setObjectName("StaticText1");
     {

@@ -48,34 +48,32 @@ void Brindlecot::BCToolbar_Pressed(Toolbar1*, DesktopToolbarButton* button) {
     const QString name = button->Name();
     auto is = [&name](const char* candidate) { return name.compare(QLatin1String(candidate), Qt::CaseInsensitive) == 0; };
     if (is("TBOpen")) {
-        if (RunSaveProtocol(kOpenPolicy)) OpenIt();
+        if (document_.RunSaveProtocol(kOpenPolicy)) OpenIt();
     } else if (is("TBNew")) {
-        if (!RunSaveProtocol(newPagePolicy())) return;
-        file_Ext.clear();
+        if (!document_.RunSaveProtocol(newPagePolicy())) return;
+        document_.file_Ext.clear();
         TBNotes->setEnabled(true);
-        TBLock->setIcon(Pictures::openLock());
-        TBLock->setCaption("Unlocked");
-        TextDisplay()->setReadOnlyKeepingKeyboard(false);
+        ChangeLock("unlocked");
         TextDisplay()->setText(QString());
         TesselListBox()->RemoveAllRows();
         setWindowTitle("Brindlecot");
         Globaly::NewPage = true;
         // Notes typed for the page being left are saved under its name.
         NotesWinLink::CloseIfOpen();
-        FileName.clear();
+        document_.FileName.clear();
     } else if (is("TBSave")) {
-        SaveSections();
-        if (Globaly::EditMode) SaveText();
+        sections_.SaveSections();
+        if (Globaly::EditMode) document_.SaveText();
     } else if (is("TBAdd")) {
-        if (!TextDisplay()->Text().isEmpty()) AddBookMark();
+        if (!TextDisplay()->Text().isEmpty()) sections_.AddBookMark();
     } else if (is("TBDelete")) {
         // Nothing is selected: nothing to delete.
         if (TesselListBox()->SelectedRowIndex() < 0) return;
-        DeleteSections(TesselListBox());
+        sections_.DeleteSections(TesselListBox());
         TBSave->setEnabled(true);
     } else if (is("TBWeb")) {
         TBWeb->setIcon(Pictures::web_whirl());
-        if (!RunSaveProtocol(kOpenPolicy)) {
+        if (!document_.RunSaveProtocol(kOpenPolicy)) {
             TBWeb->setIcon(Pictures::web_button());
             return;
         }
@@ -115,6 +113,10 @@ void Brindlecot::AddMenuHandlers() {
     auto addIndexed = [this, bar](const char* name, bool (Brindlecot::*handler)(int)) {
         bar->registerHandler(this, name, [this, handler](int index) { return (this->*handler)(index); });
     };
+    // Commands that a subsystem owns are still the window's: it is their target.
+    auto addFor = [this, bar](const char* name, auto* owner, bool (std::remove_pointer_t<decltype(owner)>::*handler)()) {
+        bar->registerHandler(this, name, [owner, handler](int) { return (owner->*handler)(); });
+    };
     add("Open", &Brindlecot::_Open_Action);
     add("Save", &Brindlecot::_Save_Action);
     add("About", &Brindlecot::_About_Action);
@@ -123,8 +125,8 @@ void Brindlecot::AddMenuHandlers() {
     addIndexed("FontFont", &Brindlecot::_FontFont_Action);
     add("FindAgain", &Brindlecot::_FindAgain_Action);
     add("AutoAdjust", &Brindlecot::_AutoAdjust_Action);
-    add("Bookmark", &Brindlecot::_Bookmark_Action);
-    add("AutoBookmark", &Brindlecot::_AutoBookmark_Action);
+    addFor("Bookmark", &sections_, &Sections::_Bookmark_Action);
+    addFor("AutoBookmark", &sections_, &Sections::_AutoBookmark_Action);
     add("Prefs", &Brindlecot::_Prefs_Action);
     add("HelpHowto", &Brindlecot::_HelpHowto_Action);
     add("EditSelectAll", &Brindlecot::_EditSelectAll_Action);
@@ -138,13 +140,19 @@ void Brindlecot::AddMenuHandlers() {
 }
 
 bool Brindlecot::_Open_Action() {
-    if (RunSaveProtocol(kOpenPolicy)) OpenIt();
+    if (document_.RunSaveProtocol(kOpenPolicy)) OpenIt();
     return false;
 }
 
 bool Brindlecot::_Save_Action() {
-    if (Globaly::bookmarkchange) SaveSections();
-    if (Globaly::EditMode) SaveText();
+    if (Globaly::bookmarkchange) sections_.SaveSections();
+    if (Globaly::EditMode) document_.SaveText();
+    return false;
+}
+
+bool Brindlecot::_OptionsHistory_Action() {
+    NotesWinLink::CloseIfOpen();
+    history_.showHistoryWindow(this);
     return false;
 }
 
@@ -171,7 +179,7 @@ void Brindlecot::Event_MenuBarSelected() {
     AutoAdjust()->setEnabled(true);
     EditSelectAll()->setEnabled(false);
     EditStopTalk()->setEnabled(false);
-    OptionsHistory()->setEnabled(Parent && Parent->Enabled());
+    OptionsHistory()->setEnabled(history_.Parent && history_.Parent->Enabled());
     if (TBSave->Enabled()) Save()->setEnabled(true);
     if (Voice::term_shell && Voice::term_shell->isRunning()) EditStopTalk()->setEnabled(true);
     const bool markable = !empty && TextDisplay()->SelStart() > 0;
@@ -268,10 +276,10 @@ void Brindlecot::Event_Opening() {
     // The program's own resizes never count as the user's.
     resizeByProgram(width(), height() + 1);
     resizeByProgram(width(), height() - 1);
-    Parent = App::instance().MenuBar_()->topLevel("HistoryMenu");
-    GetHistory();
+    history_.Parent = App::instance().MenuBar_()->topLevel("HistoryMenu");
+    history_.GetHistory();
     AutoAdjust()->setHasCheckMark(true);
-    CheckForSave = false;
+    document_.CheckForSave = false;
     Globaly::Ok = false;
     Globaly::LoadingFile = false;
     Globaly::EditMode = false;
@@ -298,6 +306,6 @@ bool Brindlecot::Event_KeyDown(const QString& key) {
     return false;
 }
 
-bool Brindlecot::Event_CancelClosing(bool) { return !RunSaveProtocol(closingPolicy()); }
+bool Brindlecot::Event_CancelClosing(bool) { return !document_.RunSaveProtocol(closingPolicy()); }
 
 void Brindlecot::Event_Closing() { SystemState::quit(); }

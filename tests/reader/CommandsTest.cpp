@@ -58,7 +58,7 @@ TEST_F(CommandsTest, EnablingFollowsTheDocumentState) {
             EXPECT_TRUE(on->Enabled()) << c.name << " " << on->Name.toStdString();
         for (MenuItem* off : {w->EditCut(), w->EditClear(), w->EditSelectAll(), w->EditStopTalk()})
             EXPECT_FALSE(off->Enabled()) << c.name << " " << off->Name.toStdString();
-        EXPECT_EQ(w->OptionsHistory()->Enabled(), w->Parent->Enabled()) << c.name;
+        EXPECT_EQ(w->OptionsHistory()->Enabled(), w->history().Parent->Enabled()) << c.name;
     }
 }
 
@@ -283,8 +283,8 @@ TEST_F(CommandsTest, ToolbarDispatchIgnoresLetterCaseAndSpaces) {
     for (const char* name : {"tbnew", "TBnew", "TBNEW"}) {
         w->TextDisplay()->setText("abc");
         w->ChangeLock("locked");
-        w->FileName = "doc.txt";
-        w->file_Ext = ".txt";
+        w->document().FileName = "doc.txt";
+        w->document().file_Ext = ".txt";
         Globaly::NewPage = false;
         w->TesselListBox()->AddRow("one");
         DesktopToolbarButton renamed;
@@ -293,8 +293,8 @@ TEST_F(CommandsTest, ToolbarDispatchIgnoresLetterCaseAndSpaces) {
         EXPECT_TRUE(w->TextDisplay()->Text().isEmpty()) << name;
         EXPECT_TRUE(Globaly::NewPage) << name;
         EXPECT_EQ(w->windowTitle(), "Brindlecot") << name;
-        EXPECT_TRUE(w->FileName.isEmpty()) << name;
-        EXPECT_TRUE(w->file_Ext.isEmpty()) << name;
+        EXPECT_TRUE(w->document().FileName.isEmpty()) << name;
+        EXPECT_TRUE(w->document().file_Ext.isEmpty()) << name;
         EXPECT_TRUE(w->TBNotes->Enabled()) << name;
         EXPECT_EQ(w->TBLock->Caption(), "Unlocked") << name;
         EXPECT_FALSE(w->TextDisplay()->isReadOnly()) << name;
@@ -310,13 +310,13 @@ struct Marks {
 };
 
 void prepareDocument(Brindlecot* w, const Marks& m) {
-    w->FileName = "doc.txt";
-    w->file_Ext = ".txt";
+    w->document().FileName = "doc.txt";
+    w->document().file_Ext = ".txt";
     w->TextDisplay()->setText("first line\nsecond line");
     w->TesselListBox()->AddRow("Start");
     w->TesselListBox()->setCellTagAt(0, 1);
     w->TesselListBox()->setEnabled(true);
-    w->CheckForSave = true;
+    w->document().CheckForSave = true;
     w->TBSave->setEnabled(true);
     Globaly::bookmarkchange = m.bookmarkchange;
     Globaly::EditMode = m.editMode;
@@ -355,7 +355,7 @@ TEST_F(CommandsTest, OpenNewAndWebAskBeforeUnsavedChangesAreLost) {
                 EXPECT_EQ(dialogs.openCount - opensBefore, action == Open && goesOn ? 1 : 0);
                 EXPECT_FALSE(Globaly::Ok);
                 EXPECT_FALSE(Globaly::Canceled);
-                EXPECT_EQ(w->CheckForSave, cancel);
+                EXPECT_EQ(w->document().CheckForSave, cancel);
                 if (!yes && !cancel) {  // No drops the marks and shows the text locked
                     EXPECT_FALSE(Globaly::EditMode);
                     EXPECT_FALSE(Globaly::bookmarkchange);
@@ -363,7 +363,7 @@ TEST_F(CommandsTest, OpenNewAndWebAskBeforeUnsavedChangesAreLost) {
                 }
                 if (action == New) {  // the page is cleared unless cancelled
                     EXPECT_EQ(w->TextDisplay()->Text().isEmpty(), goesOn);
-                    EXPECT_EQ(w->FileName.isEmpty(), goesOn);
+                    EXPECT_EQ(w->document().FileName.isEmpty(), goesOn);
                     EXPECT_EQ(Globaly::NewPage, goesOn);
                 } else if (cancel) {
                     EXPECT_EQ(w->TextDisplay()->Text(), "first line\nsecond line");
@@ -410,7 +410,7 @@ TEST_F(CommandsTest, ClosingAsksAndCancelKeepsTheWindowOpen) {
         EXPECT_EQ(QFile::exists(sectionsFile), c.sectionsSaved);
         EXPECT_EQ(dialogs.saveCount, c.textSaved ? 1 : 0);
         if (!c.closes) {
-            EXPECT_TRUE(w->CheckForSave);
+            EXPECT_TRUE(w->document().CheckForSave);
             // Asked again the next time.
             TestSupport::pressInNextModal("NoButton");
             w->close();

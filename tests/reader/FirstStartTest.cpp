@@ -30,7 +30,7 @@ TEST_F(FirstStartTest, TheOpeningCompletesBehindTheTermsAndAgreeShowsTheReader) 
     EXPECT_TRUE(terms->isVisible());
     EXPECT_TRUE(w->isHidden());
     // Hidden, but set up: history, Auto Adjust, the size check mark, the Notes button.
-    EXPECT_EQ(w->HistoryLocation, QStringList{"/docs/Known.txt"});
+    EXPECT_EQ(w->history().HistoryLocation, QStringList{"/docs/Known.txt"});
     EXPECT_EQ(Menu::instance()->topLevel("HistoryMenu")->Count(), 1);
     EXPECT_TRUE(w->AutoAdjust()->HasCheckMark());
     EXPECT_EQ(w->LastFontindex, 2);
@@ -47,7 +47,7 @@ TEST_F(FirstStartTest, ALaterStartShowsTheReaderAndTheMovedHistoryAtOnce) {
     Brindlecot* w = Brindlecot::instance();
     EXPECT_EQ(TermsWindow::existing(), nullptr);
     EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(w->HistoryLocation, QStringList{"/docs/Old.txt"});
+    EXPECT_EQ(w->history().HistoryLocation, QStringList{"/docs/Old.txt"});
     EXPECT_EQ(Menu::instance()->topLevel("HistoryMenu")->Count(), 1);
     EXPECT_FALSE(QFile::exists(legacyBase() + "/History"));
 }

@@ -1,10 +1,11 @@
 #include "subTextArea.h"
 
-#include "Brindlecot.h"
+#include "Document.h"
 #include "Globaly.h"
 #include "Menu.h"
 #include "SpellUnderliner.h"
 #include "MenuModel.h"
+#include "ReaderLink.h"
 #include "SystemState.h"
 #include "Toolbar.h"
 
@@ -22,19 +23,6 @@ bool isModifierOnly(int key) {
            key == Qt::Key_AltGr || key == Qt::Key_CapsLock || key == Qt::Key_Super_L || key == Qt::Key_Super_R;
 }
 
-// The menu item whose shortcut is this key press, if any.
-MenuItem* menuItemFor(QKeyEvent* event) {
-    const QKeySequence pressed(event->keyCombination());
-    std::function<MenuItem*(MenuItem*)> walk = [&](MenuItem* item) -> MenuItem* {
-        for (int i = 0; i < item->Count(); ++i) {
-            MenuItem* child = item->Child(i);
-            if (!child->Shortcut().isEmpty() && child->action()->shortcut() == pressed) return child;
-            if (MenuItem* found = walk(child)) return found;
-        }
-        return nullptr;
-    };
-    return walk(Menu::instance());
-}
 }  // namespace
 
 subTextArea::subTextArea(QWidget* parent) : QPlainTextEdit(parent) {
@@ -52,9 +40,9 @@ bool subTextArea::_EditPaste_Action() {
     const QPoint at = viewport()->mapFromGlobal(SystemState::mousePosition());
     const int p = CharPosAtXY(at.x(), at.y());
     const QString old = Text();
-    if (Brindlecot* w = Brindlecot::existing()) {
-        w->CheckForSave = true;
-        w->TBSave->setEnabled(true);
+    if (ReaderLink* reader = ReaderLink::get()) {
+        reader->document().CheckForSave = true;
+        reader->setButtonEnabled("TBSave", true);
     }
     Globaly::EditMode = true;
     setText(old.left(p) + SystemState::clipboardText() + old.mid(p));
@@ -129,7 +117,7 @@ void subTextArea::keyPressEvent(QKeyEvent* event) {
     // The view claims the standard editing keys before the menus see them;
     // they are menu commands here and never reach the key-down handler.
     if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
-        if (MenuItem* item = menuItemFor(event)) {
+        if (MenuItem* item = Menu::instance()->itemForShortcut(event->keyCombination().toCombined())) {
             Menu::instance()->runEnablingPass();
             if (item->Enabled()) item->choose();
             event->accept();

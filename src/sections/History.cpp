@@ -1,5 +1,5 @@
-// The history list and file, and the History window's menu command.
-#include "Brindlecot.h"
+// The history list and file, and the history sheet.
+#include "History.h"
 
 #include "BinaryFile.h"
 #include "Dialogs.h"
@@ -8,7 +8,7 @@
 #include "Globaly.h"
 #include "HistoryWindow.h"
 #include "ListBox.h"
-#include "Neighbours.h"
+#include "MenuModel.h"
 #include "OpenRecentMenuItem.h"
 #include "SystemState.h"
 
@@ -40,7 +40,11 @@ MenuItem* historyMenu(MenuItem* parent) {
 }
 }  // namespace
 
-void Brindlecot::GetHistory() {
+History::History() { claim(this); }
+
+History::~History() { release(this); }
+
+void History::GetHistory() {
     HistoryLocation.clear();
     bool skipped = false;
     const QString support = Folders::applicationSupport();
@@ -98,7 +102,7 @@ void Brindlecot::GetHistory() {
     if (skipped) SaveHistory();
 }
 
-void Brindlecot::SaveHistory() {
+void History::SaveHistory() {
     const QString support = Folders::applicationSupport();
     const QString folder = support + "/Brindlecot";
     const QString path = folder + "/History";
@@ -127,7 +131,7 @@ void Brindlecot::SaveHistory() {
     }
 }
 
-void Brindlecot::AddToHistory(const QString& file) {
+void History::AddToHistory(const QString& file) {
     const QString name = QFileInfo(file).fileName();
     bool matched = false;
     for (const QString& entry : HistoryLocation)
@@ -144,13 +148,11 @@ void Brindlecot::AddToHistory(const QString& file) {
     Globaly::LoadingFile = false;
 }
 
-bool Brindlecot::_OptionsHistory_Action() {
+void History::showHistoryWindow(QWidget* parent) {
     auto* sheet = HistoryWindow::existing();
-    if (!sheet) sheet = new HistoryWindow(this);
+    if (!sheet) sheet = new HistoryWindow(parent);
     // Filled afresh: rows of an earlier filling are never shown twice.
     sheet->HistoryBox()->RemoveAllRows();
     for (const QString& file : HistoryLocation) sheet->HistoryBox()->AddRow(QFileInfo(file).fileName());
-    NotesWinLink::CloseIfOpen();
     sheet->open();
-    return false;
 }
