@@ -1,19 +1,26 @@
-// Commands whose windows are not built yet: the terms agreement and legacy
-// data, find, notes, the web fetch, About and help. Speech lives in Voice,
-// the preferences in PrefsFile and PrefsWind.
+// Commands whose windows are not built yet: find, notes and the web fetch;
+// and the commands that hand over to the first-run check, speech (Voice), the
+// preferences (PrefsFile, PrefsWind), the About box and the help window.
+#include "AboutWindow.h"
 #include "Brindlecot.h"
+#include "FirstRun.h"
+#include "HowToWindow.h"
+#include "LegacyMigration.h"
 #include "PrefsFile.h"
 #include "PrefsWind.h"
 #include "Toolbar.h"
 #include "Voice.h"
 
 #include <QLineEdit>
+#include <QPointer>
 
-void Brindlecot::OpenCheck() {}
-void Brindlecot::FirstTimeCheck() {}
-void Brindlecot::UpdateBRC() {}
-void Brindlecot::MoveFiles() {}
-void Brindlecot::MoveHistory() {}
+void Brindlecot::OpenCheck() {
+    FirstRun::OpenCheck([this] { hide(); }, [w = QPointer<Brindlecot>(this)] { if (w) w->show(); });
+}
+bool Brindlecot::FirstTimeCheck() { return FirstRun::FirstTimeCheck(); }
+void Brindlecot::UpdateBRC() { LegacyMigration().UpdateBRC(); }
+void Brindlecot::MoveFiles() { LegacyMigration().MoveFiles(); }
+void Brindlecot::MoveHistory() { LegacyMigration().MoveHistory(); }
 // The preferences: the stored ones at start-up and the Preferences item.
 void Brindlecot::GetPrefs() { PrefsFile::applyToReader(*this); }
 
@@ -32,10 +39,17 @@ bool Brindlecot::Alert(const QString&) { return false; }
 QStringList Brindlecot::getVoices() { return Voice::getVoices(); }
 void Brindlecot::FillFVoicesMenu() { Voice::FillFVoicesMenu(LastVoiceUSed); }
 void Brindlecot::Save_Talk_To_Folder() { Voice::Save_Talk_To_Folder(); }
-bool Brindlecot::_About_Action() { return false; }
+bool Brindlecot::_About_Action() {
+    AboutWindow::instance()->present();
+    return false;
+}
 bool Brindlecot::_OptionsFind_Action() { return false; }
 bool Brindlecot::_FindAgain_Action() { return false; }
-bool Brindlecot::_HelpHowto_Action() { return false; }
+bool Brindlecot::_HelpHowto_Action() {
+    // A missing page closes the window while it is made: then nothing shows.
+    if (HowToWindow* help = HowToWindow::instance()) help->present();
+    return false;
+}
 bool Brindlecot::_FileWeb_Action() { return true; }
 bool Brindlecot::_EditStartTalk_Action() {
     Voice::startTalking();
