@@ -37,6 +37,11 @@ public:
     // Every resize the program makes goes through here, so that it never
     // counts as the user's.
     virtual void resizeByProgram(int width, int height) = 0;
+    // Locks the text as the toolbar's lock button does.
+    virtual void lockText() = 0;
+    // Opens a file in the reader without loading its sections, and enters it
+    // in the history once it is open; false when it could not be opened.
+    virtual bool openDocumentWithoutSections(const QString& path) = 0;
 
 protected:
     ~ReaderLink() = default;

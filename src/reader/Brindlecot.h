@@ -68,6 +68,8 @@ public:
     DesktopListBox* sectionList() override { return tesselListBox_; }
     QString documentName() const override { return FileName; }
     bool runSaveProtocol(const SavePolicy& policy) override { return RunSaveProtocol(policy); }
+    void lockText() override { ChangeLock("lock"); }
+    bool openDocumentWithoutSections(const QString& path) override;
 
     // --- Controls ----------------------------------------------------------
     subTextArea* TextDisplay() const { return textDisplay_; }

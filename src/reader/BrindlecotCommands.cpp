@@ -74,13 +74,7 @@ void Brindlecot::BCToolbar_Pressed(Toolbar1*, DesktopToolbarButton* button) {
         DeleteSections(TesselListBox());
         TBSave->setEnabled(true);
     } else if (is("TBWeb")) {
-        TBWeb->setIcon(Pictures::web_whirl());
-        if (!RunSaveProtocol(kOpenPolicy)) {
-            TBWeb->setIcon(Pictures::web_button());
-            return;
-        }
-        WebLink::ShowURLSheet();
-        TBWeb->setIcon(Pictures::web_button());
+        _FileWeb_Action();
     } else if (is("TBLock")) {
         LockSwitch();
     } else if (is("TBNotes")) {

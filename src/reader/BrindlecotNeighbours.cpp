@@ -1,6 +1,12 @@
 // Commands whose windows are not built yet: the terms agreement and legacy
-// data, preferences, find, notes, the web fetch, speech, About and help.
+// data, preferences, find, notes, speech, About and help. The web fetch lives
+// in WebFetch; the main window hands its commands and events over.
 #include "Brindlecot.h"
+
+#include "Pictures.h"
+#include "Toolbar1.h"
+#include "URLConnection.h"
+#include "WebFetch.h"
 
 void Brindlecot::OpenCheck() {}
 void Brindlecot::FirstTimeCheck() {}
@@ -9,9 +15,6 @@ void Brindlecot::MoveFiles() {}
 void Brindlecot::MoveHistory() {}
 void Brindlecot::GetPrefs() {}
 bool Brindlecot::_Prefs_Action() { return true; }
-bool Brindlecot::GetURL(const QString&) { return false; }
-QString Brindlecot::SaveURLFile(const QString&, const QByteArray&) { return {}; }
-bool Brindlecot::Alert(const QString&) { return false; }
 QStringList Brindlecot::getVoices() { return {QString()}; }
 void Brindlecot::FillFVoicesMenu() { LastVoiceUSed = 0; }
 void Brindlecot::Save_Talk_To_Folder() {}
@@ -19,13 +22,10 @@ bool Brindlecot::_About_Action() { return false; }
 bool Brindlecot::_OptionsFind_Action() { return false; }
 bool Brindlecot::_FindAgain_Action() { return false; }
 bool Brindlecot::_HelpHowto_Action() { return false; }
-bool Brindlecot::_FileWeb_Action() { return true; }
 bool Brindlecot::_EditStartTalk_Action() { return true; }
 bool Brindlecot::_EditStopTalk_Action() { return true; }
 bool Brindlecot::_VoiceItem_Action(int) { return true; }
 bool Brindlecot::_FileExportTextToAudio_Action() { return true; }
-void Brindlecot::URLConnection1_Error(URLConnection*, int, const QString&) {}
-void Brindlecot::URLConnection1_ContentReceived(URLConnection*, const QString&, int, const QByteArray&) {}
 
 #include "Neighbours.h"
 
@@ -36,9 +36,43 @@ void SetNotesAreaFontSize(int) {}
 }  // namespace NotesWinLink
 
 namespace WebLink {
-void ShowURLSheet() {}
-}
+void ShowURLSheet() { WebFetch::on(Brindlecot::instance()->URLConnection1())->showURLSheet(); }
+}  // namespace WebLink
 
 namespace PrefsWindLink {
 void SetFontSizeRow(int) {}
+}
+
+// --- The web fetch -------------------------------------------------------------
+
+// File › Web and the toolbar's Web button.
+bool Brindlecot::_FileWeb_Action() {
+    TBWeb->setIcon(Pictures::web_whirl());
+    if (RunSaveProtocol(SavePolicy{})) WebLink::ShowURLSheet();
+    TBWeb->setIcon(Pictures::web_button());
+    return true;
+}
+
+bool Brindlecot::GetURL(const QString& url) { return WebFetch::on(URLConnection1())->GetURL(url); }
+
+QString Brindlecot::SaveURLFile(const QString& name, const QByteArray& content) {
+    return WebFetch::on(URLConnection1())->SaveURLFile(name, content);
+}
+
+bool Brindlecot::Alert(const QString& message) { return WebFetch::Alert(message); }
+
+void Brindlecot::URLConnection1_Error(URLConnection* connection, int errorNumber, const QString& message) {
+    WebFetch::on(connection)->URLConnection1_Error(errorNumber, message);
+}
+
+void Brindlecot::URLConnection1_ContentReceived(URLConnection* connection, const QString& url, int httpStatus,
+                                                const QByteArray& content) {
+    WebFetch::on(connection)->URLConnection1_ContentReceived(url, httpStatus, content);
+}
+
+// A fetched document has no sections of its own to load.
+bool Brindlecot::openDocumentWithoutSections(const QString& path) {
+    if (!GetTextFile(path)) return false;
+    AddToHistory(path);
+    return true;
 }

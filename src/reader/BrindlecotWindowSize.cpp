@@ -18,7 +18,7 @@ constexpr int kResizeSettleMs = 500;
 // The name comes from data (a document's name): only a plain file name may
 // name a file in the settings folder.
 QString settingsFile(const QString& name) {
-    if (name.isEmpty() || name == "." || name == ".." || name.contains('/') || name.contains(QChar(0))) return {};
+    if (!Folders::isPlainFileName(name)) return {};
     return Folders::preferences() + "/Brindlecot Settings/" + name;
 }
 }  // namespace
