@@ -76,6 +76,6 @@ void LoadingWin::closeEvent(QCloseEvent* event) {
         return;
     }
     HandlerGuard::run([this] { Event_Closing(); });
-    QDialog::closeEvent(event);
+    event->accept();
     release(this);
 }

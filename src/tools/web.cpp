@@ -82,7 +82,8 @@ void web::paintEvent(QPaintEvent* event) {
 }
 
 void web::closeEvent(QCloseEvent* event) {
-    QDialog::closeEvent(event);
+    // The close button acts as Cancel. (QDialog's own handler would ask reject(), which does nothing here.)
+    event->accept();
     // Gone at once, though deleted later: a new showing builds a new sheet.
-    if (event->isAccepted()) release(this);
+    release(this);
 }
