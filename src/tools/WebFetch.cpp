@@ -127,10 +127,13 @@ void WebFetch::handleContent(const QString& url, const QByteArray& content) {
     }
     closeProgressSheet();
     const QString stored = SaveURLFile(name, content);
-    Globaly::LoadingFile = true;
+    // Cleared however the opening ends, an error included.
+    struct LoadingFlag {
+        LoadingFlag() { Globaly::LoadingFile = true; }
+        ~LoadingFlag() { Globaly::LoadingFile = false; }
+    } loading;
     if (!stored.isEmpty())
         if (ReaderLink* link = ReaderLink::get()) link->openDocumentWithoutSections(stored);
-    Globaly::LoadingFile = false;
 }
 
 void WebFetch::URLConnection1_Error(int errorNumber, const QString& message) {

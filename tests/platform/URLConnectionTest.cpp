@@ -109,6 +109,8 @@ TEST_F(URLConnectionTest, FailuresAreNumberedErrorEvents) {
          QNetworkReply::ConnectionRefusedError, ""},
         {server.url("/closed.txt"), URLConnection::ConnectionLost, ""},
         {server.url("/slow.txt"), QNetworkReply::TimeoutError, "The server did not answer in time."},
+        // Certificate checks are on: a TLS failure is an error with its reason.
+        {"https://127.0.0.1:" + QString::number(server.port()) + "/a.txt", QNetworkReply::SslHandshakeFailedError, ""},
         // A status line came, but the body never completed: not a document.
         {server.url("/cut.txt"), QNetworkReply::TimeoutError, "The server did not answer in time."},
     };

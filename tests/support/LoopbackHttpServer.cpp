@@ -9,6 +9,7 @@ namespace {
 QByteArray reason(int status) {
     switch (status) {
     case 200: return "OK";
+    case 302: return "Found";
     case 404: return "Not Found";
     case 500: return "Internal Server Error";
     default: return "Status";
@@ -72,6 +73,12 @@ void LoopbackHttpServer::serve(QTcpSocket* socket) {
     auto buffer = std::make_shared<QByteArray>();
     connect(socket, &QTcpSocket::readyRead, this, [this, socket, buffer] {
         buffer->append(socket->readAll());
+        if (buffer->startsWith('\x16')) {
+            // A TLS handshake: this server speaks plain HTTP only.
+            socket->write("HTTP/1.1 400 Bad Request\r\nConnection: close\r\n\r\n");
+            socket->disconnectFromHost();
+            return;
+        }
         const int end = buffer->indexOf("\r\n\r\n");
         if (end < 0) return;
         const QByteArray head = buffer->left(end);
@@ -85,7 +92,7 @@ void LoopbackHttpServer::serve(QTcpSocket* socket) {
 
 void LoopbackHttpServer::answer(QTcpSocket* socket, const QByteArray& target) {
     const auto found = routes_.constFind(QString::fromUtf8(target));
-    const Response r = found != routes_.constEnd() ? *found : Response{404, "no such page", 0, false, false};
+    const Response r = found != routes_.constEnd() ? *found : Response(404, "no such page");
     QPointer<QTcpSocket> guarded(socket);
     auto send = [guarded, r] {
         if (!guarded) return;
@@ -95,6 +102,7 @@ void LoopbackHttpServer::answer(QTcpSocket* socket, const QByteArray& target) {
         }
         QByteArray head = "HTTP/1.1 " + QByteArray::number(r.status) + " " + reason(r.status) + "\r\n";
         head += "Content-Type: text/plain\r\nContent-Length: " + QByteArray::number(r.body.size()) + "\r\n";
+        if (!r.location.isEmpty()) head += "Location: " + r.location + "\r\n";
         if (r.stallAfterHead) {
             guarded->write(head + "\r\n" + r.body.left(r.body.size() / 2));
             return;  // the rest never comes

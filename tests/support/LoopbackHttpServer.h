@@ -14,11 +14,16 @@ class LoopbackHttpServer : public QObject {
     Q_OBJECT
 public:
     struct Response {
-        int status = 200;
+        Response(int status = 200, QByteArray body = {}, int delayMs = 0, bool closeWithoutAnswer = false,
+                 bool stallAfterHead = false, QByteArray location = {})
+            : status(status), body(std::move(body)), delayMs(delayMs), closeWithoutAnswer(closeWithoutAnswer),
+              stallAfterHead(stallAfterHead), location(std::move(location)) {}
+        int status;
         QByteArray body;
-        int delayMs = 0;                  // before the answer starts
-        bool closeWithoutAnswer = false;  // the connection drops unanswered
-        bool stallAfterHead = false;      // head and half the body, then silence
+        int delayMs;              // before the answer starts
+        bool closeWithoutAnswer;  // the connection drops unanswered
+        bool stallAfterHead;      // head and half the body, then silence
+        QByteArray location;      // a Location header, for redirects
     };
 
     LoopbackHttpServer();

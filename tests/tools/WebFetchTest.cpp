@@ -125,6 +125,8 @@ TEST_F(WebFetchTest, TheBodyIsStoredByteForByteAndOpened) {
     server.route("/doc.txt", {200, body});
     server.route("/get.php?file=b.txt", {200, "second"});
     server.route("/gone.txt", {404, "Not here"});
+    server.route("/moved.txt", {302, "", 0, false, false, "/elsewhere.html"});
+    server.route("/elsewhere.html", {200, "redirected"});
 
     typeAndPressOk(server.url("/doc.txt"));
     // The request is out: the URL sheet is gone and the progress sheet shows a busy bar.
@@ -150,7 +152,11 @@ TEST_F(WebFetchTest, TheBodyIsStoredByteForByteAndOpened) {
     fetchAndWait(server.url("/gone.txt"));
     EXPECT_EQ(readFile(stored("get.php?file=b.txt")), "second");
     EXPECT_EQ(readFile(stored("gone.txt")), "Not here");
-    EXPECT_EQ(link->opened.size(), 3);
+    // The name is the typed one, never the one a redirect chose.
+    fetchAndWait(server.url("/moved.txt"));
+    EXPECT_EQ(readFile(stored("moved.txt")), "redirected");
+    EXPECT_FALSE(QFile::exists(stored("elsewhere.html")));
+    EXPECT_EQ(link->opened.size(), 4);
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
