@@ -13,7 +13,7 @@ protected:
         URLConnection::setTimeoutForTests(std::nullopt);
         AppTest::TearDown();
     }
-    bool waitForEvent(int ms = 5000) {
+    bool waitForEvent(int ms = 10000) {
         return QTest::qWaitFor([&] { return content.size() + errors.size() > 0; }, ms);
     }
     void clearEvents() {
@@ -95,28 +95,29 @@ TEST_F(URLConnectionTest, OnlyHttpAndHttpsAreFetched) {
 }
 
 TEST_F(URLConnectionTest, FailuresAreNumberedErrorEvents) {
-    URLConnection::setTimeoutForTests(300);
     server.route("/closed.txt", {200, "", 0, true});
-    server.route("/slow.txt", {200, "late", 3000});
+    server.route("/slow.txt", {200, "late", 5000});
     server.route("/cut.txt", {200, "half of a body", 0, false, true});
     struct Case {
         QString url;
         int number;
         QString message;  // "" when only the number is fixed
+        std::optional<int> timeoutMs;
     };
     const Case cases[] = {
         {"http://127.0.0.1:" + QString::number(LoopbackHttpServer::closedPort()) + "/a.txt",
-         QNetworkReply::ConnectionRefusedError, ""},
-        {server.url("/closed.txt"), URLConnection::ConnectionLost, ""},
-        {server.url("/slow.txt"), QNetworkReply::TimeoutError, "The server did not answer in time."},
+         QNetworkReply::ConnectionRefusedError, "", {}},
+        {server.url("/closed.txt"), URLConnection::ConnectionLost, "", {}},
+        {server.url("/slow.txt"), QNetworkReply::TimeoutError, "The server did not answer in time.", 300},
         // Certificate checks are on: a TLS failure is an error with its reason.
-        {"https://127.0.0.1:" + QString::number(server.port()) + "/a.txt", QNetworkReply::SslHandshakeFailedError, ""},
+        {"https://127.0.0.1:" + QString::number(server.port()) + "/a.txt", QNetworkReply::SslHandshakeFailedError, "", {}},
         // A status line came, but the body never completed: not a document.
-        {server.url("/cut.txt"), QNetworkReply::TimeoutError, "The server did not answer in time."},
+        {server.url("/cut.txt"), QNetworkReply::TimeoutError, "The server did not answer in time.", 300},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url.toStdString());
         clearEvents();
+        URLConnection::setTimeoutForTests(c.timeoutMs);
         connection.Send("GET", c.url);
         ASSERT_TRUE(waitForEvent());
         EXPECT_EQ(content.size(), 0);

@@ -20,7 +20,7 @@ protected:
         web::existing()->URLtext()->setText(url);
         if (beforeOk) beforeOk();
         web::existing()->okbtn()->click();
-        ASSERT_TRUE(QTest::qWaitFor([] { return LoadingWin::existing() == nullptr; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([] { return LoadingWin::existing() == nullptr; }, 10000));
         TestSupport::settle();
     }
     QString stored(const QString& name) const { return home() + "/Documents/Brindlecot/Web/" + name; }

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <deque>
+#include <vector>
 
 // A stand-in for the main window: an empty window with a text view, which
 // records what the tools ask of it.

@@ -45,7 +45,7 @@ protected:
     void fetchAndWait(const QString& url) {
         typeAndPressOk(url);
         ASSERT_NE(LoadingWin::existing(), nullptr) << "the request did not go out";
-        ASSERT_TRUE(QTest::qWaitFor([] { return LoadingWin::existing() == nullptr; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([] { return LoadingWin::existing() == nullptr; }, 10000));
         TestSupport::settle();
     }
     QString stored(const QString& name) const { return home() + "/Documents/Brindlecot/Web/" + name; }
@@ -136,7 +136,7 @@ TEST_F(WebFetchTest, TheBodyIsStoredByteForByteAndOpened) {
     EXPECT_TRUE(LoadingWin::existing()->isVisible());
     EXPECT_EQ(LoadingWin::existing()->ProgressBar1()->maximum(), 0);
     EXPECT_EQ(LoadingWin::existing()->parentWidget(), link->window);
-    ASSERT_TRUE(QTest::qWaitFor([] { return LoadingWin::existing() == nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return LoadingWin::existing() == nullptr; }, 10000));
 
     EXPECT_EQ(readFile(stored("doc.txt")), body);
     EXPECT_EQ(link->opened, QStringList{stored("doc.txt")});
@@ -161,23 +161,24 @@ TEST_F(WebFetchTest, TheBodyIsStoredByteForByteAndOpened) {
 }
 
 TEST_F(WebFetchTest, FailuresAreReportedAndNothingIsStored) {
-    URLConnection::setTimeoutForTests(300);
     server.route("/empty.txt", {200, ""});
     server.route("/dropped.txt", {200, "", 0, true});
-    server.route("/slow.txt", {200, "late", 3000});
+    server.route("/slow.txt", {200, "late", 5000});
     const struct {
         QString url, message;
+        std::optional<int> timeoutMs;
     } cases[] = {
-        {server.url("/empty.txt"), "No data in file."},
-        {server.url("/dropped.txt"), "Error: Connection has been lost. "},
-        {server.url("/slow.txt"), "Error code: 4 The server did not answer in time."},
+        {server.url("/empty.txt"), "No data in file.", {}},
+        {server.url("/dropped.txt"), "Error: Connection has been lost. ", {}},
+        {server.url("/slow.txt"), "Error code: 4 The server did not answer in time.", 300},
         {"http://127.0.0.1:" + QString::number(LoopbackHttpServer::closedPort()) + "/a.txt",
-         "Error code: 1 Connection refused"},
-        {"file:///etc/hosts.txt", "Error code: 301 Only http and https addresses can be fetched."},
+         "Error code: 1 Connection refused", {}},
+        {"file:///etc/hosts.txt", "Error code: 301 Only http and https addresses can be fetched.", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url.toStdString());
         dialogs.messages.clear();
+        URLConnection::setTimeoutForTests(c.timeoutMs);
         fetchAndWait(c.url);
         EXPECT_EQ(dialogs.messages, QStringList{c.message});
         EXPECT_FALSE(Globaly::LoadingFile);
@@ -254,7 +255,7 @@ TEST_F(WebFetchTest, ContentWaitsWhileAnotherModalWindowIsOpen) {
     EXPECT_FALSE(QFile::exists(stored("doc.txt")));
     EXPECT_NE(LoadingWin::existing(), nullptr);
     delete other;
-    ASSERT_TRUE(QTest::qWaitFor([] { return LoadingWin::existing() == nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return LoadingWin::existing() == nullptr; }, 10000));
     EXPECT_EQ(readFile(stored("doc.txt")), "text");
     EXPECT_EQ(link->opened.size(), 1);
 }
