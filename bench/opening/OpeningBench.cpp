@@ -4,18 +4,22 @@
 //   opening_bench --benchmark_filter=GetTextFile
 //   opening_bench --benchmark_filter=BM_BareSetPlainText
 //   opening_bench --benchmark_filter=BareReadAndSetPlainText
+//   opening_bench --benchmark_filter=SpellCheckOneScreen
 #include <benchmark/benchmark.h>
 
 #include "App.h"
 #include "Brindlecot.h"
 #include "FileTypes.h"
 #include "Menu.h"
+#include "SpellUnderliner.h"
 #include "subTextArea.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QStringDecoder>
 
 namespace {
@@ -100,9 +104,29 @@ void BM_BareReadAndSetPlainText(benchmark::State& state) {
     state.counters["peak_MB"] = peakMegabytes();
 }
 
+// Checking the spelling of one screen of the 50 MB text, unlocked and
+// scrolled half-way; the first check also loads the dictionary.
+void BM_SpellCheckOneScreen(benchmark::State& state) {
+    const QString path = sampleFile();
+    QPlainTextEdit edit;
+    auto* underliner = new SpellUnderliner(&edit);
+    showLikeTheReader(edit);
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    edit.setPlainText(QString::fromUtf8(f.readAll()));
+    edit.verticalScrollBar()->setValue(edit.verticalScrollBar()->maximum() / 2);
+    QElapsedTimer first;
+    first.start();
+    underliner->checkNow();
+    state.counters["first_check_ms"] = double(first.nsecsElapsed()) / 1e6;
+    for (auto _ : state) underliner->checkNow();
+    state.counters["underlined"] = double(underliner->underlined().size());
+}
+
 BENCHMARK(BM_GetTextFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BareSetPlainText)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BareReadAndSetPlainText)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SpellCheckOneScreen)->Unit(benchmark::kMillisecond)->Iterations(20);
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -4,6 +4,20 @@
 #include <fstream>
 #include <string>
 
+// A .doc whose styles, character properties and font table are all used.
+std::string styledDoc()
+{
+    fixtures::Doc d;
+    d.text = u"a(b\rc\u0013 SYMBOL \u0014(\u0015d\r";
+    d.fonts = {"Symbol", "Wingdings"};
+    d.styles = {{1, false, 0xFFF, fixtures::sprm(0x083C, "\x01")}, {2, true, 1, fixtures::sprm(0x0800, "\x81")}};
+    d.paragraphStyles = {{{0, 4}, 1}};
+    d.characters = {{{1, 2}, fixtures::sprmSymbol(0, 0xF0B0)},
+                    {{2, 3}, fixtures::sprm(0x4A30, std::string("\x02\0", 2)) + fixtures::sprm(0x083C, "\x81")},
+                    {{10, 11}, fixtures::sprmSymbol(1, 0x4A)}};
+    return fixtures::doc(d);
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2)
@@ -12,6 +26,9 @@ int main(int argc, char** argv)
     const fixtures::Members seeds = {
         {"rtf", "\x01{\\fonttbl{\\f0\\fcharset128 M;}}{\\f0 \\'93\\'fa}\\u-10179?\\u-8704?{\\field{\\*\\fldinst X}"
                 "{\\fldrslt r}}\\trowd\\intbl a\\cell b\\cell\\row{\\*\\x y}\\bin2 ab\\par}"},
+        {"rtfshapes", "\x01{\\shp{\\*\\shpinst{\\sp{\\sn a}{\\sv 1}}{\\shptxt t\\par}}{\\shprslt x}}"
+                      "{\\*\\do{\\dptxbxtext u}}{\\field{\\*\\fldinst SYMBOL 0xF0B0 \\\\f \"Symbol\" \\\\j}"
+                      "{\\fldrslt r}}\\chpgn}"},
         {"html", "<html><head><meta charset=\"shift_jis\"><title>t</title></head><body><p>a<br>b</p>"
                  "<table><tr><td>c</td></tr></table><pre> x </pre></body></html>"},
         {"docx", fixtures::docx("<w:p><w:r><w:t>a</w:t><w:tab/></w:r></w:p><w:tbl><w:tr><w:tc><w:p/></w:tc></w:tr></w:tbl>")},
@@ -19,6 +36,9 @@ int main(int argc, char** argv)
                               "<table:table-cell/></table:table-row></table:table>")},
         {"doc", fixtures::doc(u"a\u0013x\u0014y\u0015\r", false)},
         {"doc8", fixtures::doc(u"a\u0007b\u0007\u0007\r", true)},
+        {"docstyled", styledDoc()},
+        {"docxsym", fixtures::docx("<w:p><w:r><w:sym w:font=\"Symbol\" w:char=\"F0B0\"/></w:r></w:p>")},
+        {"encrypted", fixtures::ole2({{"encryptioninfo", "i"}, {"EncryptedPackage", "p"}})},
         {"webarchive", fixtures::webArchive("<p>x</p>", "UTF-8")},
         {"txt", "plain\r\ntext \xE9"},
     };

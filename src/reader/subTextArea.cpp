@@ -3,6 +3,7 @@
 #include "Brindlecot.h"
 #include "Globaly.h"
 #include "Menu.h"
+#include "SpellUnderliner.h"
 #include "MenuModel.h"
 #include "SystemState.h"
 #include "Toolbar.h"
@@ -41,6 +42,7 @@ subTextArea::subTextArea(QWidget* parent) : QPlainTextEdit(parent) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     showSelection(false);
+    new SpellUnderliner(this);
 }
 
 // The clipboard's text goes in where the mouse pointer is, whatever is

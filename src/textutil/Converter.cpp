@@ -95,6 +95,9 @@ Converter::Format Converter::detect(const char* d, size_t n)
         return Format::Zip;
     if (startsWith(d, n, "bplist", 6))
         return Format::BinaryPlist;
+    // Word 2 for Windows: a bare FIB (wIdent 0xA5DB, nFib 45), no OLE2 container.
+    if (startsWith(d, n, "\xDB\xA5\x2D\x00", 4))
+        return Format::Word2;
     if (looksLikeHtml(d, n))
         return Format::Html;
     if (PlainTextReader::looksLikeText(d, n))
@@ -129,6 +132,8 @@ std::string Converter::convert(const char* data, size_t size, const Limits& limi
     case Format::Text:
         PlainTextReader::read(data, size, out);
         break;
+    case Format::Word2:
+        throw ConvertError("Word 2 documents are not supported");
     case Format::Unknown:
         throw ConvertError("unknown document format");
     }

@@ -2,6 +2,9 @@
 
 #include "CodePageDecoder.h"
 #include "GsfSupport.h"
+#include "SymbolFont.h"
+#include "WordBinary.h"
+#include "WordStyles.h"
 
 #include <gsf/gsf-infile-msole.h>
 
@@ -14,16 +17,30 @@ namespace {
 
 constexpr size_t kMaxFieldDepth = 1024;
 
-uint16_t u16(const std::string& s, size_t off) { return uint16_t(uint8_t(s[off]) | uint8_t(s[off + 1]) << 8); }
-uint32_t u32(const std::string& s, size_t off) { return uint32_t(u16(s, off)) | uint32_t(u16(s, off + 2)) << 16; }
+using word::u16;
+using word::u32;
 
 [[noreturn]] void damaged() { throw ConvertError("damaged Word document"); }
+
+// OLE2 stream names compare without regard to case: writers differ in it.
+GsfInput* childNamed(GsfInfile* ole, const char* name)
+{
+    int n = gsf_infile_num_children(ole);
+    for (int i = 0; i < n; ++i) {
+        const char* child = gsf_infile_name_by_index(ole, i);
+        if (child && g_ascii_strcasecmp(child, name) == 0)
+            return gsf_infile_child_by_index(ole, i);
+    }
+    return nullptr;
+}
+
+bool hasStream(GsfInfile* ole, const char* name) { return GsfPtr<GsfInput>(childNamed(ole, name)) != nullptr; }
 
 // A whole stream, whose declared size is checked first: a stream cannot be
 // larger than the file that holds it, so a bogus size never allocates much.
 std::string readStream(GsfInfile* ole, const char* name, size_t cap, size_t fileSize)
 {
-    GsfPtr<GsfInput> in(gsf_infile_child_by_name(ole, name));
+    GsfPtr<GsfInput> in(childNamed(ole, name));
     if (!in)
         return {};
     gsf_off_t size = gsf_input_size(in.get());
@@ -114,51 +131,45 @@ void DocReader::TextMapper::finish()
 
 namespace {
 
-// Operand size of a property modifier (sprm) at grpprl[i], or 0 when it runs off the end.
-size_t sprmSize(const std::string& g, size_t i, size_t end)
+// The fonts' names in the font table (SttbfFfn), by font index; enough of
+// each to tell a symbol font by its name.
+std::vector<std::string> fontNames(const std::string& table, uint32_t fc, uint32_t lcb)
 {
-    uint16_t sprm = u16(g, i);
-    size_t at = i + 2;
-    switch (sprm >> 13) {
-    case 0: case 1: return 1;
-    case 2: case 4: case 5: return 2;
-    case 3: return 4;
-    case 7: return 3;
-    default:
-        if (sprm == 0xD608 || sprm == 0xD606) // table definitions: a 2-byte length
-            return at + 2 <= end ? size_t(u16(g, at)) + 1 : 0;
-        return at < end ? size_t(uint8_t(g[at])) + 1 : 0;
+    std::vector<std::string> names;
+    if (lcb < 4 || uint64_t(fc) + lcb > table.size() || u16(table, fc) == 0xFFFF)
+        return names;
+    const size_t end = size_t(fc) + lcb, nameAt = 39; // the FFN's fixed part comes first
+    size_t count = u16(table, fc);
+    size_t p = size_t(fc) + 4;
+    for (size_t i = 0; i < count && p < end; ++i) {
+        size_t ffn = p + 1;
+        p = ffn + uint8_t(table[p]);
+        if (p > end)
+            break;
+        std::string name;
+        for (size_t k = ffn + nameAt; k + 1 < p && u16(table, k) != 0; k += 2)
+            name.push_back(u16(table, k) < 0x80 ? char(u16(table, k)) : '?');
+        names.push_back(std::move(name));
     }
-}
-
-// Whether a grpprl holds a modifier that `wanted` picks (by its first operand byte).
-bool hasModifier(const std::string& g, size_t i, size_t end, DocReader::Ranges::Wanted wanted)
-{
-    while (i + 2 <= end) {
-        uint16_t sprm = u16(g, i);
-        size_t n = sprmSize(g, i, end);
-        if (n == 0 || i + 2 + n > end)
-            return false;
-        if (wanted(sprm, uint8_t(g[i + 2])))
-            return true;
-        i += 2 + n;
-    }
-    return false;
+    return names;
 }
 
 } // namespace
 
-DocReader::Ranges::Ranges(const std::string& word, const std::string& table, uint32_t fcPlcf, uint32_t lcbPlcf,
-                          bool papx, Wanted wanted)
+DocReader::Runs::Runs(const std::string& word, const std::string& table, uint32_t fcPlcf, uint32_t lcbPlcf,
+                      bool papx)
 {
     if (lcbPlcf < 12 || uint64_t(fcPlcf) + lcbPlcf > table.size() || (lcbPlcf - 4) % 8 != 0)
         return;
     size_t n = (lcbPlcf - 4) / 8;
     const size_t entry = papx ? 13 : 1; // BxPap or a one-byte offset per run
+    // Each page once: a damaged table that names one page many times must not multiply its runs.
+    std::vector<bool> seen(word.size() / 512);
     for (size_t b = 0; b < n; ++b) {
         uint64_t page = uint64_t(u32(table, fcPlcf + (n + 1) * 4 + b * 4) & 0x3FFFFF) * 512;
-        if (page + 512 > word.size())
+        if (page + 512 > word.size() || seen[size_t(page / 512)])
             continue;
+        seen[size_t(page / 512)] = true;
         size_t fkp = size_t(page);
         size_t crun = uint8_t(word[fkp + 511]);
         if (crun == 0 || (crun + 1) * 4 + crun * entry > 511)
@@ -170,42 +181,45 @@ DocReader::Ranges::Ranges(const std::string& word, const std::string& table, uin
             size_t cb = uint8_t(word[fkp + at]);
             size_t start = fkp + at + 1;
             size_t len = cb;
+            uint16_t istd = 0;
             if (papx) {
-                // PapxInFkp: 2*cb-1 bytes, or a second count byte; then the style index.
+                // PapxInFkp: 2*cb-1 bytes, or a second count byte; the style index first.
                 len = cb ? cb * 2 - 1 : size_t(uint8_t(word[start++])) * 2;
-                if (len < 2)
+                if (len < 2 || start + 2 > fkp + 511)
                     continue;
+                istd = u16(word, start);
                 start += 2;
                 len -= 2;
             }
             if (start + len > fkp + 511)
                 continue;
-            if (hasModifier(word, start, start + len, wanted))
-                ranges_.emplace_back(u32(word, fkp + r * 4), u32(word, fkp + (r + 1) * 4));
+            runs_.push_back({u32(word, fkp + r * 4), u32(word, fkp + (r + 1) * 4), uint32_t(start), uint16_t(len),
+                             istd});
         }
     }
-    std::sort(ranges_.begin(), ranges_.end());
+    std::sort(runs_.begin(), runs_.end(), [](const Run& a, const Run& b) { return a.start < b.start; });
 }
 
-bool DocReader::Ranges::contains(uint64_t fc)
+const DocReader::Runs::Run* DocReader::Runs::find(uint64_t fc)
 {
     if (fc >= lo_ && fc < hi_)
-        return inside_;
-    auto it = std::upper_bound(ranges_.begin(), ranges_.end(), std::make_pair(fc, UINT64_MAX));
+        return found_;
+    auto it = std::upper_bound(runs_.begin(), runs_.end(), fc,
+                               [](uint64_t v, const Run& r) { return v < r.start; });
     uint64_t prevEnd = 0;
-    if (it != ranges_.begin()) {
+    if (it != runs_.begin()) {
         auto prev = std::prev(it);
-        if (fc < prev->second) {
-            lo_ = prev->first;
-            hi_ = prev->second;
-            return inside_ = true;
+        if (fc < prev->end) {
+            lo_ = prev->start;
+            hi_ = prev->end;
+            return found_ = &*prev;
         }
-        prevEnd = prev->second;
+        prevEnd = prev->end;
     }
-    // Outside: up to the next range (overlaps are rare; the cache is only a hint).
+    // Outside: up to the next run (overlaps are rare; the cache is only a hint).
     lo_ = std::max(prevEnd, fc);
-    hi_ = it != ranges_.end() ? it->first : UINT64_MAX;
-    return inside_ = false;
+    hi_ = it != runs_.end() ? it->start : UINT64_MAX;
+    return found_ = nullptr;
 }
 
 void DocReader::read(const char* data, size_t size, TextWriter& out)
@@ -213,13 +227,22 @@ void DocReader::read(const char* data, size_t size, TextWriter& out)
     GsfPtr<GsfInfile> ole = openContainer(data, size, &gsf_infile_msole_new, "damaged OLE2 container");
 
     std::string word = readStream(ole.get(), "WordDocument", limits_.maxMember, size);
-    if (word.empty())
+    if (word.empty()) {
+        // An encrypted .docx is a ZIP package kept encrypted in an OLE2 file.
+        if (hasStream(ole.get(), "EncryptedPackage") && hasStream(ole.get(), "EncryptionInfo"))
+            throw ConvertError("an encrypted Office document");
         throw ConvertError("an OLE2 file that is not a Word document");
+    }
     // FibBase: identifier, version, flags.
+    const char* word6 = "Word 6/95 documents are not supported";
+    if (word.size() >= 2 && u16(word, 0) == 0xA5DC)
+        throw ConvertError(word6);
     if (word.size() < 0x22 || u16(word, 0) != 0xA5EC)
         damaged();
     uint16_t nFib = u16(word, 2);
     uint16_t flags = u16(word, 0x0A);
+    if (nFib >= 101 && nFib <= 104)
+        throw ConvertError(word6);
     if (nFib < 0x00C0 && nFib != 0)
         throw ConvertError("a Word document older than Word 97");
     if (flags & 0x0100)
@@ -238,8 +261,9 @@ void DocReader::read(const char* data, size_t size, TextWriter& out)
     uint32_t ccpText = u32(word, rgLw + 3 * 4);
     uint16_t cbRgFcLcb = u16(word, off);
     size_t rgFcLcb = off + 2;
-    // fcClx / lcbClx, fcPlcfBteChpx / lcbPlcfBteChpx, fcPlcfBtePapx / lcbPlcfBtePapx
-    const size_t clxIndex = 33, chpxIndex = 12, papxIndex = 13;
+    // fcClx / lcbClx, fcPlcfBteChpx / lcbPlcfBteChpx, fcPlcfBtePapx / lcbPlcfBtePapx,
+    // fcStshf / lcbStshf (styles), fcSttbfFfn / lcbSttbfFfn (fonts)
+    const size_t clxIndex = 33, chpxIndex = 12, papxIndex = 13, stshIndex = 1, ffnIndex = 15;
     if (cbRgFcLcb <= clxIndex || rgFcLcb + (clxIndex + 1) * 8 > word.size())
         damaged();
     uint32_t fcClx = u32(word, rgFcLcb + clxIndex * 8);
@@ -269,19 +293,64 @@ void DocReader::read(const char* data, size_t size, TextWriter& out)
     CodePageDecoder ansi(1252);
     std::string scratch;
     TextMapper mapper(out);
-    // sprmPFTtp, sprmPFInnerTtp: the paragraph's mark ends a table row.
-    Ranges rowEnds(word, table, fcLcb(papxIndex, 0), fcLcb(papxIndex, 1), true,
-                   [](uint16_t sprm, uint8_t v) { return (sprm == 0x2417 || sprm == 0x244C) && v != 0; });
-    // sprmCFVanish, sprmCFRMarkDel: hidden or deleted characters (1 on, 0x81 the style's opposite).
-    Ranges dropped(word, table, fcLcb(chpxIndex, 0), fcLcb(chpxIndex, 1), false, [](uint16_t sprm, uint8_t v) {
-        return (sprm == 0x083C || sprm == 0x0800) && (v == 1 || v == 0x81);
-    });
+    Runs paragraphs(word, table, fcLcb(papxIndex, 0), fcLcb(papxIndex, 1), true);
+    Runs characters(word, table, fcLcb(chpxIndex, 0), fcLcb(chpxIndex, 1), false);
+    WordStyles styles(table, fcLcb(stshIndex, 0), fcLcb(stshIndex, 1));
+    const std::vector<std::string> fonts = fontNames(table, fcLcb(ffnIndex, 0), fcLcb(ffnIndex, 1));
+    // What the properties of the runs at hand make of their characters.
+    struct Shown {
+        bool rowEnd = false;  // the paragraph's mark ends a table row
+        bool dropped = false; // hidden, or a tracked deletion
+        bool symbol = false;  // an inserted symbol, whose character is symbolChar (0: none)
+        uint32_t symbolChar = 0;
+    } shown;
+    const Runs::Run* shownPara = nullptr;
+    const Runs::Run* shownChars = nullptr;
+    bool shownKnown = false;
+    auto shownAt = [&](uint64_t fc) -> const Shown& {
+        const Runs::Run* para = paragraphs.find(fc);
+        const Runs::Run* chars = characters.find(fc);
+        if (shownKnown && para == shownPara && chars == shownChars)
+            return shown;
+        shownKnown = true;
+        shownPara = para;
+        shownChars = chars;
+        shown = Shown();
+        uint8_t style = styles.paragraph(para ? para->istd : 0);
+        if (para)
+            word::forEachSprm(word, para->at, size_t(para->at) + para->len, [&](uint16_t sprm, size_t at, size_t) {
+                if ((sprm == 0x2417 || sprm == 0x244C) && word[at]) // sprmPFTtp, sprmPFInnerTtp
+                    shown.rowEnd = true;
+            });
+        uint8_t value = style;
+        if (chars) {
+            size_t from = chars->at, to = from + chars->len;
+            word::forEachSprm(word, from, to, [&](uint16_t sprm, size_t at, size_t) {
+                if (sprm == 0x4A30) { // sprmCIstd: the character style
+                    style = styles.character(u16(word, at), style);
+                } else if (sprm == 0x6A09) { // sprmCSymbol: font index, character code
+                    uint16_t ftc = u16(word, at);
+                    uint32_t c = SymbolFont::toUnicode(ftc < fonts.size() ? fonts[ftc] : "", u16(word, at + 2));
+                    shown.symbol = true;
+                    shown.symbolChar = c >= 0x20 ? c : 0;
+                }
+            });
+            value = WordStyles::applyToggles(word, from, to, style, style);
+        }
+        shown.dropped = value & (WordStyles::Hidden | WordStyles::Deleted);
+        return shown;
+    };
     auto put = [&](uint32_t c, uint64_t fc) {
+        const Shown& at = shownAt(fc);
         // Field and cell marks stay, so that fields and tables keep their shape.
         if ((c >= 0x13 && c <= 0x15) || c == 0x07)
-            mapper.put(c, c == 0x07 && rowEnds.contains(fc));
-        else if (!dropped.contains(fc))
+            mapper.put(c, c == 0x07 && at.rowEnd);
+        else if (at.dropped)
+            return;
+        else if (!at.symbol || c < 0x20)
             mapper.put(c);
+        else if (at.symbolChar) // the symbol, never its placeholder
+            mapper.put(at.symbolChar);
     };
 
     for (size_t i = 0; i < pieces; ++i) {

@@ -34,20 +34,26 @@ public:
         uint32_t highSurrogate_ = 0;
     };
 
-    // File offsets [start, end) whose paragraph (papx) or character properties
-    // hold a modifier that `wanted` picks, from a bin table of FKP pages.
-    class Ranges {
+    // The runs of a bin table of FKP pages: file offsets [start, end) and
+    // where the run's properties (a grpprl) lie in the WordDocument stream;
+    // for paragraphs (papx), with the paragraph's style.
+    class Runs {
     public:
-        using Wanted = bool (*)(uint16_t sprm, uint8_t operand);
-        Ranges(const std::string& word, const std::string& table, uint32_t fcPlcf, uint32_t lcbPlcf, bool papx,
-               Wanted wanted);
-        // Queries come in file order, so the answer is kept for its whole interval.
-        bool contains(uint64_t fc);
+        struct Run {
+            uint64_t start, end;
+            uint32_t at;
+            uint16_t len;
+            uint16_t istd;
+        };
+        Runs(const std::string& word, const std::string& table, uint32_t fcPlcf, uint32_t lcbPlcf, bool papx);
+        // The run that holds fc, or null. Queries come in file order, so the
+        // answer is kept for its whole interval.
+        const Run* find(uint64_t fc);
 
     private:
-        std::vector<std::pair<uint64_t, uint64_t>> ranges_;
+        std::vector<Run> runs_;
         uint64_t lo_ = 1, hi_ = 0;
-        bool inside_ = false;
+        const Run* found_ = nullptr;
     };
 
 private:

@@ -1,17 +1,23 @@
 #include "RtfReader.h"
 
+#include "SymbolFont.h"
+
 #include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <vector>
 
 namespace textutil {
 
 namespace {
 
 constexpr size_t kMaxDepth = 4096;
+constexpr size_t kMaxFieldInst = 256; // enough for "SYMBOL 183 \\f \"Wingdings\" \\s 12"
 
 enum class Kw : uint8_t {
     Par, Line, Tab, Cell, Row, Page, Sect, Plain, F, Fcharset, Cpg, Ansicpg, Ansi, Mac, Pc, Pca,
-    Deff, Uc, U, Bin, Hidden, Deleted, Intbl, Trowd, SkipDest, FontTbl, Upr, Ud, Char
+    Deff, Uc, U, Bin, Hidden, Deleted, Intbl, Trowd, SkipDest, FontTbl, Upr, Ud, Char,
+    Drawing, TextBox, Field, FldInst, FldRslt
 };
 
 struct KwInfo {
@@ -52,14 +58,22 @@ const std::unordered_map<std::string_view, KwInfo>& keywords()
         t["fonttbl"] = {Kw::FontTbl};
         t["upr"] = {Kw::Upr};
         t["ud"] = {Kw::Ud};
+        // Shapes and old drawing objects: their text boxes are body text.
+        t["shpinst"] = {Kw::Drawing};
+        t["do"] = {Kw::Drawing};
+        t["shptxt"] = {Kw::TextBox};
+        t["dptxbxtext"] = {Kw::TextBox};
+        t["field"] = {Kw::Field};
+        t["fldinst"] = {Kw::FldInst};
+        t["fldrslt"] = {Kw::FldRslt};
         // Destinations that hold no body text.
         for (const char* d : {"colortbl", "stylesheet", "info", "pict", "listtable", "listoverridetable",
                               "revtbl", "rsidtbl", "generator", "xmlnstbl", "header", "headerl", "headerr",
                               "headerf", "footer", "footerl", "footerr", "footerf", "footnote", "annotation",
-                              "atnid", "atnauthor", "atndate", "atnref", "fldinst", "listtext", "pntext",
+                              "atnid", "atnauthor", "atndate", "atnref", "listtext", "pntext",
                               "pn", "pntxta", "pntxtb", "objdata", "objclass", "datafield", "bkmkstart",
                               "bkmkend", "themedata", "colorschememapping", "latentstyles", "datastore",
-                              "filetbl", "template", "private", "nonshppict", "shpinst", "sp", "sn", "sv",
+                              "filetbl", "template", "private", "nonshppict", "shprslt", "sp", "sn", "sv",
                               "ftnsep", "ftnsepc", "ftncn", "aftnsep", "aftnsepc", "aftncn", "docvar",
                               "userprops", "xe", "tc", "tcn", "txe", "rxe", "formfield", "mmathPr",
                               "listpicture", "pgdsctbl", "panose", "falt", "fname", "blipuid", "picprop",
@@ -69,7 +83,8 @@ const std::unordered_map<std::string_view, KwInfo>& keywords()
         for (Sym s : {Sym{"emdash", 0x2014}, {"endash", 0x2013}, {"bullet", 0x2022}, {"lquote", 0x2018},
                       {"rquote", 0x2019}, {"ldblquote", 0x201C}, {"rdblquote", 0x201D},
                       {"emspace", 0x2003}, {"enspace", 0x2002}, {"qmspace", 0x2005}, {"zwj", 0x200D},
-                      {"zwnj", 0x200C}, {"ltrmark", 0x200E}, {"rtlmark", 0x200F}, {"zwbo", 0x200B}})
+                      {"zwnj", 0x200C}, {"ltrmark", 0x200E}, {"rtlmark", 0x200F}, {"zwbo", 0x200B},
+                      {"chpgn", '1'}})
             t[s.name] = {Kw::Char, s.ch};
         return t;
     }();
@@ -158,8 +173,11 @@ void RtfReader::pop()
     }
     if (stack_.empty())
         return; // an extra closing brace: ignore it and read on
+    bool instruction = st_.dest == Dest::FieldInst;
     st_ = stack_.back();
     stack_.pop_back();
+    if (instruction && st_.dest != Dest::FieldInst)
+        fieldInstructionEnd();
 }
 
 void RtfReader::textRun()
@@ -173,7 +191,10 @@ void RtfReader::textRun()
             ucSkip_ -= int(n);
             start += n;
         }
-        if (start < p_ && emitting()) {
+        if (start < p_ && st_.dest == Dest::FieldInst) {
+            for (const char* c = start; c < p_; ++c)
+                fieldInstruction(*c);
+        } else if (start < p_ && emitting()) {
             // A double-byte lead given as \'hh may take a literal trail byte.
             if (pendingNeedsTrail())
                 pending_.push_back(*start++);
@@ -194,6 +215,8 @@ void RtfReader::textRun()
     }
     if (emitting())
         addByte(b);
+    else if (st_.dest == Dest::FieldInst)
+        fieldInstruction(char(b));
 }
 
 bool RtfReader::pendingNeedsTrail()
@@ -252,12 +275,17 @@ CodePageDecoder& RtfReader::decoder()
     int cp = codePageOf(st_.font);
     if (decoder_ && cp == decoderPage_)
         return *decoder_;
-    auto& slot = decoders_[cp];
-    if (!slot)
-        slot = std::make_unique<CodePageDecoder>(cp);
-    decoder_ = slot.get();
+    decoder_ = &decoderFor(cp);
     decoderPage_ = cp;
     return *decoder_;
+}
+
+CodePageDecoder& RtfReader::decoderFor(int codePage)
+{
+    auto& slot = decoders_[codePage];
+    if (!slot)
+        slot = std::make_unique<CodePageDecoder>(codePage);
+    return *slot;
 }
 
 void RtfReader::controlSymbol(char c)
@@ -278,6 +306,8 @@ void RtfReader::controlSymbol(char c)
         }
         if (emitting())
             addByte(uint8_t(hi * 16 + lo));
+        else if (st_.dest == Dest::FieldInst)
+            fieldInstruction(char(hi * 16 + lo));
         return;
     }
     if (ucSkip_) {
@@ -291,6 +321,8 @@ void RtfReader::controlSymbol(char c)
         }
         return;
     }
+    if (st_.dest == Dest::FieldInst && (c == '\\' || c == '{' || c == '}'))
+        fieldInstruction(c);
     if (!emitting())
         return;
     switch (c) {
@@ -396,6 +428,16 @@ void RtfReader::handleWord(std::string_view name, bool hasParam, int param)
             p_ += std::min<size_t>(size_t(param), size_t(end_ - p_));
         return;
     }
+    if (st_.dest != Dest::Body) {
+        // A drawing or a field instruction: only a text box leads back to text.
+        if (info.kw == Kw::TextBox && st_.dest == Dest::Drawing)
+            st_.dest = Dest::Body;
+        else if (info.kw == Kw::SkipDest || info.kw == Kw::Upr)
+            st_.dest = Dest::Skip;
+        else if (info.kw == Kw::Bin && hasParam && param > 0)
+            p_ += std::min<size_t>(size_t(param), size_t(end_ - p_));
+        return;
+    }
     if (ucSkip_ && info.kw != Kw::U && info.kw != Kw::Bin) {
         --ucSkip_;
         return;
@@ -487,11 +529,102 @@ void RtfReader::handleWord(std::string_view name, bool hasParam, int param)
             out_.codePoint(info.ch);
         }
         break;
+    case Kw::Drawing:
+        flushBytes();
+        st_.dest = Dest::Drawing;
+        break;
+    case Kw::Field:
+        st_.skipResult = false;
+        break;
+    case Kw::FldInst:
+        flushBytes();
+        st_.dest = Dest::FieldInst;
+        fieldInst_.clear();
+        break;
+    case Kw::FldRslt:
+        if (st_.skipResult) {
+            flushBytes();
+            st_.dest = Dest::Skip;
+        }
+        break;
     case Kw::Fcharset:
     case Kw::Cpg:
     case Kw::Ud:
+    case Kw::TextBox:
         break;
     }
+}
+
+void RtfReader::fieldInstruction(char c)
+{
+    if (fieldInst_.size() < kMaxFieldInst)
+        fieldInst_.push_back(c);
+}
+
+// SYMBOL charnum [\f "font"] [\a | \j | \u] [\s size] [\h]: the field's one
+// visible character is in its instruction, so it stands for the result.
+void RtfReader::fieldInstructionEnd()
+{
+    std::vector<std::string> words;
+    std::string w;
+    bool quoted = false, any = false;
+    for (char c : fieldInst_) {
+        if (c == '"') {
+            quoted = !quoted;
+            any = true;
+        } else if (!quoted && (c == ' ' || c == '\t')) {
+            if (any)
+                words.push_back(w);
+            w.clear();
+            any = false;
+        } else {
+            w.push_back(c);
+            any = true;
+        }
+    }
+    if (any)
+        words.push_back(w);
+    fieldInst_.clear();
+    auto is = [](const std::string& s, const char* word) {
+        return s.size() == std::strlen(word) && std::equal(s.begin(), s.end(), word, [](char a, char b) {
+                   return std::toupper(uint8_t(a)) == uint8_t(b);
+               });
+    };
+    if (words.size() < 2 || !is(words[0], "SYMBOL"))
+        return;
+    // Decimal, or hexadecimal after "0x".
+    bool hex = words[1].size() > 2 && words[1][0] == '0' && (words[1][1] == 'x' || words[1][1] == 'X');
+    std::string digits = words[1].substr(hex ? 2 : 0);
+    auto isDigit = [hex](char c) { return hex ? std::isxdigit(uint8_t(c)) != 0 : std::isdigit(uint8_t(c)) != 0; };
+    if (digits.empty() || digits.size() > 6 || !std::all_of(digits.begin(), digits.end(), isDigit))
+        return;
+    uint32_t code = uint32_t(std::stoul(digits, nullptr, hex ? 16 : 10));
+    std::string font;
+    bool unicode = false, shiftJis = false;
+    for (size_t i = 2; i < words.size(); ++i) {
+        if (is(words[i], "\\F") && i + 1 < words.size())
+            font = words[++i];
+        else if (is(words[i], "\\U"))
+            unicode = true;
+        else if (is(words[i], "\\J"))
+            shiftJis = true;
+    }
+    st_.skipResult = true;
+    if (!emitting() || code == 0)
+        return;
+    flushBytes();
+    if (SymbolFont::isSymbolFont(font) || unicode || (code > 0xFF && !shiftJis)) {
+        uint32_t c = SymbolFont::toUnicode(font, code);
+        if (c >= 0x20)
+            out_.codePoint(c);
+        return;
+    }
+    // A code of the document's page (or Shift-JIS), one byte or two.
+    char bytes[2] = {char(code >> 8), char(code & 0xFF)};
+    scratch_.clear();
+    CodePageDecoder& d = shiftJis ? decoderFor(932) : decoder();
+    d.decode(code > 0xFF ? bytes : bytes + 1, code > 0xFF ? 2 : 1, scratch_);
+    out_.text(scratch_.data(), scratch_.size());
 }
 
 } // namespace textutil

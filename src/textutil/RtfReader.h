@@ -20,10 +20,13 @@ public:
     void read();
 
 private:
-    enum class Dest : uint8_t { Body, Skip, FontTable };
+    // Drawing: a shape or drawing object, skipped but for its text box;
+    // FieldInst: a field's instruction, kept aside for SYMBOL fields.
+    enum class Dest : uint8_t { Body, Skip, FontTable, Drawing, FieldInst };
     struct State {
         Dest dest = Dest::Body;
         bool hidden = false;
+        bool skipResult = false; // in a field whose instruction gave its text
         int uc = 1;      // fallback characters after \uN
         int font = -1;   // -1: the default font
     };
@@ -43,8 +46,11 @@ private:
     }
     void flushBytesSlow();
     void unicode(int n);
+    void fieldInstruction(char c);
+    void fieldInstructionEnd();
     bool emitting() const { return st_.dest == Dest::Body && !st_.hidden; }
     CodePageDecoder& decoder();
+    CodePageDecoder& decoderFor(int codePage);
     int codePageOf(int font) const;
 
     const char* p_;
@@ -66,6 +72,7 @@ private:
     int pendingPage_ = 0;
     uint32_t highSurrogate_ = 0;
     std::string scratch_;
+    std::string fieldInst_; // the start of the current field's instruction
 };
 
 } // namespace textutil

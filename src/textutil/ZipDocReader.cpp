@@ -1,6 +1,7 @@
 #include "ZipDocReader.h"
 
 #include "GsfSupport.h"
+#include "SymbolFont.h"
 
 #include <libxml/xmlreader.h>
 
@@ -142,6 +143,26 @@ bool attributeIn(xmlTextReaderPtr r, const char* name, std::string_view ns,
     return found;
 }
 
+// <w:sym w:font="Symbol" w:char="F0B0"/>: the character the symbol stands for, or 0.
+uint32_t symbolOf(xmlTextReaderPtr r, std::string_view ns)
+{
+    std::string uri(ns);
+    xmlChar* font = xmlTextReaderGetAttributeNs(r, BAD_CAST "font", BAD_CAST uri.c_str());
+    xmlChar* code = xmlTextReaderGetAttributeNs(r, BAD_CAST "char", BAD_CAST uri.c_str());
+    uint32_t c = 0;
+    if (code) {
+        char* end = nullptr;
+        unsigned long v = std::strtoul(reinterpret_cast<const char*>(code), &end, 16);
+        if (end && *end == '\0' && v <= 0xFFFF)
+            c = SymbolFont::toUnicode(sv(font), uint32_t(v));
+    }
+    if (font)
+        xmlFree(font);
+    if (code)
+        xmlFree(code);
+    return c >= 0x20 ? c : 0;
+}
+
 // WordprocessingML body: runs of w:t, tabs, breaks, paragraphs and tables;
 // field instructions, deleted and hidden text dropped.
 void readDocx(MemberXml& xml, TextWriter& out)
@@ -189,8 +210,11 @@ void readDocx(MemberXml& xml, TextWriter& out)
                 inT = !empty;
             } else if (runDepth > 0 && !runHidden && instr == 0
                        && (name == "tab" || name == "ptab" || name == "br" || name == "cr"
-                           || name == "noBreakHyphen")) {
-                if (name == "tab" || name == "ptab")
+                           || name == "noBreakHyphen" || name == "sym")) {
+                if (name == "sym") {
+                    if (uint32_t c = symbolOf(r, ns))
+                        out.codePoint(c);
+                } else if (name == "tab" || name == "ptab")
                     out.text('\t');
                 else if (name == "noBreakHyphen")
                     out.codePoint(0x2011);

@@ -1,4 +1,5 @@
 #include "AppTest.h"
+#include "SpellChecker.h"
 
 #include "App.h"
 #include "FileTypes.h"
@@ -48,6 +49,7 @@ void AppTest::TearDown() {
     Menu::resetForTests();
     SystemState::forceDarkMode(std::nullopt);
     SystemState::setInstalledFontsForTests(std::nullopt);
+    SpellChecker::setDictionaryForTests(std::nullopt);
     SystemState::resetForcedKeys();
     SystemState::resetQuitRequest();
     EXPECT_TRUE(dialogs.unexpected.isEmpty()) << dialogs.unexpected.join("; ").toStdString();
@@ -99,3 +101,9 @@ void settle() {
     }
 }
 }  // namespace TestSupport
+
+void AppTest::useDictionary(const QByteArray& wordCharacters, const QStringList& words) {
+    writeFile("dict/en_US.aff", "SET UTF-8\nWORDCHARS " + wordCharacters + "\n");
+    writeFile("dict/en_US.dic", QByteArray::number(words.size()) + "\n" + words.join('\n').toUtf8() + "\n");
+    SpellChecker::setDictionaryForTests(home() + "/dict", QStringLiteral("en_US"));
+}

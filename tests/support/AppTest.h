@@ -18,6 +18,9 @@ protected:
     // Writes a file below HOME (folders made as needed) and returns its path.
     QString writeFile(const QString& relativePath, const QByteArray& bytes);
     QByteArray readFile(const QString& path) const;
+    // A spelling dictionary of the test's own, as en_US, so that checking does
+    // not depend on what the machine has installed.
+    void useDictionary(const QByteArray& wordCharacters, const QStringList& words);
 
     FakeDialogs dialogs;
 

@@ -49,6 +49,7 @@ TEST(Detect, ChoosesByContentNotName)
         {"<point> is not html", Converter::Format::Text},
         {"just text", Converter::Format::Text},
         {"", Converter::Format::Text},
+        {std::string("\xDB\xA5\x2D\x00\0", 5), Converter::Format::Word2},
         {std::string("bin\0ary", 7), Converter::Format::Unknown},
     };
     for (const auto& c : cases)
@@ -92,6 +93,18 @@ TEST(Docx, BodyTextByTheRule)
               kAccents + " \t" + kCjk + "\n" + kEmoji + "\n\nabc\nlink\n7\nc1\tc2\nc2b\n\td2\nitem\nafter break\ncontrol\nchoice\n");
 }
 
+TEST(Docx, SymbolsByTheirFont)
+{
+    auto sym = [](const char* font, const char* code) {
+        return std::string("<w:sym w:font=\"") + font + "\" w:char=\"" + code + "\"/>";
+    };
+    const std::string body =
+        "<w:p><w:r><w:t>a</w:t>" + sym("Symbol", "F0B0") + sym("Symbol", "006D") + sym("Wingdings", "F04A")
+        + sym("Times New Roman", "00E9") + sym("Symbol", "zz") + "</w:r>"
+        "<w:r><w:rPr><w:vanish/></w:rPr>" + sym("Symbol", "F0B0") + "</w:r></w:p>";
+    EXPECT_EQ(convert(fixtures::docx(body)), "a\xC2\xB0\xCE\xBC\xEF\x81\x8A\xC3\xA9\n");
+}
+
 TEST(Odt, BodyTextByTheRule)
 {
     const std::string body =
@@ -131,11 +144,93 @@ TEST(Doc, HiddenAndDeletedTextDropped)
     EXPECT_EQ(convert(fixtures::doc(text, false, {}, {{5, 10}}, {{10, 20}})), "keep \nnext\n");
 }
 
-TEST(Doc, DamagedOrForeignOle2Fails)
+// Character properties: the toggles of the styles and of the runs, inserted symbols.
+TEST(Doc, PropertiesDecideTheText)
 {
-    EXPECT_EQ(failure(fixtures::ole2({{"Workbook", "x"}})), "an OLE2 file that is not a Word document");
-    EXPECT_EQ(failure(fixtures::ole2({{"WordDocument", std::string(40, '\0')}})), "damaged Word document");
+    using fixtures::Doc;
+    using fixtures::sprm;
+    using fixtures::sprmSymbol;
+    auto toggle = [](uint16_t which, char v) { return sprm(which, std::string(1, v)); };
+    auto vanish = [&](char v) { return toggle(0x083C, v); };
+    auto deleted = [&](char v) { return toggle(0x0800, v); };
+    auto inserted = [&](char v) { return toggle(0x0801, v); };
+    auto charStyle = [](uint16_t istd) { return sprm(0x4A30, std::string(1, char(istd)) + '\0'); };
+    const std::vector<std::string> fonts = {"Times New Roman", "Symbol", "Wingdings"};
+    // Placeholders for a degree sign (offset code), mu (bare code), a Wingdings
+    // smiley (private use, as office suites give it) and a plain font's code.
+    auto symbols = [&](bool compressed) {
+        Doc d;
+        d.text = u"a(b(c(d(e\r";
+        d.compressed = compressed;
+        d.fonts = fonts;
+        d.characters = {{{1, 2}, sprmSymbol(1, 0xF0B0)}, {{3, 4}, sprmSymbol(1, 0x6D)},
+                        {{5, 6}, sprmSymbol(2, 0xF04A)}, {{7, 8}, sprmSymbol(0, 0xE9)}};
+        return d;
+    };
+    const std::string symbolText = "a\xC2\xB0" "b\xCE\xBC" "c\xEF\x81\x8A" "d\xC3\xA9" "e\n";
+    // Style 1 hides its paragraphs; style 3 is based on it. 0x81 shows "y", 0x80 hides "z".
+    Doc hiddenStyle;
+    hiddenStyle.text = u"xyz\rw\rnext\r";
+    hiddenStyle.styles = {{1, false, 0xFFF, vanish(1)}, {3, false, 1, ""}};
+    hiddenStyle.paragraphStyles = {{{0, 4}, 1}, {{4, 6}, 3}};
+    hiddenStyle.characters = {{{1, 2}, vanish('\x81')}, {{2, 3}, vanish('\x80')}, {{3, 4}, vanish(0)},
+                              {{5, 6}, vanish(0)}};
+    // Character style 2 and paragraph style 4 mark deletions: "a" and "c" go with
+    // the character style, "e" is the opposite of Normal, "f" goes with its paragraph.
+    Doc deletedStyle;
+    deletedStyle.text = u"abcde\rf\r";
+    deletedStyle.styles = {{2, true, 0xFFF, deleted(1)}, {4, false, 0xFFF, deleted(1)}};
+    deletedStyle.paragraphStyles = {{{6, 8}, 4}};
+    deletedStyle.characters = {{{0, 1}, charStyle(2)}, {{1, 2}, charStyle(2) + deleted('\x81')},
+                               {{2, 3}, charStyle(2) + deleted('\x80')}, {{3, 4}, inserted(1)},
+                               {{4, 5}, deleted('\x81')}, {{7, 8}, deleted(0)}};
+    auto named = [](const std::string& name) {
+        Doc d;
+        d.text = u"text\r";
+        d.streamName = name;
+        return d;
+    };
+    struct {
+        const char* name;
+        Doc doc;
+        std::string text;
+    } cases[] = {
+        {"symbols", symbols(false), symbolText},
+        {"symbols8Bit", symbols(true), symbolText},
+        {"hiddenStyle", hiddenStyle, "y\n\nnext\n"},
+        {"deletedStyle", deletedStyle, "bd\n\n"},
+        {"streamName", named("WordDocument"), "text\n"},
+        {"streamNameLower", named("worddocument"), "text\n"},
+        {"streamNameUpper", named("WORDDOCUMENT"), "text\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(convert(fixtures::doc(c.doc)), c.text) << c.name;
+}
+
+TEST(Doc, RefusalsNameTheReason)
+{
+    fixtures::Doc word6;
+    word6.text = u"text\r";
+    word6.wIdent = 0xA5DC;
+    fixtures::Doc word95 = word6;
+    word95.wIdent = 0xA5EC;
+    word95.nFib = 104;
     std::string good = fixtures::doc(u"text\r", false);
+    struct {
+        const char* name;
+        std::string bytes;
+        std::string reason;
+    } cases[] = {
+        {"notWord", fixtures::ole2({{"Workbook", "x"}}), "an OLE2 file that is not a Word document"},
+        {"damagedFib", fixtures::ole2({{"WordDocument", std::string(40, '\0')}}), "damaged Word document"},
+        {"word6", fixtures::doc(word6), "Word 6/95 documents are not supported"},
+        {"word95", fixtures::doc(word95), "Word 6/95 documents are not supported"},
+        {"encryptedDocx", fixtures::ole2({{"EncryptionInfo", "info"}, {"EncryptedPackage", "package"}}),
+         "an encrypted Office document"},
+        {"word2", std::string("\xDB\xA5\x2D\x00", 4) + std::string(600, '\0'), "Word 2 documents are not supported"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(failure(c.bytes), c.reason) << c.name;
     EXPECT_NE(failure(good.substr(0, good.size() / 2)), "");
 }
 

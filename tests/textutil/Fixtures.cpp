@@ -104,16 +104,104 @@ std::string ole2(const Members& streams)
     return out;
 }
 
+std::string sprm(uint16_t sprm, const std::string& operand)
+{
+    std::string s(2, '\0');
+    put16(s, 0, sprm);
+    return s + operand;
+}
+
+std::string sprmSymbol(uint16_t font, uint16_t code)
+{
+    std::string operand(4, '\0');
+    put16(operand, 0, font);
+    put16(operand, 2, code);
+    return sprm(0x6A09, operand);
+}
+
 std::string doc(const std::u16string& text, bool compressed, const std::vector<size_t>& rowMarks,
                 const Spans& hidden, const Spans& deleted)
 {
+    Doc d;
+    d.text = text;
+    d.compressed = compressed;
+    d.rowMarks = rowMarks;
+    for (const auto& span : hidden)
+        d.characters.push_back({span, sprm(0x083C, "\x01")}); // sprmCFVanish
+    for (const auto& span : deleted)
+        d.characters.push_back({span, sprm(0x0800, "\x01")}); // sprmCFRMarkDel
+    return doc(d);
+}
+
+namespace {
+
+// A style sheet: the fixed header, then each style's STD (or an empty slot).
+std::string styleSheet(const std::vector<Doc::Style>& styles)
+{
+    size_t cstd = 1;
+    for (const auto& s : styles)
+        cstd = std::max<size_t>(cstd, s.istd + 1u);
+    std::string out(2 + 18, '\0');
+    put16(out, 0, 18);   // cbStshi
+    put16(out, 2, uint32_t(cstd));
+    put16(out, 4, 10);   // cbSTDBaseInFile
+    for (size_t istd = 0; istd < cstd; ++istd) {
+        auto it = std::find_if(styles.begin(), styles.end(), [&](const Doc::Style& s) { return s.istd == istd; });
+        if (it == styles.end()) {
+            out += std::string(2, '\0');
+            continue;
+        }
+        std::string entry(10, '\0');
+        put16(entry, 2, (it->character ? 2u : 1u) | uint32_t(it->base) << 4);
+        put16(entry, 4, it->character ? 1 : 2); // cupx
+        entry += std::string("\x01\0S\0\0\0", 6); // the name "S"
+        auto upx = [&](const std::string& bytes) {
+            std::string cb(2, '\0');
+            put16(cb, 0, uint32_t(bytes.size()));
+            entry += cb + bytes;
+            if (bytes.size() % 2)
+                entry.push_back('\0');
+        };
+        if (!it->character)
+            upx(std::string(2, '\0')); // paragraph properties: the style index only
+        upx(it->chpx);
+        std::string cb(2, '\0');
+        put16(cb, 0, uint32_t(entry.size()));
+        out += cb + entry;
+    }
+    return out;
+}
+
+// The font table: each FFN's fixed part, then its name.
+std::string fontTable(const std::vector<std::string>& fonts)
+{
+    std::string out(4, '\0');
+    put16(out, 0, uint32_t(fonts.size()));
+    for (const std::string& name : fonts) {
+        std::string ffn(39, '\0');
+        for (char c : name + '\0') {
+            ffn.push_back(c);
+            ffn.push_back('\0');
+        }
+        out.push_back(char(ffn.size()));
+        out += ffn;
+    }
+    return out;
+}
+
+} // namespace
+
+std::string doc(const Doc& d)
+{
+    const std::u16string& text = d.text;
+    const bool compressed = d.compressed;
     // A minimal Word 97 FIB: csw 14, cslw 22, cbRgFcLcb 93; text at 0x800.
     const size_t rgLw = 0x22 + 14 * 2 + 2;
     const size_t rgFcLcb = rgLw + 22 * 4 + 2;
     const size_t textAt = 0x800;
     std::string word(textAt, '\0');
-    put16(word, 0, 0xA5EC);
-    put16(word, 2, 0x00C1);
+    put16(word, 0, d.wIdent);
+    put16(word, 2, d.nFib);
     put16(word, 0x0A, 0x0200); // fWhichTblStm: the table stream is 1Table
     put16(word, 0x20, 14);
     put16(word, rgLw - 2, 22);
@@ -139,42 +227,57 @@ std::string doc(const std::u16string& text, bool compressed, const std::vector<s
     std::string lcb(4, '\0');
     put32(lcb, 0, 4 + 4 + 8);
     table += lcb + plc.substr(0, 4 + 4 + 8);
-    // Paragraph and character properties: one FKP page each, whose runs carry
-    // the row-end, hidden and deleted marks.
+    uint32_t lcbClx = uint32_t(table.size() - fcClx);
+    // Paragraph and character properties: one FKP page each. A run's
+    // properties sit at the page's end, each at an even offset.
     const size_t charSize = compressed ? 1 : 2;
-    Spans rows;
-    for (size_t k : rowMarks)
-        rows.emplace_back(k, k + 1);
-    // PapxInFkp at 0x1E0: cb 0, cb' 4, istd 0, sprmPFInTable 1, sprmPFTtp 1.
-    const std::string papx("\0\x04\0\0\x16\x24\x01\x17\x24\x01", 10);
-    // Chpx at 0x1E0: sprmCFVanish 1; at 0x1F0: sprmCFRMarkDel 1.
-    const std::string vanish("\x03\x3C\x08\x01", 4), markDel("\x03\x00\x08\x01", 4);
-    auto fkpPage = [&](const std::vector<std::pair<const Spans*, uint8_t>>& marks, size_t entry) {
+    using Props = std::vector<std::pair<std::pair<size_t, size_t>, std::string>>;
+    auto fkpPage = [&](const Props& props, size_t entry, bool papx) {
         std::string fkp(512, '\0');
         std::vector<size_t> bounds = {0, text.size()};
-        for (const auto& [spans, at] : marks)
-            for (const auto& [a, b] : *spans) {
-                bounds.push_back(a);
-                bounds.push_back(b);
-            }
+        for (const auto& [span, bytes] : props) {
+            bounds.push_back(span.first);
+            bounds.push_back(span.second);
+        }
         std::sort(bounds.begin(), bounds.end());
         bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
         size_t crun = bounds.size() - 1;
+        size_t free = 511;
         for (size_t r = 0; r <= crun; ++r)
             put32(fkp, r * 4, uint32_t(textAt + bounds[r] * charSize));
-        for (size_t r = 0; r < crun; ++r)
-            for (const auto& [spans, at] : marks)
-                for (const auto& [a, b] : *spans)
-                    if (bounds[r] >= a && bounds[r] < b)
-                        fkp[(crun + 1) * 4 + r * entry] = char(at);
+        for (size_t r = 0; r < crun; ++r) {
+            const std::string* bytes = nullptr;
+            for (const auto& [span, b] : props)
+                if (bounds[r] >= span.first && bounds[r] < span.second)
+                    bytes = &b;
+            if (!bytes)
+                continue;
+            // chpx: cb, grpprl; papx: 0, a count of words, then istd and grpprl.
+            std::string stored = papx ? std::string(1, '\0') + char(bytes->size() / 2) + *bytes
+                                      : char(bytes->size()) + *bytes;
+            free = (free - stored.size()) & ~size_t(1);
+            fkp.replace(free, stored.size(), stored);
+            fkp[(crun + 1) * 4 + r * entry] = char(free / 2);
+        }
         fkp[511] = char(crun);
         return fkp;
     };
-    std::string papxPage = fkpPage({{&rows, 0xF0}}, 13);
-    papxPage.replace(0x1E0, papx.size(), papx);
-    std::string chpxPage = fkpPage({{&hidden, 0xF0}, {&deleted, 0xF8}}, 1);
-    chpxPage.replace(0x1E0, vanish.size(), vanish);
-    chpxPage.replace(0x1F0, markDel.size(), markDel);
+    Props paragraphs;
+    for (const auto& [span, istd] : d.paragraphStyles) {
+        std::string papx(2, '\0');
+        put16(papx, 0, istd);
+        paragraphs.push_back({span, papx});
+    }
+    for (size_t k : d.rowMarks) {
+        std::string papx(2, '\0');
+        for (const auto& [span, istd] : d.paragraphStyles)
+            if (k >= span.first && k < span.second)
+                put16(papx, 0, istd);
+        // sprmPFInTable 1, sprmPFTtp 1
+        paragraphs.push_back({{k, k + 1}, papx + std::string("\x16\x24\x01\x17\x24\x01", 6)});
+    }
+    std::string papxPage = fkpPage(paragraphs, 13, true);
+    std::string chpxPage = fkpPage(d.characters, 1, false);
     word.resize((word.size() + 511) / 512 * 512, '\0');
     uint32_t fcBte = uint32_t(table.size());
     for (const std::string* page : {&chpxPage, &papxPage}) {
@@ -185,13 +288,22 @@ std::string doc(const std::u16string& text, bool compressed, const std::vector<s
         word += *page;
         table += bte;
     }
+    auto fcLcb = [&](size_t index, const std::string& bytes) {
+        put32(word, rgFcLcb + index * 8, uint32_t(table.size()));
+        put32(word, rgFcLcb + index * 8 + 4, uint32_t(bytes.size()));
+        table += bytes;
+    };
+    if (!d.styles.empty())
+        fcLcb(1, styleSheet(d.styles));
+    if (!d.fonts.empty())
+        fcLcb(15, fontTable(d.fonts));
     put32(word, rgFcLcb + 12 * 8, fcBte);
     put32(word, rgFcLcb + 12 * 8 + 4, 12);
     put32(word, rgFcLcb + 13 * 8, fcBte + 12);
     put32(word, rgFcLcb + 13 * 8 + 4, 12);
     put32(word, rgFcLcb + 33 * 8, fcClx);
-    put32(word, rgFcLcb + 33 * 8 + 4, uint32_t(fcBte - fcClx));
-    return ole2({{"WordDocument", word}, {"1Table", table}});
+    put32(word, rgFcLcb + 33 * 8 + 4, lcbClx);
+    return ole2({{d.streamName, word}, {"1Table", table}});
 }
 
 std::string webArchive(const std::string& html, const std::string& encoding, const std::string& mime)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,11 +18,37 @@ std::string odt(const std::string& officeTextXml);
 // Character index ranges [first, last) of a .doc's text.
 using Spans = std::vector<std::pair<size_t, size_t>>;
 
-// A Word 97 .doc: one piece of text, stored as 8-bit (cp1252) or UTF-16.
-// rowMarks: indices of the 0x07 characters whose paragraphs end table rows;
-// hidden and deleted: characters formatted hidden or marked as deleted.
+// A Word 97 .doc made to order: one piece of text, stored as 8-bit (cp1252)
+// or UTF-16, with its paragraph and character properties.
+struct Doc {
+    std::u16string text;
+    bool compressed = false;
+    // Indices of the 0x07 characters whose paragraphs end table rows.
+    std::vector<size_t> rowMarks;
+    // Characters with properties of their own (a grpprl of sprms); the last that covers a character wins.
+    std::vector<std::pair<std::pair<size_t, size_t>, std::string>> characters;
+    // Characters of paragraphs in a style other than Normal (0).
+    std::vector<std::pair<std::pair<size_t, size_t>, uint16_t>> paragraphStyles;
+    struct Style {
+        uint16_t istd;
+        bool character; // else a paragraph style
+        uint16_t base;  // 0xFFF: none
+        std::string chpx;
+    };
+    std::vector<Style> styles;
+    std::vector<std::string> fonts;
+    std::string streamName = "WordDocument";
+    uint16_t wIdent = 0xA5EC;
+    uint16_t nFib = 0x00C1;
+};
+std::string doc(const Doc& d);
+// The same with characters formatted hidden or marked as deleted.
 std::string doc(const std::u16string& text, bool compressed, const std::vector<size_t>& rowMarks = {},
                 const Spans& hidden = {}, const Spans& deleted = {});
+// sprms for Doc::characters and Doc::Style::chpx.
+std::string sprm(uint16_t sprm, const std::string& operand);
+std::string sprmSymbol(uint16_t font, uint16_t code);
+
 // The raw OLE2 container with the given streams.
 std::string ole2(const Members& streams);
 

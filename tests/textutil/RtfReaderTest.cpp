@@ -13,7 +13,7 @@ std::string rtf(const std::string& body)
 {
     return "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\froman Times;}{\\f1\\fcharset128 MS Mincho;}"
            "{\\f2\\fcharset134 SimSun;}{\\f3\\fcharset204 Arial Cyr;}{\\f4\\fcharset129 Gulim;}"
-           "{\\f5\\fcharset136 MingLiU;}}"
+           "{\\f5\\fcharset136 MingLiU;}{\\f6\\fcharset177 David;}{\\f7\\ftech\\fcharset2 Symbol;}}"
            "{\\colortbl;\\red255\\green0\\blue0;}{\\stylesheet{\\s0 Normal;}}"
            "{\\info{\\title A title}{\\author Someone}}\n"
         + body + "}";
@@ -72,6 +72,30 @@ INSTANTIATE_TEST_SUITE_P(
              "a\tb\nc\t\nafter\n"},
         Case{"multiParagraphCell", "\\trowd\\intbl one\\par two\\cell three\\cell\\row", "one\ntwo\tthree\n"},
         Case{"uprTakesUnicodeTwin", "{\\upr{ansi}{\\*\\ud{\\u20013?}}}", "\xE4\xB8\xAD\n"},
+        Case{"textBoxOfDrawingObject", "a{\\*\\do\\dobxcolumn\\dptxbx{\\dptxbxtext\\pard box\\par}\\dpx0}b",
+             "abox\nb\n"},
+        Case{"textBoxOfShapeReadOnce",
+             "a{\\shp{\\*\\shpinst\\shpleft0{\\sp{\\sn shapeType}{\\sv 202}}{\\shptxt \\pard in shape\\par}}"
+             "{\\shprslt{\\*\\do\\dobxcolumn{\\dptxbxtext\\pard in shape\\par}}}}b",
+             "ain shape\nb\n"},
+        Case{"textBoxInGroupShape",
+             "{\\shpgrp{\\*\\shpinst{\\sp{\\sn x}{\\sv 1}}{\\shp{\\*\\shpinst{\\shptxt one\\par}}}"
+             "{\\shp{\\*\\shpinst{\\shptxt two\\par}}}}}",
+             "one\ntwo\n"},
+        Case{"textBoxRightToLeftInItsCodePage",
+             "{\\*\\do\\dobxcolumn{\\dptxbxtext\\pard\\rtlpar{\\rtlch\\f6 \\'f9\\'ec\\'e5\\'ed}\\par}}",
+             "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D\n"},
+        Case{"symbolFieldWingdings", "a{\\field{\\*\\fldinst SYMBOL 253 \\\\f \"Wingdings\"}{\\fldrslt}}b",
+             "a\xEF\x83\xBD" "b\n"},
+        Case{"symbolFieldTakesThePlaceOfItsResult",
+             "{\\field{\\*\\fldinst {SYMBOL 176 \\\\f \"Symbol\" \\\\s 12}}{\\fldrslt {\\f7 \\'b0}}}"
+             "{\\field{\\*\\fldinst SYMBOL 0xF06D \\\\f Symbol \\\\h}{\\fldrslt}}",
+             "\xC2\xB0\xCE\xBC\n"},
+        Case{"symbolFieldInDocumentCodePage",
+             "{\\field{\\*\\fldinst SYMBOL 233}{\\fldrslt}}{\\field{\\*\\fldinst SYMBOL 8364 \\\\u}{\\fldrslt}}"
+             "{\\field{\\*\\fldinst SYMBOL x}{\\fldrslt r}}{\\v{\\field{\\*\\fldinst SYMBOL 65}{\\fldrslt}}}",
+             "\xC3\xA9\xE2\x82\xAC" "r\n"},
+        Case{"pageNumber", "page \\chpgn", "page 1\n"},
         Case{"controlWordDelimiter", "\\b bold\\b0  plain", "bold plain\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 

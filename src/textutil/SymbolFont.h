@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace textutil {
+
+// Characters picked from a symbol font (a .doc's inserted symbol, a .docx
+// w:sym, an RTF SYMBOL field) as the Unicode characters they stand for.
+class SymbolFont {
+public:
+    // The character that `code` (with or without the 0xF000 offset) shows in
+    // the named font: the Symbol font's own characters by its fixed mapping;
+    // Wingdings and Webdings, and Symbol codes with no equivalent, in the
+    // private-use area at U+F000 + code, as office suites give them; any other
+    // font's code is already Unicode. 0 when there is no character.
+    static uint32_t toUnicode(std::string_view font, uint32_t code);
+    // Symbol, Wingdings or Webdings: a font whose codes are not characters.
+    static bool isSymbolFont(std::string_view font);
+};
+
+} // namespace textutil

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace textutil {
+
+// The style sheet (STSH) of a Word 97 document, for the character properties
+// that decide whether text shows: hidden, deleted and inserted. Each style's
+// value is resolved through the styles it is based on.
+class WordStyles {
+public:
+    enum : uint8_t { Hidden = 1, Deleted = 2, Inserted = 4 };
+
+    WordStyles(const std::string& table, uint32_t fcStshf, uint32_t lcbStshf);
+
+    // A paragraph style's value (0 for a style that is not there).
+    uint8_t paragraph(uint16_t istd);
+    // A character style applied over its paragraph's value.
+    uint8_t character(uint16_t istd, uint8_t paragraphValue);
+
+    // Applies the toggles of g[i, end) to value: 0 off, 1 on, 0x80 the
+    // style's value, 0x81 the opposite of the style's value.
+    static uint8_t applyToggles(const std::string& g, size_t i, size_t end, uint8_t value, uint8_t style);
+
+private:
+    struct Style {
+        uint16_t base = 0xFFF;
+        uint32_t chpx = 0; // its character properties: table[chpx, chpx + cbChpx)
+        uint16_t cbChpx = 0;
+        bool present = false;
+    };
+    uint8_t resolve(uint16_t istd, uint8_t start, int depth);
+
+    const std::string& table_;
+    std::vector<Style> styles_;
+    std::vector<int16_t> paragraphValues_; // -1 until resolved
+};
+
+} // namespace textutil
