@@ -19,7 +19,9 @@ public:
     void message(const QString&) override {}
     bool alert(const QString&, const QString&, const QString&) override { return false; }
     QString openFile(const QStringList&, const QString&) override { return {}; }
-    QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFile(const QString&, const QString&, const QString&, const QString&, const QString&) override {
+        return {};
+    }
 };
 
 Brindlecot* window() { return Brindlecot::instance(); }

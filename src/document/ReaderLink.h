@@ -42,6 +42,15 @@ public:
     // Opens a file in the reader without loading its sections, and enters it
     // in the history once it is open; false when it could not be opened.
     virtual bool openDocumentWithoutSections(const QString& path) = 0;
+    // The Font menu's check mark: the entry that has it (LastFontUsed), and
+    // moving it to entry `index`, which LastFontUsed then names.
+    virtual int checkedFontEntry() const { return -1; }
+    virtual void checkFontEntry(int /*index*/) {}
+    // Moves the toolbar size menu's check mark to row 0-18 (size 12 + row).
+    virtual void checkFontSizeEntry(int /*row*/) {}
+    // The Font menu entry that stands for "Arial" (where no family has that
+    // name, the one it resolves to); -1 when none does.
+    virtual int arialFontEntry() const { return -1; }
 
 protected:
     ~ReaderLink() = default;

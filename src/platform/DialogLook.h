@@ -1,6 +1,9 @@
 #pragma once
+#include <QCloseEvent>
 #include <QColor>
+#include <QDialog>
 #include <QFont>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QWidget>
 
@@ -22,4 +25,35 @@ inline void paintBackground(QWidget* window) {
     QPainter painter(window);
     painter.fillRect(window->rect(), QColor(0x7F, 0x7F, 0x7F));
 }
+
+// A sheet that leaves the screen only through its own buttons: Escape and the
+// window manager's close do nothing (QDialog would reject on both).
+class ButtonClosedDialog : public QDialog {
+public:
+    using QDialog::QDialog;
+    // What the sheet's buttons call to close it.
+    void closeByButton() {
+        byButton_ = true;
+        close();
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Escape) {
+            event->accept();
+            return;
+        }
+        QDialog::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent* event) override {
+        if (!byButton_) {
+            event->ignore();
+            return;
+        }
+        QDialog::closeEvent(event);
+    }
+
+private:
+    bool byButton_ = false;
+};
 }  // namespace DialogLook

@@ -1,6 +1,7 @@
 #include "Dialogs.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -17,6 +18,8 @@ Dialogs& Dialogs::instance() {
 }
 
 void Dialogs::install(Dialogs* dialogs) { installed = dialogs; }
+
+QColor Dialogs::chooseColour(const QString&, const QColor&) { return {}; }
 
 void QtDialogs::message(const QString& text) {
     QMessageBox box(dialogParent());
@@ -46,14 +49,19 @@ QString QtDialogs::openFile(const QStringList& nameFilters, const QString& start
     return dialog.selectedFiles().first();
 }
 
-QString QtDialogs::saveFile(const QString& prompt, const QString& startFolder,
-                            const QString& suggestedName) {
-    QFileDialog dialog(dialogParent(), QString(), startFolder);
+QString QtDialogs::saveFile(const QString& prompt, const QString& startFolder, const QString& suggestedName,
+                            const QString& title, const QString& buttonText) {
+    QFileDialog dialog(dialogParent(), title, startFolder);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setLabelText(QFileDialog::FileName, prompt);
+    if (!buttonText.isEmpty()) dialog.setLabelText(QFileDialog::Accept, buttonText);
     dialog.selectFile(suggestedName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().first();
+}
+
+QColor QtDialogs::chooseColour(const QString& prompt, const QColor& initial) {
+    return QColorDialog::getColor(initial, dialogParent(), prompt);
 }

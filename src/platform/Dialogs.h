@@ -1,4 +1,5 @@
 #pragma once
+#include <QColor>
 #include <QString>
 #include <QStringList>
 
@@ -17,9 +18,13 @@ public:
     // The open dialog; returns the chosen path, or "" when cancelled.
     // `nameFilters` are Qt filter strings such as "Documents (*.txt *.rtf)".
     virtual QString openFile(const QStringList& nameFilters, const QString& startFolder) = 0;
-    // The save dialog; returns the chosen path, or "" when cancelled.
-    virtual QString saveFile(const QString& prompt, const QString& startFolder,
-                             const QString& suggestedName) = 0;
+    // The save dialog; returns the chosen path, or "" when cancelled. An
+    // empty title or button text keeps the dialog's own.
+    virtual QString saveFile(const QString& prompt, const QString& startFolder, const QString& suggestedName,
+                             const QString& title = QString(), const QString& buttonText = QString()) = 0;
+    // The colour picker; returns the chosen colour, or an invalid one when
+    // cancelled. Where no picker is given, every choice counts as cancelled.
+    virtual QColor chooseColour(const QString& prompt, const QColor& initial);
 
     static Dialogs& instance();
     // Installs another implementation (tests); nullptr restores the real one.
@@ -32,6 +37,7 @@ public:
     void message(const QString& text) override;
     bool alert(const QString& text, const QString& action, const QString& alternate) override;
     QString openFile(const QStringList& nameFilters, const QString& startFolder) override;
-    QString saveFile(const QString& prompt, const QString& startFolder,
-                     const QString& suggestedName) override;
+    QString saveFile(const QString& prompt, const QString& startFolder, const QString& suggestedName,
+                     const QString& title, const QString& buttonText) override;
+    QColor chooseColour(const QString& prompt, const QColor& initial) override;
 };

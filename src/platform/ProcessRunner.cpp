@@ -1,5 +1,6 @@
 #include "ProcessRunner.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -9,15 +10,23 @@ bool usable(const QString& program) { return QFileInfo(program).isAbsolute(); }
 
 ProcessRunner::ProcessRunner(QObject* parent) : QObject(parent), process_(new QProcess(this)) {
     connect(process_, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
-        emit finished(status == QProcess::NormalExit && code == 0);
+        ProcessResult result;
+        result.started = true;
+        result.crashed = status != QProcess::NormalExit;
+        result.exitCode = code;
+        result.standardOutput = process_->readAllStandardOutput();
+        result.standardError = process_->readAllStandardError();
+        emit finished(result);
     });
 }
 
 ProcessRunner::~ProcessRunner() {
-    if (process_->state() != QProcess::NotRunning) {
-        process_->kill();
-        process_->waitForFinished(2000);
-    }
+    // Destroying a running QProcess kills its child: hand it to the
+    // application instead, which drops it once the child has ended.
+    if (process_->state() == QProcess::NotRunning) return;
+    disconnect(process_, nullptr, this, nullptr);
+    process_->setParent(QCoreApplication::instance());
+    connect(process_, &QProcess::finished, process_, &QObject::deleteLater);
 }
 
 ProcessResult ProcessRunner::runAndWait(const QString& program, const QStringList& arguments) {
@@ -38,16 +47,38 @@ ProcessResult ProcessRunner::runAndWait(const QString& program, const QStringLis
     return result;
 }
 
-bool ProcessRunner::start(const QString& program, const QStringList& arguments) {
-    if (!usable(program)) return false;
+bool ProcessRunner::start(const QString& program, const QStringList& arguments, const QByteArray& input) {
+    startError_.clear();
+    if (!usable(program)) {
+        startError_ = QStringLiteral("not an absolute path: %1").arg(program);
+        return false;
+    }
     process_->setProgram(program);
     process_->setArguments(arguments);
-    process_->setStandardInputFile(QProcess::nullDevice());
-    process_->start(QIODevice::ReadOnly);
-    return process_->waitForStarted(-1);
+    if (input.isEmpty()) {
+        process_->setStandardInputFile(QProcess::nullDevice());
+        process_->start(QIODevice::ReadOnly);
+    } else {
+        process_->setStandardInputFile(QString());
+        process_->start(QIODevice::ReadWrite);
+    }
+    if (!process_->waitForStarted(-1)) {
+        startError_ = process_->errorString();
+        return false;
+    }
+    if (!input.isEmpty()) {
+        // Written as the child reads it, from the event loop; then end of file.
+        process_->write(input);
+        process_->closeWriteChannel();
+    }
+    return true;
 }
 
 bool ProcessRunner::isRunning() const { return process_->state() != QProcess::NotRunning; }
+
+void ProcessRunner::terminate() {
+    if (isRunning()) process_->terminate();
+}
 
 void ProcessRunner::kill() {
     if (isRunning()) process_->kill();

@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QMetaType>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -17,24 +18,32 @@ struct ProcessResult {
     QByteArray standardError;
     bool succeeded() const { return started && !crashed && exitCode == 0; }
 };
+Q_DECLARE_METATYPE(ProcessResult)
 
 class ProcessRunner : public QObject {
     Q_OBJECT
 public:
     explicit ProcessRunner(QObject* parent = nullptr);
+    // Never kills: a child still running is left to finish by itself.
     ~ProcessRunner() override;
 
     // Runs to the end, with no time-out, and returns what happened.
     static ProcessResult runAndWait(const QString& program, const QStringList& arguments);
 
-    // Starts without waiting; isRunning() tells whether it still runs.
-    bool start(const QString& program, const QStringList& arguments);
+    // Starts without waiting; isRunning() tells whether it still runs. The
+    // child reads `input` on its standard input (the null device when empty).
+    bool start(const QString& program, const QStringList& arguments, const QByteArray& input = {});
+    // Why the last start failed.
+    QString startError() const { return startError_; }
     bool isRunning() const;
+    void terminate();  // asks the child to end (SIGTERM)
     void kill();
 
 signals:
-    void finished(bool succeeded);
+    // The child ended: its exit code and everything it wrote.
+    void finished(const ProcessResult& result);
 
 private:
     QProcess* process_;
+    QString startError_;
 };

@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QScreen>
+#include <QShortcut>
 #include <QTextCursor>
 #include <QTimer>
 
@@ -40,6 +41,14 @@ Brindlecot::Brindlecot() {
     Layout();
     CreateControls();
     AddMenuHandlers();
+    // Qt never fires a hidden item's shortcut, and Export Text To Audio stays
+    // hidden: its key is the window's own, checked against the item's state.
+    auto* exportKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this);
+    exportKey->setObjectName("ExportTextToAudioShortcut");
+    connect(exportKey, &QShortcut::activated, this, [this] {
+        menuBar_->runEnablingPass();
+        if (FileExportTextToAudio()->Enabled()) FileExportTextToAudio()->choose();
+    });
     // The controls' opening events run before the window's own.
     BCToolbar_Opening(bcToolbar_);
     TesselListBox_Opening(tesselListBox_);

@@ -70,6 +70,10 @@ public:
     bool runSaveProtocol(const SavePolicy& policy) override { return RunSaveProtocol(policy); }
     void lockText() override { ChangeLock("lock"); }
     bool openDocumentWithoutSections(const QString& path) override;
+    int checkedFontEntry() const override { return LastFontUsed; }
+    void checkFontEntry(int index) override;
+    void checkFontSizeEntry(int row) override { FontSizeMaster(row); }
+    int arialFontEntry() const override;
 
     // --- Controls ----------------------------------------------------------
     subTextArea* TextDisplay() const { return textDisplay_; }

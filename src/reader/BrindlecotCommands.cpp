@@ -190,20 +190,12 @@ void Brindlecot::FontMaster() {
         const QStringList fonts = SystemState::installedFonts();
         // A bare machine may list no fonts: the placeholder entry stays.
         if (fonts.isEmpty()) return;
-        int arial = -1;
         FontFont(0)->setText(fonts.at(0));
-        if (fonts.at(0).compare("Arial", Qt::CaseInsensitive) == 0) arial = 0;
         for (int i = 1; i < fonts.size(); ++i) {
             auto* element = new FontFontItem;
             element->setText(fonts.at(i));
-            if (arial < 0 && fonts.at(i).compare("Arial", Qt::CaseInsensitive) == 0) arial = i;
         }
-        if (arial < 0) {
-            // No family is called Arial here (Debian lists Liberation Sans in
-            // its place): the mark goes to the family the text really shows.
-            const QString shown = QFontInfo(TextDisplay()->font()).family();
-            arial = std::max(0, static_cast<int>(fonts.indexOf(shown)));
-        }
+        const int arial = std::max(0, arialFontEntry());
         FontFont(arial)->setHasCheckMark(true);
         LastFontUsed = arial;
     } catch (...) {
@@ -213,18 +205,41 @@ void Brindlecot::FontMaster() {
     }
 }
 
-bool Brindlecot::_FontFont_Action(int index) {
-    if (index == LastFontUsed) return false;
+int Brindlecot::arialFontEntry() const {
+    const QStringList fonts = SystemState::installedFonts();
+    for (int i = 0; i < fonts.size(); ++i)
+        if (fonts.at(i).compare("Arial", Qt::CaseInsensitive) == 0) return i;
+    // No family is called Arial here (Debian lists Liberation Sans in its
+    // place): the entry is the family that the name really shows.
+    QFont arial("Arial");
+    arial.setPixelSize(14);
+    return static_cast<int>(fonts.indexOf(QFontInfo(arial).family()));
+}
+
+void Brindlecot::checkFontEntry(int index) {
     if (MenuItem* old = FontFont(LastFontUsed)) old->setHasCheckMark(false);
+    LastFontUsed = index;
+    if (MenuItem* entry = FontFont(index)) entry->setHasCheckMark(true);
+}
+
+bool Brindlecot::_FontFont_Action(int index) {
     MenuItem* chosen = FontFont(index);
+    if (index == LastFontUsed) {
+        // A cancelled preview may have left the view on another family than
+        // the marked entry: choosing the entry then applies it.
+        const QFont shown = TextDisplay()->font();
+        const QString entry = chosen ? chosen->Text() : QString();
+        if (!chosen || shown.family().compare(entry, Qt::CaseInsensitive) == 0 ||
+            QFontInfo(shown).family().compare(entry, Qt::CaseInsensitive) == 0)
+            return false;
+    }
     if (!chosen) throw OutOfBoundsError("no Font entry " + std::to_string(index));
     TextDisplay()->setVisible(false);
     QFont font = TextDisplay()->font();
     font.setFamily(chosen->Text());
     TextDisplay()->setFont(font);
     TextDisplay()->setVisible(true);
-    LastFontUsed = index;
-    chosen->setHasCheckMark(true);
+    checkFontEntry(index);
     return false;
 }
 

@@ -1,7 +1,14 @@
 // Commands whose windows are not built yet: the terms agreement and legacy
-// data, preferences, find, notes, speech, About and help. The web fetch lives
-// in WebFetch; the main window hands its commands and events over.
+// data, find, notes, About and help. Speech lives in Voice, the preferences
+// in PrefsFile and PrefsWind, the web fetch in WebFetch: the main window hands
+// their commands and events over.
 #include "Brindlecot.h"
+#include "PrefsFile.h"
+#include "PrefsWind.h"
+#include "Toolbar.h"
+#include "Voice.h"
+
+#include <QLineEdit>
 
 #include "Pictures.h"
 #include "Toolbar1.h"
@@ -13,19 +20,41 @@ void Brindlecot::FirstTimeCheck() {}
 void Brindlecot::UpdateBRC() {}
 void Brindlecot::MoveFiles() {}
 void Brindlecot::MoveHistory() {}
-void Brindlecot::GetPrefs() {}
-bool Brindlecot::_Prefs_Action() { return true; }
-QStringList Brindlecot::getVoices() { return {QString()}; }
-void Brindlecot::FillFVoicesMenu() { LastVoiceUSed = 0; }
-void Brindlecot::Save_Talk_To_Folder() {}
+// The preferences: the stored ones at start-up and the Preferences item.
+void Brindlecot::GetPrefs() { PrefsFile::applyToReader(*this); }
+
+bool Brindlecot::_Prefs_Action() {
+    PrefsWind* sheet = PrefsWind::instance();
+    sheet->WidthField()->setText(QString::number(width()));
+    sheet->HeightField()->setText(QString::number(height()));
+    sheet->showSheet();
+    TBAdd->setEnabled(false);
+    return true;
+}
+
+QStringList Brindlecot::getVoices() { return Voice::getVoices(); }
+void Brindlecot::FillFVoicesMenu() { Voice::FillFVoicesMenu(LastVoiceUSed); }
+void Brindlecot::Save_Talk_To_Folder() { Voice::Save_Talk_To_Folder(); }
 bool Brindlecot::_About_Action() { return false; }
 bool Brindlecot::_OptionsFind_Action() { return false; }
 bool Brindlecot::_FindAgain_Action() { return false; }
 bool Brindlecot::_HelpHowto_Action() { return false; }
-bool Brindlecot::_EditStartTalk_Action() { return true; }
-bool Brindlecot::_EditStopTalk_Action() { return true; }
-bool Brindlecot::_VoiceItem_Action(int) { return true; }
-bool Brindlecot::_FileExportTextToAudio_Action() { return true; }
+bool Brindlecot::_EditStartTalk_Action() {
+    Voice::startTalking();
+    return true;
+}
+bool Brindlecot::_EditStopTalk_Action() {
+    Voice::Stop_Talking();
+    return true;
+}
+bool Brindlecot::_VoiceItem_Action(int index) {
+    Voice::chooseVoice(index, LastVoiceUSed);
+    return true;
+}
+bool Brindlecot::_FileExportTextToAudio_Action() {
+    Voice::exportTextToAudio();
+    return true;
+}
 
 #include "Neighbours.h"
 
@@ -40,8 +69,9 @@ void ShowURLSheet() { WebFetch::on(Brindlecot::instance()->URLConnection1())->sh
 }  // namespace WebLink
 
 namespace PrefsWindLink {
-void SetFontSizeRow(int) {}
-}
+// Creates the sheet hidden when there is none.
+void SetFontSizeRow(int row) { PrefsWind::instance()->selectFontSizeRow(row); }
+}  // namespace PrefsWindLink
 
 // --- The web fetch -------------------------------------------------------------
 

@@ -1,14 +1,9 @@
 #pragma once
-#include "MenuModel.h"
+#include "ArrayMenuItem.h"
 
-// A further element of the Font menu's item array "FontFont": it installs
-// itself in its owner's menu bar after the elements already there, with the
-// next index.
-class FontFontItem : public MenuItem {
+// A further element of the Font menu's item array "FontFont".
+class FontFontItem : public ArrayMenuItem {
     Q_OBJECT
 public:
-    explicit FontFontItem(MenuBar* owner = nullptr);
-    void _Install(QObject* obj);
-
-    MenuBar* owner = nullptr;
+    explicit FontFontItem(MenuBar* owner = nullptr) : ArrayMenuItem(owner, "FontFont", false, "Font") {}
 };

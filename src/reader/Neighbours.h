@@ -1,9 +1,7 @@
 #pragma once
 
-class ProcessRunner;
-
 // The windows and modules of the reading tools and preferences that the
-// reader calls. They are not built yet: until they are, these do nothing.
+// reader calls. Those not built yet do nothing until they are.
 namespace NotesWinLink {
 void Show();
 void CloseIfOpen();
@@ -18,7 +16,5 @@ namespace PrefsWindLink {
 void SetFontSizeRow(int row);
 }
 
-namespace Voice {
-// The runner of the speech command started last; none until speech is built.
-inline ProcessRunner* term_shell = nullptr;
-}
+// Speech, whose Voice::term_shell the menu enabling reads.
+#include "Voice.h"

@@ -234,6 +234,8 @@ bool Brindlecot::TextDisplay_ConstructContextualMenu(subTextArea* control, MenuI
         add("Auto Add");
         add("-");
     }
+    add("Start Talking");
+    add("Stop Talking");
     return true;
 }
 
@@ -246,6 +248,10 @@ bool Brindlecot::TextDisplay_ContextualMenuItemSelected(subTextArea* control, Me
         }
     } else if (text.compare("Auto Add", Qt::CaseInsensitive) == 0) {
         addSection(control->SelText(), control->LineNumber(Insert_Point));
+    } else if (text.compare("Start Talking", Qt::CaseInsensitive) == 0) {
+        _EditStartTalk_Action();
+    } else if (text.compare("Stop Talking", Qt::CaseInsensitive) == 0) {
+        _EditStopTalk_Action();
     }
     return false;
 }

@@ -1,6 +1,7 @@
 #include "AppTest.h"
 #include "ProcessRunner.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -44,5 +45,54 @@ TEST_F(ProcessRunnerTest, StartsWithoutWaitingAndCanBeStopped) {
     runner.kill();
     ASSERT_TRUE(finished.wait(5000));
     EXPECT_FALSE(runner.isRunning());
-    EXPECT_FALSE(finished.first().first().toBool());
+    EXPECT_FALSE(finished.first().first().value<ProcessResult>().succeeded());
+}
+
+TEST_F(ProcessRunnerTest, FinishedCarriesExitCodeAndOutput) {
+    ProcessRunner runner;
+    QSignalSpy finished(&runner, &ProcessRunner::finished);
+    ASSERT_TRUE(runner.start("/bin/sh", {"-c", "printf out; printf err >&2; exit 4"}));
+    ASSERT_TRUE(finished.wait(5000));
+    const auto r = finished.first().first().value<ProcessResult>();
+    EXPECT_TRUE(r.started);
+    EXPECT_FALSE(r.crashed);
+    EXPECT_EQ(r.exitCode, 4);
+    EXPECT_EQ(r.standardOutput, "out");
+    EXPECT_EQ(r.standardError, "err");
+}
+
+TEST_F(ProcessRunnerTest, FeedsStandardInputBeyondThePipeBuffer) {
+    // More than a pipe holds, so the writing has to go on while the child reads.
+    QByteArray input(300 * 1024, 'x');
+    input.append("end");
+    ProcessRunner runner;
+    QSignalSpy finished(&runner, &ProcessRunner::finished);
+    ASSERT_TRUE(runner.start("/usr/bin/wc", {"-c"}, input));
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_EQ(finished.first().first().value<ProcessResult>().standardOutput.trimmed(),
+              QByteArray::number(input.size()));
+
+    // Without input the child reads the null device, never the terminal.
+    ProcessRunner empty;
+    QSignalSpy emptyFinished(&empty, &ProcessRunner::finished);
+    ASSERT_TRUE(empty.start("/usr/bin/wc", {"-c"}));
+    ASSERT_TRUE(emptyFinished.wait(5000));
+    EXPECT_EQ(emptyFinished.first().first().value<ProcessResult>().standardOutput.trimmed(), "0");
+}
+
+TEST_F(ProcessRunnerTest, SaysWhyAStartFailed) {
+    ProcessRunner runner;
+    EXPECT_FALSE(runner.start("/nonexistent/say", {}));
+    EXPECT_FALSE(runner.startError().isEmpty());
+    EXPECT_FALSE(runner.start("say", {}));
+    EXPECT_TRUE(runner.startError().contains("absolute"));
+}
+
+TEST_F(ProcessRunnerTest, ARunnerReleasedWhileItsChildRunsLeavesTheChildRunning) {
+    const QString marker = home() + "/done";
+    auto* runner = new ProcessRunner;
+    ASSERT_TRUE(runner->start("/bin/sh", {"-c", "sleep 0.3; echo done > \"$1\"", "sh", marker}));
+    delete runner;
+    for (int i = 0; i < 500 && !QFile::exists(marker); ++i) QTest::qWait(10);
+    EXPECT_TRUE(QFile::exists(marker));
 }

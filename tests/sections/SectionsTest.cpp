@@ -408,9 +408,9 @@ TEST_F(SectionsTest, TextContextMenuOffersAutoAddOnlyOverANonBlankSelection) {
     EXPECT_EQ(items(), QStringList{});
     t->setText("alpha   beta");
     select(5, 8);
-    EXPECT_EQ(items(), QStringList{"Add"});
+    EXPECT_EQ(items(), (QStringList{"Add", "Start Talking", "Stop Talking"}));
     select(0, 5);
-    EXPECT_EQ(items(), (QStringList{"Add", "Auto Add", "-"}));
+    EXPECT_EQ(items(), (QStringList{"Add", "Auto Add", "-", "Start Talking", "Stop Talking"}));
 
     // Shown over the text, "Auto Add" names the section by the selection.
     QStringList shown;
@@ -418,7 +418,7 @@ TEST_F(SectionsTest, TextContextMenuOffersAutoAddOnlyOverANonBlankSelection) {
     const QPoint at = t->cursorRect().center();
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, t->viewport()->mapToGlobal(at));
     QCoreApplication::sendEvent(t->viewport(), &event);
-    EXPECT_EQ(shown, (QStringList{"Add", "Auto Add", "-"}));
+    EXPECT_EQ(shown, (QStringList{"Add", "Auto Add", "-", "Start Talking", "Stop Talking"}));
     EXPECT_EQ(rows(), (Rows{{"alpha", 0}}));
 }
 

@@ -36,6 +36,7 @@ void AppTest::SetUp() {
     SystemState::forceDarkMode(false);
     SystemState::resetQuitRequest();
     Dialogs::install(&dialogs);
+    VoiceSource::install(&voiceSource);
 }
 
 void AppTest::TearDown() {
@@ -46,6 +47,7 @@ void AppTest::TearDown() {
     for (const QPointer<QWidget>& w : windows) delete w.data();
     TestSupport::settle();
     Dialogs::install(nullptr);
+    VoiceSource::install(nullptr);
     Menu::resetForTests();
     SystemState::forceDarkMode(std::nullopt);
     SystemState::setInstalledFontsForTests(std::nullopt);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "FakeDialogs.h"
+#include "FakeVoiceSource.h"
 
 // Every test runs in its own temporary HOME with the shared state reset, the
 // dialogs double installed and no window left over afterwards.
@@ -23,6 +24,7 @@ protected:
     void useDictionary(const QByteArray& wordCharacters, const QStringList& words);
 
     FakeDialogs dialogs;
+    FakeVoiceSource voiceSource;
 
 private:
     std::unique_ptr<QTemporaryDir> home_;

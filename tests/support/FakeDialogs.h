@@ -15,7 +15,7 @@ public:
     std::deque<QString> saveAnswers;  // "" cancels
     QStringList openFilters;          // the filters of the last open dialog
     QString openStartFolder;
-    QString savePrompt, saveStartFolder, saveSuggestedName;
+    QString savePrompt, saveStartFolder, saveSuggestedName, saveTitle, saveButtonText;
     int openCount = 0, saveCount = 0;
 
     void message(const QString& text) override { messages << text; }
@@ -35,12 +35,19 @@ public:
         openStartFolder = startFolder;
         return next(openAnswers, "open dialog");
     }
-    QString saveFile(const QString& prompt, const QString& startFolder, const QString& suggestedName) override {
+    QString saveFile(const QString& prompt, const QString& startFolder, const QString& suggestedName,
+                     const QString& title = QString(), const QString& buttonText = QString()) override {
         ++saveCount;
+        saveTitle = title;
+        saveButtonText = buttonText;
         savePrompt = prompt;
         saveStartFolder = startFolder;
         saveSuggestedName = suggestedName;
         return next(saveAnswers, "save dialog");
+    }
+    QColor chooseColour(const QString& prompt, const QColor&) override {
+        unexpected << "colour picker: " + prompt;
+        return {};
     }
     bool allAnswersUsed() const { return alertAnswers.empty() && openAnswers.empty() && saveAnswers.empty(); }
 

@@ -8,25 +8,24 @@
 #include <deque>
 #include <vector>
 
-// A stand-in for the main window: an empty window with a text view, which
-// records what the tools ask of it.
+// The main window as the tools see it: a window with a text view and a
+// document name, which records what the tools ask of it.
 class FakeReaderLink : public ReaderLink {
 public:
-    FakeReaderLink() : window(new QMainWindow), text(new QPlainTextEdit(window)) {
-        window->setCentralWidget(text);
+    FakeReaderLink() : window(new QMainWindow), view(new QPlainTextEdit(window)) {
+        window->setCentralWidget(view);
         window->resize(800, 600);
         window->show();
-        set(this);
+        ReaderLink::set(this);
     }
     ~FakeReaderLink() {
-        if (get() == this) set(nullptr);
-        delete window.data();  // unless the test's teardown took it already
+        if (ReaderLink::get() == this) ReaderLink::set(nullptr);
+        delete window.data();  // top-level: the fixture may delete it first
     }
-
     QMainWindow* readerWindow() override { return window; }
-    QPlainTextEdit* textView() override { return text; }
+    QPlainTextEdit* textView() override { return view; }
     DesktopListBox* sectionList() override { return nullptr; }
-    QString documentName() const override { return {}; }
+    QString documentName() const override { return name; }
     // The save-changes protocol goes on unless a false is queued.
     bool runSaveProtocol(const SavePolicy& policy) override {
         policies.push_back(policy);
@@ -35,7 +34,7 @@ public:
         saveAnswers.pop_front();
         return answer;
     }
-    void resizeByProgram(int width, int height) override { window->resize(width, height); }
+    void resizeByProgram(int, int) override {}
     void lockText() override { ++locks; }
     bool openDocumentWithoutSections(const QString& path) override {
         opened << path;
@@ -43,7 +42,8 @@ public:
     }
 
     QPointer<QMainWindow> window;
-    QPlainTextEdit* text;
+    QPointer<QPlainTextEdit> view;
+    QString name;
     std::deque<bool> saveAnswers;
     std::vector<SavePolicy> policies;
     QStringList opened;

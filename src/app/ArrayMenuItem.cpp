@@ -1,20 +1,21 @@
-#include "FontFontItem.h"
+#include "ArrayMenuItem.h"
 
 #include "App.h"
 #include "Errors.h"
 
-FontFontItem::FontFontItem(MenuBar* bar) : owner(bar) {
+ArrayMenuItem::ArrayMenuItem(MenuBar* bar, const QString& name, bool autoEnabled, const QString& text)
+    : owner(bar) {
     if (!owner) owner = App::instance().MenuBar_();
-    if (!owner) throw NilObjectError("no menu bar for a Font entry");
-    Name = "FontFont";
+    if (!owner) throw NilObjectError("no menu bar for a " + name.toStdString() + " entry");
+    Name = name;
     setObjectName(Name);
-    AutoEnabled = false;
+    AutoEnabled = autoEnabled;
     Index = 0;
-    setText("Font");
+    setText(text);
     setVisible(true);
     setShortcut(QString());
-    MenuItem* first = owner->find("FontFont", 0);
-    if (!first || !first->parentItem()) throw NilObjectError("no Font menu");
+    MenuItem* first = owner->find(Name, 0);
+    if (!first || !first->parentItem()) throw NilObjectError("no menu for " + name.toStdString());
     MenuItem* menu = first->parentItem();
     int last = -1;
     int count = 0;
@@ -28,7 +29,7 @@ FontFontItem::FontFontItem(MenuBar* bar) : owner(bar) {
     menu->insert(last + 1, this);
 }
 
-void FontFontItem::_Install(QObject* obj) {
+void ArrayMenuItem::_Install(QObject* obj) {
     auto* bar = qobject_cast<MenuBar*>(obj);
     if (!bar) throw AppError("not a menu bar");
     owner = bar;

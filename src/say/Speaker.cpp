@@ -1,0 +1,138 @@
+#include "Speaker.h"
+
+#include <espeak-ng/espeak_ng.h>
+#include <espeak-ng/speak_lib.h>
+#include <sndfile.h>
+
+#include <csignal>
+#include <strings.h>
+
+namespace say {
+
+namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+struct FileSink {
+    SNDFILE* file = nullptr;
+    long long frames = 0;
+    bool failed = false;
+};
+FileSink* sink = nullptr;
+
+std::string statusText(espeak_ng_STATUS status) {
+    char buffer[256] = {};
+    espeak_ng_GetStatusCodeMessage(status, buffer, sizeof buffer);
+    return buffer;
+}
+
+void check(espeak_ng_STATUS status, const std::string& what) {
+    if (status != ENS_OK) throw SayError(what + ": " + statusText(status));
+}
+
+int takeSamples(short* samples, int count, espeak_EVENT*) {
+    if (stopRequested) return 1;
+    if (!sink || !samples || count <= 0) return 0;
+    if (sf_write_short(sink->file, samples, count) != count) {
+        sink->failed = true;
+        return 1;
+    }
+    sink->frames += count;
+    return 0;
+}
+
+bool startEngine() {
+    espeak_ng_InitializePath(nullptr);
+    espeak_ng_ERROR_CONTEXT context = nullptr;
+    const espeak_ng_STATUS status = espeak_ng_Initialize(&context);
+    espeak_ng_ClearErrorContext(&context);
+    return status == ENS_OK;
+}
+
+}  // namespace
+
+std::vector<VoiceInfo> listVoices() {
+    std::vector<VoiceInfo> result;
+    if (!startEngine()) return result;
+    const espeak_VOICE** voices = espeak_ListVoices(nullptr);
+    for (int i = 0; voices && voices[i]; ++i) {
+        const espeak_VOICE* v = voices[i];
+        VoiceInfo info;
+        info.name = v->name ? v->name : "";
+        info.identifier = v->identifier ? v->identifier : "";
+        // languages: a priority byte, then a NUL-terminated name, repeated.
+        if (v->languages && v->languages[0]) info.language = v->languages + 1;
+        result.push_back(info);
+    }
+    espeak_ng_Terminate();
+    return result;
+}
+
+Speaker::Speaker(Output output) : output_(output) {
+    if (!startEngine()) throw SayError("the speech engine cannot start (espeak-ng data missing?)");
+    const int mode = output == Output::Play ? ENOUTPUT_MODE_SYNCHRONOUS | ENOUTPUT_MODE_SPEAK_AUDIO
+                                            : ENOUTPUT_MODE_SYNCHRONOUS;
+    check(espeak_ng_InitializeOutput(static_cast<espeak_ng_OUTPUT_MODE>(mode), 0, nullptr),
+          "cannot start the speech output");
+    espeak_SetSynthCallback(takeSamples);
+}
+
+Speaker::~Speaker() { espeak_ng_Terminate(); }
+
+void Speaker::selectVoice(const std::string& name) {
+    if (name.empty()) {
+        check(espeak_ng_SetVoiceByName(ESPEAKNG_DEFAULT_VOICE), "cannot load the default voice");
+        return;
+    }
+    const espeak_VOICE** voices = espeak_ListVoices(nullptr);
+    for (int i = 0; voices && voices[i]; ++i) {
+        if (voices[i]->name && strcasecmp(voices[i]->name, name.c_str()) == 0) {
+            check(espeak_ng_SetVoiceByName(voices[i]->identifier), "cannot load the voice \"" + name + "\"");
+            return;
+        }
+    }
+    throw SayError("no voice named \"" + name + "\" (say -v '?' lists them)");
+}
+
+void Speaker::synthesize(const std::string& text) {
+    // Plain UTF-8: no SSML and no phoneme input, so the text is only ever read.
+    const espeak_ng_STATUS status = espeak_ng_Synthesize(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0,
+                                                         espeakCHARS_UTF8, nullptr, nullptr);
+    if (status == ENS_SPEECH_STOPPED || stopRequested) throw SayError("stopped");
+    if (status == ENS_AUDIO_ERROR) throw SayError("cannot play the speech: no audio output");
+    check(status, "cannot speak");
+    check(espeak_ng_Synchronize(), "cannot speak");
+}
+
+void Speaker::play(const std::string& text) {
+    if (output_ != Output::Play) throw SayError("not set up to play");
+    synthesize(text);
+}
+
+long long Speaker::writeAiff(const std::string& text, const std::string& path) {
+    if (output_ != Output::File) throw SayError("not set up to write a file");
+    SF_INFO info{};
+    info.samplerate = espeak_ng_GetSampleRate();
+    info.channels = 1;
+    info.format = SF_FORMAT_AIFF | SF_FORMAT_PCM_16;
+    FileSink fileSink;
+    fileSink.file = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (!fileSink.file) throw SayError("cannot write " + path + ": " + sf_strerror(nullptr));
+    sink = &fileSink;
+    std::string error;
+    try {
+        synthesize(text);
+    } catch (const SayError& e) {
+        error = e.what();
+    }
+    sink = nullptr;
+    // Closing writes the header's lengths, so a stopped export is still a valid file.
+    const int closed = sf_close(fileSink.file);
+    if (fileSink.failed || closed != 0) throw SayError("cannot write " + path);
+    if (!error.empty()) throw SayError(error);
+    return fileSink.frames;
+}
+
+void Speaker::requestStop() { stopRequested = 1; }
+
+}  // namespace say

@@ -1,0 +1,48 @@
+#pragma once
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace say {
+
+// A failure that main reports on stderr with a non-zero exit.
+struct SayError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct VoiceInfo {
+    std::string name;        // as espeak-ng lists it, e.g. "English (Great Britain)"
+    std::string identifier;  // its voice file, e.g. "gmw/en-GB-x-rp"
+    std::string language;    // its first language, e.g. "en-gb"
+};
+
+// The voices espeak-ng lists, in its order; empty when its data cannot be found.
+std::vector<VoiceInfo> listVoices();
+
+// The speech engine for one run of the program: espeak-ng, playing the speech
+// or handing its samples to an AIFF file. One per process (espeak-ng keeps
+// global state).
+class Speaker {
+public:
+    enum class Output { Play, File };
+    explicit Speaker(Output output);
+    ~Speaker();
+    Speaker(const Speaker&) = delete;
+    Speaker& operator=(const Speaker&) = delete;
+
+    // By espeak-ng's voice name, ignoring case; "" is espeak-ng's default voice.
+    void selectVoice(const std::string& name);
+    void play(const std::string& text);
+    // 16-bit mono AIFF at the engine's rate; returns the number of frames.
+    long long writeAiff(const std::string& text, const std::string& path);
+
+    // Safe in a signal handler: the synthesis stops at its next block, and
+    // a file being written is closed with what it holds.
+    static void requestStop();
+
+private:
+    void synthesize(const std::string& text);
+    Output output_;
+};
+
+}  // namespace say

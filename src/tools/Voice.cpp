@@ -1,0 +1,167 @@
+#include "Voice.h"
+
+#include "App.h"
+#include "Dialogs.h"
+#include "Errors.h"
+#include "Folders.h"
+#include "Globaly.h"
+#include "HandlerGuard.h"
+#include "MenuModel.h"
+#include "ReaderLink.h"
+#include "SystemState.h"
+#include "VoiceItemItem.h"
+#include "VoiceSource.h"
+
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QTextDocument>
+
+namespace {
+MenuBar* menuBar() {
+    MenuBar* bar = App::instance().MenuBar_();
+    if (!bar) throw NilObjectError("no menu bar");
+    return bar;
+}
+
+ReaderLink* reader() {
+    ReaderLink* link = ReaderLink::get();
+    if (!link) throw NilObjectError("no main window");
+    return link;
+}
+
+// The view's characters as they are: no U+2029 for line breaks, no U+00A0
+// turned into a space.
+QString rawText(const QPlainTextEdit* view) { return view->document()->toRawText().replace(QChar(0x2029), '\n'); }
+}  // namespace
+
+// --- Starting and stopping say -------------------------------------------------
+
+QStringList Voice::sayArguments(const QString& text, const QString& path, bool textOnStandardInput) {
+    QStringList args;
+    if (Globaly::ChoosenVoice.compare("Default", Qt::CaseInsensitive) != 0) args << "-v" << Globaly::ChoosenVoice;
+    args << (textOnStandardInput ? QString() : text);
+    if (!path.isEmpty()) {
+        if (Globaly::Audio_Format.compare(".aiff", Qt::CaseInsensitive) != 0) args << "--file-format=mp4f";
+        args << "--output-file" << path;
+    }
+    return args;
+}
+
+ProcessRunner* Voice::startSay(const QString& text, const QString& path, bool isExport) {
+    const QByteArray utf8 = text.toUtf8();
+    const bool onInput = utf8.size() > kLongestArgumentText;
+    auto* runner = new ProcessRunner;
+    // The runner before stays in children_ and goes on until its say ends.
+    term_shell = runner;
+    children_.append({runner, isExport, false});
+    QObject::connect(runner, &ProcessRunner::finished, runner, [runner](const ProcessResult& result) {
+        HandlerGuard::run([&] { childFinished(runner, result); });
+    });
+    if (runner->start(VoiceSource::instance().sayProgram(), sayArguments(text, path, onInput),
+                      onInput ? utf8 : QByteArray()))
+        return runner;
+    const QString reason = runner->startError();
+    childFinished(runner, ProcessResult{});
+    if (!isExport) throw IOError("say cannot start: " + reason.toStdString());
+    Dialogs::instance().message("Error in Save_Speak. -1 - " + reason);
+    return nullptr;
+}
+
+void Voice::childFinished(ProcessRunner* runner, const ProcessResult& result) {
+    Child child;
+    for (int i = 0; i < children_.size(); ++i) {
+        if (children_.at(i).runner == runner) {
+            child = children_.takeAt(i);
+            break;
+        }
+    }
+    runner->deleteLater();
+    // An export that fails says so when it ends; one the user stopped does not.
+    if (!result.started || !child.isExport || child.stopped || result.succeeded()) return;
+    const int code = result.crashed ? -1 : result.exitCode;
+    const QString output = QString::fromUtf8(result.standardOutput + result.standardError).trimmed();
+    Dialogs::instance().message("Error in Save_Speak. " + QString::number(code) + " - " + output);
+}
+
+void Voice::Speak(const QString& text) { startSay(text, QString(), false); }
+
+void Voice::Save_Speak(const QString& text, const QString& path) { startSay(text, path, true); }
+
+void Voice::Stop_Talking() {
+    for (Child& child : children_) {
+        if (!child.runner) continue;
+        child.stopped = true;
+        child.runner->terminate();
+    }
+}
+
+// --- The Voices menu -----------------------------------------------------------
+
+QStringList Voice::getVoices() {
+    QStringList list{QString()};
+    for (const VoiceSource::Entry& voice : VoiceSource::instance().voices())
+        list << (voice.error != 0 ? "Error # " + QString::number(voice.error) : voice.name.trimmed());
+    return list;
+}
+
+void Voice::FillFVoicesMenu(int& lastVoiceUsed) {
+    try {
+        const QStringList voices = getVoices();
+        lastVoiceUsed = 0;
+        for (int i = 1; i < voices.size(); ++i) {
+            auto* item = new VoiceItemItem;
+            item->setText(voices.at(i));
+        }
+        MenuItem* first = menuBar()->find("VoiceItem", 0);
+        if (!first) throw NilObjectError("no Voices menu");
+        first->setHasCheckMark(true);
+    } catch (...) {
+        Dialogs::instance().message("An unknown error has occured in Fill_Voices.");
+        SystemState::quit();
+        throw QuitRequest{};
+    }
+}
+
+void Voice::chooseVoice(int index, int& lastVoiceUsed) {
+    MenuBar* bar = menuBar();
+    MenuItem* chosen = bar->find("VoiceItem", index);
+    if (!chosen) throw OutOfBoundsError("no Voices entry " + std::to_string(index));
+    Globaly::ChoosenVoice = chosen->Text();
+    if (MenuItem* old = bar->find("VoiceItem", lastVoiceUsed)) old->setHasCheckMark(false);
+    chosen->setHasCheckMark(true);
+    lastVoiceUsed = index;
+}
+
+// --- Reading aloud and exporting ------------------------------------------------
+
+QString Voice::spokenText(const QPlainTextEdit* view) {
+    const QTextCursor cursor = view->textCursor();
+    const QString text = rawText(view);
+    const QString selected = text.mid(cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart());
+    return selected.trimmed().isEmpty() ? text : selected;
+}
+
+QString Voice::suggestedAudioName(const QString& documentName) {
+    const int dot = documentName.indexOf('.');
+    return (dot < 0 ? documentName : documentName.left(dot)) + Globaly::Audio_Format;
+}
+
+void Voice::startTalking() { Speak(spokenText(reader()->textView())); }
+
+void Voice::exportTextToAudio() {
+    if (reader()->textView()->document()->isEmpty()) return;
+    Save_Talk_To_Folder();
+}
+
+void Voice::Save_Talk_To_Folder() {
+    try {
+        ReaderLink* link = reader();
+        const QString path = Dialogs::instance().saveFile("Select Location", Folders::music(),
+                                                          suggestedAudioName(link->documentName()),
+                                                          "Export Text To Audio", "Save");
+        if (path.isEmpty()) return;
+        Save_Speak(spokenText(link->textView()), QDir::toNativeSeparators(path));
+    } catch (const NilObjectError& e) {
+        Dialogs::instance().message(QStringLiteral("Error in Save_Talk_dlg. Error: 0 - ") + QString::fromUtf8(e.what()));
+    }
+}

@@ -1,0 +1,104 @@
+#include "Menu.h"
+#include "ReaderFixture.h"
+#include "Voice.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QShortcut>
+#include <QTest>
+
+namespace {
+
+class SpeechTest : public ReaderTest {
+protected:
+    // The window fills its Voices menu as it opens: the list comes first.
+    SpeechTest() { voiceSource.list = {{"Afrikaans", 0}, {"", -128}, {"English (Great Britain)", 0}}; }
+
+    void TearDown() override {
+        Voice::Stop_Talking();
+        waitForSay();
+        ReaderTest::TearDown();
+    }
+
+    // A say stand-in that writes its text argument (the last one) to said, then runs `tail`.
+    void sayStandIn(const QByteArray& tail = "exit 0") {
+        const QString path = writeFile("bin/say", "#!/bin/sh\nfor a in \"$@\"; do t=\"$a\"; done\n"
+                                                  "printf '%s' \"$t\" > \"$(dirname \"$0\")/said\"\n" +
+                                                      tail + "\n");
+        QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        voiceSource.program = path;
+    }
+    QString said() { return QString::fromUtf8(readFile(home() + "/bin/said")); }
+    void waitForSay() {
+        for (int i = 0; i < 500 && Voice::term_shell && Voice::term_shell->isRunning(); ++i) QTest::qWait(10);
+        TestSupport::settle();
+    }
+};
+
+TEST_F(SpeechTest, VoicesMenuHoldsTheVoicesAndTheCheckMarkFollowsTheChoice) {
+    const QStringList texts = {"Default", "Afrikaans", "Error # -128", "English (Great Britain)"};
+    for (int i = 0; i < texts.size(); ++i) {
+        ASSERT_TRUE(w->VoiceItem(i)) << i;
+        EXPECT_EQ(w->VoiceItem(i)->Text(), texts.at(i));
+        EXPECT_EQ(w->VoiceItem(i)->HasCheckMark(), i == 0);
+    }
+    EXPECT_FALSE(w->VoiceItem(4));
+    EXPECT_EQ(w->LastVoiceUSed, 0);
+    // Through the menu's own actions, as a click would: choosing the marked entry again keeps the mark.
+    for (int index : {3, 3, 0, 0, 1}) {
+        Menu::instance()->runEnablingPass();
+        w->VoiceItem(index)->action()->trigger();
+        EXPECT_EQ(Globaly::ChoosenVoice, texts.at(index));
+        for (int i = 0; i < texts.size(); ++i) EXPECT_EQ(w->VoiceItem(i)->HasCheckMark(), i == index) << index;
+        EXPECT_EQ(w->LastVoiceUSed, index);
+    }
+}
+
+TEST_F(SpeechTest, StopTalkingIsEnabledWhileSpeechRuns) {
+    sayStandIn("exec sleep 30");
+    w->TextDisplay()->setText("Read this aloud");
+    Menu::instance()->runEnablingPass();
+    EXPECT_FALSE(w->EditStopTalk()->Enabled());
+    ASSERT_TRUE(w->EditStartTalk()->Enabled());
+    w->EditStartTalk()->choose();
+    Menu::instance()->runEnablingPass();
+    EXPECT_TRUE(w->EditStopTalk()->Enabled());
+    for (int i = 0; i < 500 && said().isEmpty(); ++i) QTest::qWait(10);
+    w->EditStopTalk()->choose();
+    waitForSay();
+    Menu::instance()->runEnablingPass();
+    EXPECT_FALSE(w->EditStopTalk()->Enabled());
+    EXPECT_EQ(said(), "Read this aloud");
+}
+
+TEST_F(SpeechTest, TheTextsContextEntrySpeaksTheSelection) {
+    w->TextDisplay()->setText("One two three");
+    w->TextDisplay()->setSelStart(4);
+    w->TextDisplay()->setSelLength(3);
+    sayStandIn();
+    MenuItem item;
+    item.setText("start talking");
+    w->TextDisplay_ContextualMenuItemSelected(w->TextDisplay(), &item);
+    waitForSay();
+    EXPECT_EQ(said(), "two");
+}
+
+TEST_F(SpeechTest, ControlEReachesTheHiddenExportItem) {
+    ASSERT_FALSE(w->FileExportTextToAudio()->Visible());
+    w->activateWindow();
+    w->TesselListBox()->setFocus();
+    QApplication::processEvents();
+    // An empty text: the item is disabled and nothing is asked.
+    QTest::keyClick(w->TesselListBox(), Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(dialogs.saveCount, 0);
+
+    w->TextDisplay()->setText("Export me");
+    w->FileName = "a.b.txt";
+    dialogs.saveAnswers.push_back("");
+    QTest::keyClick(w->TesselListBox(), Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(dialogs.saveCount, 1);
+    EXPECT_EQ(dialogs.saveSuggestedName, "a.aiff");
+    EXPECT_EQ(dialogs.saveTitle, "Export Text To Audio");
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+// The built say program, run as the reader runs it, with the real espeak-ng.
+// Only exports: nothing here plays sound.
+#include "AppTest.h"
+#include "ProcessRunner.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+#include <QtEndian>
+
+#include <cmath>
+#include <csignal>
+
+namespace {
+
+using SayProgramTest = AppTest;
+
+ProcessResult runSay(const QStringList& args, const QByteArray& input = {}) {
+    ProcessRunner runner;
+    QSignalSpy finished(&runner, &ProcessRunner::finished);
+    if (!runner.start(SAY_PATH, args, input)) return {};
+    if (!finished.wait(60000)) return {};
+    return finished.first().first().value<ProcessResult>();
+}
+
+// What an AIFF file's header says, checked against the file's own length.
+struct Aiff {
+    bool valid = false;
+    int channels = 0;
+    int bits = 0;
+    double rate = 0;
+    quint32 frames = 0;
+};
+
+double extended80(const uchar* p) {
+    const int exponent = ((p[0] & 0x7F) << 8 | p[1]) - 16383;
+    const quint64 mantissa = qFromBigEndian<quint64>(p + 2);
+    return std::ldexp(static_cast<double>(mantissa), exponent - 63);
+}
+
+Aiff readAiff(const QByteArray& bytes) {
+    Aiff a;
+    const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
+    if (bytes.size() < 12 || bytes.left(4) != "FORM" || bytes.mid(8, 4) != "AIFF") return a;
+    if (qFromBigEndian<quint32>(p + 4) + 8 != static_cast<quint32>(bytes.size())) return a;
+    qsizetype at = 12;
+    bool sound = false;
+    while (at + 8 <= bytes.size()) {
+        const QByteArray id = bytes.mid(at, 4);
+        const quint32 size = qFromBigEndian<quint32>(p + at + 4);
+        if (static_cast<quint64>(at) + 8 + size > static_cast<quint64>(bytes.size())) return a;
+        if (id == "COMM" && size >= 18) {
+            a.channels = qFromBigEndian<quint16>(p + at + 8);
+            a.frames = qFromBigEndian<quint32>(p + at + 10);
+            a.bits = qFromBigEndian<quint16>(p + at + 14);
+            a.rate = extended80(p + at + 16);
+        } else if (id == "SSND") {
+            // offset and block size, then the samples
+            sound = size >= 8 && size - 8 == a.frames * static_cast<quint32>(a.channels * a.bits / 8);
+        }
+        at += 8 + size + (size & 1);
+    }
+    a.valid = sound && a.channels > 0;
+    return a;
+}
+
+TEST_F(SayProgramTest, WritesASixteenBitMonoAiffOfTheSpokenText) {
+    struct Case {
+        const char* name;
+        QStringList args;  // before --output-file
+        QByteArray input;
+        double minSeconds, maxSeconds;
+    };
+    const QString sentence = "Hello, this is a short test of the speech export.";
+    const Case cases[] = {
+        {"default voice", {sentence}, {}, 1.0, 10.0},
+        {"named voice, any case", {"-v", "english (great britain)", sentence}, {}, 1.0, 10.0},
+        {"aiff format named", {sentence, "--file-format=AIFF"}, {}, 1.0, 10.0},
+        {"text starting with a dash", {"-v is not an option here"}, {}, 0.5, 10.0},
+        {"text on standard input", {""}, sentence.toUtf8(), 1.0, 10.0},
+    };
+    for (const Case& c : cases) {
+        const QString path = home() + "/Music/out put.aiff";
+        QFile::remove(path);
+        const ProcessResult r = runSay(c.args + QStringList{"--output-file", path}, c.input);
+        ASSERT_TRUE(r.succeeded()) << c.name << ": " << r.standardError.toStdString();
+        const Aiff a = readAiff(readFile(path));
+        ASSERT_TRUE(a.valid) << c.name;
+        EXPECT_EQ(a.channels, 1) << c.name;
+        EXPECT_EQ(a.bits, 16) << c.name;
+        EXPECT_EQ(a.rate, 22050.0) << c.name;
+        const double seconds = a.frames / a.rate;
+        EXPECT_GT(seconds, c.minSeconds) << c.name;
+        EXPECT_LT(seconds, c.maxSeconds) << c.name;
+    }
+    // A longer text makes longer audio.
+    const ProcessResult r = runSay({sentence + " " + sentence + " " + sentence, "--output-file", home() + "/long.aiff"});
+    ASSERT_TRUE(r.succeeded());
+    const Aiff shortOne = readAiff(readFile(home() + "/Music/out put.aiff"));
+    EXPECT_GT(readAiff(readFile(home() + "/long.aiff")).frames, 2 * shortOne.frames);
+}
+
+TEST_F(SayProgramTest, RefusesWhatItCannotDoWithAClearError) {
+    struct Case {
+        const char* name;
+        QStringList args;
+        int exitCode;
+        const char* message;
+    };
+    const QString out = home() + "/x.m4a";
+    const Case cases[] = {
+        {"MPEG-4 format", {"Hi", "--file-format=mp4f", "--output-file", out}, 1, "cannot write the file format \"mp4f\""},
+        {"unknown voice", {"-v", "Nobody", "Hi", "--output-file", out}, 1, "no voice named \"Nobody\""},
+        {"unwritable path", {"Hi", "--output-file", home() + "/no/such/dir/x.aiff"}, 1, "cannot write"},
+        {"no text", {}, 2, "usage"},
+        {"stray argument", {"Hi", "there"}, 2, "usage"},
+    };
+    for (const Case& c : cases) {
+        const ProcessResult r = runSay(c.args);
+        ASSERT_TRUE(r.started) << c.name;
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.name;
+        EXPECT_TRUE(r.standardError.contains(c.message)) << c.name << ": " << r.standardError.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(out));
+}
+
+TEST_F(SayProgramTest, ListsTheVoicesItAccepts) {
+    const ProcessResult r = runSay({"-v", "?"});
+    ASSERT_TRUE(r.succeeded());
+    const QStringList lines = QString::fromUtf8(r.standardOutput).split('\n', Qt::SkipEmptyParts);
+    EXPECT_GT(lines.size(), 10);
+    bool english = false;
+    for (const QString& line : lines) english = english || line.startsWith("English (Great Britain) ");
+    EXPECT_TRUE(english);
+}
+
+TEST_F(SayProgramTest, AStoppedExportLeavesAValidFile) {
+    const QString path = home() + "/stopped.aiff";
+    const QByteArray text = QByteArray("A sentence that takes a while to say. ").repeated(20000);
+    ProcessRunner runner;
+    QSignalSpy finished(&runner, &ProcessRunner::finished);
+    ASSERT_TRUE(runner.start(SAY_PATH, {"", "--output-file", path}, text));
+    for (int i = 0; i < 1000 && QFile(path).size() < 100000; ++i) QTest::qWait(5);
+    runner.terminate();
+    ASSERT_TRUE(finished.wait(10000));
+    const auto r = finished.first().first().value<ProcessResult>();
+    EXPECT_EQ(r.exitCode, 128 + SIGTERM);
+    const Aiff a = readAiff(readFile(path));
+    EXPECT_TRUE(a.valid);
+    EXPECT_GT(a.frames, 0u);
+}
+
+}  // namespace

@@ -1,0 +1,267 @@
+#include "AppTest.h"
+#include "Errors.h"
+#include "FakeReaderLink.h"
+#include "Globaly.h"
+#include "MenuModel.h"
+#include "Menu.h"
+#include "Voice.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextCursor>
+
+namespace {
+
+class VoiceTest : public AppTest {
+protected:
+    void TearDown() override {
+        // Every say a test started has ended before the next test begins.
+        Voice::Stop_Talking();
+        waitForSay();
+        AppTest::TearDown();
+    }
+
+    // A say stand-in in the test's home: it records its arguments (NUL
+    // separated) and its standard input, then runs `tail`.
+    QString recordingSay(const QByteArray& tail = "exit 0") {
+        const QString path = writeFile("bin/say",
+                                       "#!/bin/sh\n"
+                                       "out=\"$(dirname \"$0\")/said\"\n"
+                                       ": > \"$out\"\n"
+                                       "for a in \"$@\"; do printf '%s\\0' \"$a\" >> \"$out\"; done\n"
+                                       "cat > \"$out.in\"\n" +
+                                           tail + "\n");
+        QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        voiceSource.program = path;
+        return path;
+    }
+    QStringList saidArguments() {
+        QStringList args;
+        const QByteArray bytes = readFile(home() + "/bin/said");
+        for (const QByteArray& a : bytes.split('\0')) args << QString::fromUtf8(a);
+        args.removeLast();  // after the last NUL
+        return args;
+    }
+    void waitForSay() {
+        for (int i = 0; i < 500 && Voice::term_shell && Voice::term_shell->isRunning(); ++i) QTest::qWait(10);
+        TestSupport::settle();
+    }
+
+    FakeReaderLink reader;
+};
+
+TEST_F(VoiceTest, SayGetsVoiceTextFormatAndPathAsSeparateArguments) {
+    struct Case {
+        const char* name;
+        QString voice, format, text, path;
+        QStringList expected;
+    };
+    const QString tricky = "say \"hi\" $(touch pwned) `id` \\ 'q'\nline two";
+    const Case cases[] = {
+        {"default voice speaks", "Default", ".aiff", "Hello", "", {"Hello"}},
+        {"default in any case", "dEFAULT", ".aiff", "Hello", "", {"Hello"}},
+        {"named voice whole", "English (Great Britain)", ".aiff", "Hello", "",
+         {"-v", "English (Great Britain)", "Hello"}},
+        {"export aiff", "Default", ".aiff", "Hello", "/m/a.aiff", {"Hello", "--output-file", "/m/a.aiff"}},
+        {"export aiff any case", "Default", ".AIFF", "Hello", "/m/a.AIFF", {"Hello", "--output-file", "/m/a.AIFF"}},
+        {"export other format", "Default", ".wav", "Hello", "/m/a.wav",
+         {"Hello", "--file-format=mp4f", "--output-file", "/m/a.wav"}},
+        {"export named voice other format", "Afrikaans", ".m4a", "Hello", "/m/a.m4a",
+         {"-v", "Afrikaans", "Hello", "--file-format=mp4f", "--output-file", "/m/a.m4a"}},
+        {"text with shell characters", "Default", ".aiff", tricky, "", {tricky}},
+        {"text that looks like an option", "Default", ".aiff", "-v --output-file x", "", {"-v --output-file x"}},
+        {"error entry as voice", "Error # -128", ".aiff", "Hi", "", {"-v", "Error # -128", "Hi"}},
+    };
+    recordingSay();
+    for (const Case& c : cases) {
+        Globaly::ChoosenVoice = c.voice;
+        Globaly::Audio_Format = c.format;
+        EXPECT_EQ(Voice::sayArguments(c.text, c.path, false), c.expected) << c.name;
+        // And they reach the program unchanged, with no shell in between.
+        if (c.path.isEmpty())
+            Voice::Speak(c.text);
+        else
+            Voice::Save_Speak(c.text, home() + c.path);
+        waitForSay();
+        QStringList expected = c.expected;
+        if (!c.path.isEmpty()) expected.last() = home() + c.path;
+        EXPECT_EQ(saidArguments(), expected) << c.name;
+    }
+    EXPECT_FALSE(QFile::exists(home() + "/bin/pwned"));
+    EXPECT_FALSE(QFile::exists("pwned"));
+}
+
+TEST_F(VoiceTest, ALongTextGoesOnStandardInput) {
+    recordingSay();
+    const QString longText = QString("Ä long line of text.\n").repeated(4000);  // beyond 64 KiB of UTF-8
+    ASSERT_GT(longText.toUtf8().size(), Voice::kLongestArgumentText);
+    Voice::Save_Speak(longText, home() + "/out.aiff");
+    waitForSay();
+    EXPECT_EQ(saidArguments(), QStringList({"", "--output-file", home() + "/out.aiff"}));
+    EXPECT_EQ(readFile(home() + "/bin/said.in"), longText.toUtf8());
+
+    const QString shortText = QString("x").repeated(Voice::kLongestArgumentText);
+    Voice::Speak(shortText);
+    waitForSay();
+    EXPECT_EQ(saidArguments(), QStringList({shortText}));
+    EXPECT_EQ(readFile(home() + "/bin/said.in"), QByteArray());
+}
+
+TEST_F(VoiceTest, SpokenTextIsTheSelectionUnlessBlank) {
+    struct Case {
+        const char* name;
+        QString text;
+        int from, to;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"no selection", "One two\nthree", 3, 3, "One two\nthree"},
+        {"selection untrimmed", "One  two  three", 3, 9, "  two "},
+        {"blank selection", "One \n two", 3, 6, "One \n two"},
+        {"selection over a line break", "One\ntwo", 1, 6, "ne\ntw"},
+        {"no-break space kept", QString("a") + QChar(0xA0) + "b", 0, 3, QString("a") + QChar(0xA0) + "b"},
+    };
+    for (const Case& c : cases) {
+        reader.view->setPlainText(c.text);
+        QTextCursor cursor(reader.view->document());
+        cursor.setPosition(c.from);
+        cursor.setPosition(c.to, QTextCursor::KeepAnchor);
+        reader.view->setTextCursor(cursor);
+        EXPECT_EQ(Voice::spokenText(reader.view), c.expected) << c.name;
+    }
+}
+
+TEST_F(VoiceTest, ExportSuggestsTheBaseNameInMusic) {
+    struct Case {
+        const char* name;
+        QString document, format, expected;
+    };
+    const Case cases[] = {
+        {"new page", "", ".aiff", ".aiff"},
+        {"two dots", "a.b.txt", ".aiff", "a.aiff"},
+        {"no dot", "README", ".aiff", "README.aiff"},
+        {"other extension", "Report.txt", ".wav", "Report.wav"},
+    };
+    for (const Case& c : cases) {
+        Globaly::Audio_Format = c.format;
+        EXPECT_EQ(Voice::suggestedAudioName(c.document), c.expected) << c.name;
+    }
+
+    Globaly::Audio_Format = ".aiff";
+    reader.name = "Report.txt";
+    reader.view->setPlainText("Read me");
+    dialogs.saveAnswers.push_back("");  // cancel: nothing runs
+    Voice::exportTextToAudio();
+    EXPECT_EQ(dialogs.saveTitle, "Export Text To Audio");
+    EXPECT_EQ(dialogs.savePrompt, "Select Location");
+    EXPECT_EQ(dialogs.saveButtonText, "Save");
+    EXPECT_EQ(dialogs.saveStartFolder, home() + "/Music");
+    EXPECT_EQ(dialogs.saveSuggestedName, "Report.aiff");
+    EXPECT_TRUE(Voice::term_shell.isNull());
+
+    // An empty text asks nothing.
+    reader.view->clear();
+    Voice::exportTextToAudio();
+    EXPECT_EQ(dialogs.saveCount, 1);
+}
+
+TEST_F(VoiceTest, AFailedExportSaysSoWhenItEnds) {
+    recordingSay("echo 'cannot write the file' >&2; exit 3");
+    reader.view->setPlainText("Hello");
+    dialogs.saveAnswers.push_back(home() + "/Music/x.aiff");
+    Voice::exportTextToAudio();
+    EXPECT_TRUE(dialogs.messages.isEmpty());  // not at the start
+    waitForSay();
+    EXPECT_EQ(dialogs.messages, QStringList({"Error in Save_Speak. 3 - cannot write the file"}));
+
+    // A failing spoken say shows nothing.
+    dialogs.messages.clear();
+    Voice::Speak("Hello");
+    waitForSay();
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+TEST_F(VoiceTest, ASayThatCannotStartIsReported) {
+    voiceSource.program = home() + "/bin/missing-say";
+    Voice::Save_Speak("Hello", home() + "/x.aiff");
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages.first().startsWith("Error in Save_Speak. -1 - ")) << dialogs.messages.first().toStdString();
+    EXPECT_THROW(Voice::Speak("Hello"), IOError);
+}
+
+TEST_F(VoiceTest, StopEndsOurSayProcessesOnlyAndAStoppedExportSaysNothing) {
+    recordingSay("exec sleep 30");
+    // A process of the same name that this program did not start through speech.
+    ProcessRunner other;
+    ASSERT_TRUE(other.start(home() + "/bin/say", {"unrelated"}));
+
+    Voice::Speak("Hello");
+    ProcessRunner* speech = Voice::term_shell;
+    Voice::Save_Speak("Hello", home() + "/x.aiff");  // starting the export leaves the speech running
+    ProcessRunner* exporting = Voice::term_shell;
+    ASSERT_NE(speech, exporting);
+    QPointer<ProcessRunner> speechAlive(speech);
+    QTest::qWait(50);
+    ASSERT_TRUE(speechAlive && speechAlive->isRunning());
+    EXPECT_TRUE(exporting->isRunning());
+
+    Voice::Stop_Talking();
+    waitForSay();
+    for (int i = 0; i < 500 && speechAlive; ++i) QTest::qWait(10);
+    EXPECT_TRUE(speechAlive.isNull());  // ended, and released
+    EXPECT_TRUE(Voice::term_shell.isNull());
+    EXPECT_TRUE(other.isRunning());
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    other.kill();
+    QSignalSpy ended(&other, &ProcessRunner::finished);
+    ended.wait(5000);
+}
+
+TEST_F(VoiceTest, VoicesMenuListsTheVoicesAndTheCheckMarkFollowsTheChoice) {
+    voiceSource.list = {{"  Afrikaans ", 0}, {"", -244}, {"English (Great Britain)", 0}};
+    EXPECT_EQ(Voice::getVoices(), QStringList({"", "Afrikaans", "Error # -244", "English (Great Britain)"}));
+
+    int last = 5;
+    Voice::FillFVoicesMenu(last);
+    EXPECT_EQ(last, 0);
+    MenuBar* bar = Menu::instance();
+    const QStringList texts = {"Default", "Afrikaans", "Error # -244", "English (Great Britain)"};
+    MenuItem* menu = bar->find("VoicesMenu");
+    ASSERT_EQ(menu->Count(), texts.size());
+    for (int i = 0; i < texts.size(); ++i) {
+        MenuItem* item = bar->find("VoiceItem", i);
+        ASSERT_TRUE(item) << i;
+        EXPECT_EQ(menu->Child(i), item) << i;
+        EXPECT_EQ(item->Text(), texts.at(i));
+        EXPECT_TRUE(item->AutoEnabled);
+        EXPECT_EQ(item->HasCheckMark(), i == 0) << i;
+    }
+    auto checked = [&] {
+        QList<int> marks;
+        for (int i = 0; i < texts.size(); ++i)
+            if (bar->find("VoiceItem", i)->HasCheckMark()) marks << i;
+        return marks;
+    };
+    const struct {
+        int index;
+        QString voice;
+    } choices[] = {{2, "Error # -244"}, {2, "Error # -244"}, {3, "English (Great Britain)"}, {0, "Default"}};
+    for (const auto& choice : choices) {
+        Voice::chooseVoice(choice.index, last);
+        EXPECT_EQ(Globaly::ChoosenVoice, choice.voice);
+        EXPECT_EQ(checked(), QList<int>({choice.index}));
+        EXPECT_EQ(last, choice.index);
+    }
+    EXPECT_THROW(Voice::chooseVoice(9, last), OutOfBoundsError);
+}
+
+TEST_F(VoiceTest, NoVoicesLeavesDefaultAloneAndChecked) {
+    int last = 0;
+    Voice::FillFVoicesMenu(last);
+    MenuItem* menu = Menu::instance()->find("VoicesMenu");
+    ASSERT_EQ(menu->Count(), 1);
+    EXPECT_TRUE(menu->Child(0)->HasCheckMark());
+}
+
+}  // namespace
