@@ -38,10 +38,10 @@ public:
     // counts as the user's.
     virtual void resizeByProgram(int width, int height) = 0;
     // Locks the text as the toolbar's lock button does.
-    virtual void lockText() = 0;
+    virtual void lockText() {}
     // Opens a file in the reader without loading its sections, and enters it
     // in the history once it is open; false when it could not be opened.
-    virtual bool openDocumentWithoutSections(const QString& path) = 0;
+    virtual bool openDocumentWithoutSections(const QString& /*path*/) { return false; }
     // The Font menu's check mark: the entry that has it (LastFontUsed), and
     // moving it to entry `index`, which LastFontUsed then names.
     virtual int checkedFontEntry() const { return -1; }
