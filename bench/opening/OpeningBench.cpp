@@ -61,7 +61,7 @@ void BM_GetTextFile(benchmark::State& state) {
     App::instance().setMenuBar(Menu::instance());
     Brindlecot* w = Brindlecot::instance();
     for (auto _ : state) {
-        if (!w->GetTextFile(path)) state.SkipWithError("open failed");
+        if (!w->document().GetTextFile(path)) state.SkipWithError("open failed");
         QCoreApplication::processEvents();
     }
     state.counters["chars"] = w->TextDisplay()->document()->characterCount();

@@ -29,30 +29,30 @@ Brindlecot* window() { return Brindlecot::instance(); }
 void fillSections(int count) {
     Brindlecot* w = window();
     w->TesselListBox()->RemoveAllRows();
-    QList<Brindlecot::SectionRow> rows;
+    QList<Sections::SectionRow> rows;
     for (int i = 0; i < count; ++i) rows.append({QString("Section %1 of the book").arg(i), i * 3});
-    w->PutBackSectionRows(rows);
+    w->sections().PutBackSectionRows(rows);
 }
 
 void BM_SaveSections(benchmark::State& state) {
     Brindlecot* w = window();
-    w->FileName = "bench.txt";
+    w->document().FileName = "bench.txt";
     fillSections(static_cast<int>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(w->SaveSections());
+    for (auto _ : state) benchmark::DoNotOptimize(w->sections().SaveSections());
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_SaveSections)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_LoadSections(benchmark::State& state) {
     Brindlecot* w = window();
-    w->FileName = "bench.txt";
+    w->document().FileName = "bench.txt";
     fillSections(static_cast<int>(state.range(0)));
-    w->SaveSections();
+    w->sections().SaveSections();
     for (auto _ : state) {
         state.PauseTiming();
         w->TesselListBox()->RemoveAllRows();
         state.ResumeTiming();
-        w->LoadSections();
+        w->sections().LoadSections();
     }
     if (w->TesselListBox()->RowCount() != state.range(0)) state.SkipWithError("rows lost");
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -74,7 +74,7 @@ void BM_JumpNearEnd(benchmark::State& state) {
     w->TextDisplay()->setText(text);
     QCoreApplication::processEvents();
     w->TesselListBox()->RemoveAllRows();
-    w->PutBackSectionRows({{"near the end", lines - 20}, {"nearer the end", lines - 5}});
+    w->sections().PutBackSectionRows({{"near the end", lines - 20}, {"nearer the end", lines - 5}});
     int row = 0;
     for (auto _ : state) {
         w->TesselListBox()->setSelectedRowIndex(row);

@@ -1,9 +1,14 @@
 #pragma once
 #include <QString>
+#include <memory>
 
 class DesktopListBox;
+class DesktopToolbarButton;
+class Document;
 class QMainWindow;
 class QPlainTextEdit;
+class QProgressBar;
+class subTextArea;
 
 // What each caller of the save-changes prompt does around it.
 struct SavePolicy {
@@ -17,6 +22,22 @@ struct SavePolicy {
     bool retestCheckForSave = true;        // go on only when CheckForSave is now clear
 };
 
+// How a document is opened: every opening takes the same path, and these say
+// what goes with it.
+struct OpenOptions {
+    enum class History { Keep, AddFirst, AddOnceOpen };
+    History history = History::AddFirst;
+    // Web pages open without sections.
+    bool loadSections = true;
+    // The list's rows go along to the new name and are saved there (a new
+    // page saved under a name).
+    bool carrySections = false;
+    // A History entry: the size kept for it, the text shown from its start.
+    bool entrySize = false;
+};
+
+enum class OpenResult { NotOpened, Opened, SectionsNotSaved };
+
 // What the subsystems below the main window need of it. The main window
 // implements it and registers itself for as long as it exists, so sections,
 // preferences and the tools never include the window's own header.
@@ -28,6 +49,7 @@ public:
 
     virtual QMainWindow* readerWindow() = 0;
     virtual QPlainTextEdit* textView() = 0;     // TextDisplay
+    subTextArea* textArea();                    // the same, as the reader's own view
     virtual DesktopListBox* sectionList() = 0;  // TesselListBox
     // The open document's name (FileName): "" for a new page.
     virtual QString documentName() const = 0;
@@ -37,11 +59,6 @@ public:
     // Every resize the program makes goes through here, so that it never
     // counts as the user's.
     virtual void resizeByProgram(int width, int height) = 0;
-    // Locks the text as the toolbar's lock button does.
-    virtual void lockText() {}
-    // Opens a file in the reader without loading its sections, and enters it
-    // in the history once it is open; false when it could not be opened.
-    virtual bool openDocumentWithoutSections(const QString& /*path*/) { return false; }
     // The Font menu's check mark: the entry that has it (LastFontUsed), and
     // moving it to entry `index`, which LastFontUsed then names.
     virtual int checkedFontEntry() const { return -1; }
@@ -52,6 +69,26 @@ public:
     // name, the one it resolves to); -1 when none does.
     virtual int arialFontEntry() const { return -1; }
 
+    // What follows has plain defaults, so that a stand-in for the window
+    // (a test's) need give only what it uses.
+    // The open document: its name, unsaved state, opening and saving.
+    virtual Document& document();
+    // Opens `path` (made absolute; "" asks for a file) with what `options`
+    // say goes with it.
+    virtual OpenResult openDocument(const QString& path, const OpenOptions& options);
+    // The section list into its file; false when writing failed.
+    virtual bool saveSections() { return true; }
+    // The toolbar button of that Name, or null.
+    virtual DesktopToolbarButton* toolbarButton(const QString&) { return nullptr; }
+    void setButtonEnabled(const QString& name, bool enabled);
+    virtual QProgressBar* progressBar() { return nullptr; }
+    // The lock display: "lock"/"locked" or "unlocked" (icon, caption, read-only).
+    virtual void ChangeLock(const QString&) {}
+
 protected:
-    ~ReaderLink() = default;
+    ReaderLink();
+    ~ReaderLink();
+
+private:
+    std::unique_ptr<Document> ownDocument_;
 };

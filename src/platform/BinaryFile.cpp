@@ -3,6 +3,7 @@
 #include "Errors.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 
@@ -61,6 +62,13 @@ QByteArray readAll(const QString& path) {
     QByteArray data = file.readAll();
     if (file.error() != QFile::NoError) throw IOError(file.errorString().toStdString());
     return data;
+}
+
+QByteArray readDataFile(const QString& path, qint64 maxBytes) {
+    const QFileInfo info(path);
+    if (!info.isFile()) throw IOError("it is not a regular file");
+    if (info.size() > maxBytes) throw IOError("the file is too large to be one of ours");
+    return readAll(path);
 }
 
 void writeAtomically(const QString& path, const QByteArray& data) {

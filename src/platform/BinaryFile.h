@@ -36,6 +36,9 @@ private:
 namespace BinaryFile {
 // Reads a whole file; throws IOError when it cannot be opened or read.
 QByteArray readAll(const QString& path);
+// Reads one of the program's data files: a regular file only (a pipe would
+// block, a folder fail) of at most `maxBytes`; else throws IOError saying why.
+QByteArray readDataFile(const QString& path, qint64 maxBytes);
 // Replaces the file atomically: the old file stays until the new one is
 // complete. Throws IOError with the system's reason on failure.
 void writeAtomically(const QString& path, const QByteArray& data);

@@ -4,7 +4,9 @@
 #include <QDialog>
 #include <QFont>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QWidget>
 
 #include "SystemState.h"
@@ -16,6 +18,29 @@ inline QFont timesFont(int pixelSize, bool bold) {
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     return font;
+}
+
+// A named label on its frame, in its font and colour.
+inline QLabel* label(QWidget* parent, const char* name, const QString& text, const QRect& frame, const QFont& font,
+                     const QColor& colour) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, colour);
+    label->setPalette(p);
+    label->setGeometry(frame);
+    label->setFont(font);
+    return label;
+}
+
+// A named push button on its frame; it becomes the default button only
+// where a window says so.
+inline QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QRect& frame) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setGeometry(frame);
+    button->setAutoDefault(false);
+    return button;
 }
 
 // The fixed grey background shows only outside dark mode; in dark mode the

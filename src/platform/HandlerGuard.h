@@ -24,3 +24,20 @@ auto run(F&& f) -> decltype(f()) {
     if constexpr (!std::is_void_v<R>) return R{};
 }
 }  // namespace HandlerGuard
+
+// A handler as a callable that runs through the guard: guarded(this,
+// &X::Handler) for handlers of the object itself, guarded(this,
+// &X::Control_Event, control) for handlers that take their control first.
+template <class Obj, class R, class... Args>
+auto guarded(Obj* obj, R (Obj::*handler)(Args...)) {
+    return [obj, handler](Args... args) -> R {
+        return HandlerGuard::run([&]() -> R { return (obj->*handler)(std::forward<Args>(args)...); });
+    };
+}
+
+template <class Obj, class R, class Control, class... Args>
+auto guarded(Obj* obj, R (Obj::*handler)(Control*, Args...), Control* control) {
+    return [obj, handler, control](Args... args) -> R {
+        return HandlerGuard::run([&]() -> R { return (obj->*handler)(control, std::forward<Args>(args)...); });
+    };
+}

@@ -26,14 +26,26 @@ public:
                                        index.column());
             painter->restore();
         }
+        bool handled = false;
         if (list_->PaintCellText) {
             painter->save();
             painter->translate(option.rect.topLeft());
-            const bool handled = list_->PaintCellText(*painter, index.row(), index.column(), 0, 0);
+            handled = list_->PaintCellText(*painter, index.row(), index.column(), 0, 0);
             painter->restore();
-            if (handled) return;
         }
-        QStyledItemDelegate::paint(painter, option, index);
+        if (!handled) QStyledItemDelegate::paint(painter, option, index);
+        paintGridLines(painter, option.rect);
+    }
+
+    // On the cell's bottom and right edges, so that neighbours share one line.
+    void paintGridLines(QPainter* painter, const QRect& cell) const {
+        const int style = list_->GridLineStyle();
+        if (style == 0) return;
+        painter->save();
+        painter->setPen(list_->palette().color(QPalette::Mid));
+        if (style & 1) painter->drawLine(cell.bottomLeft(), cell.bottomRight());
+        if (style & 2) painter->drawLine(cell.topRight(), cell.bottomRight());
+        painter->restore();
     }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
@@ -75,12 +87,18 @@ DesktopListBox::DesktopListBox(const QString& heading, QWidget* parent) : QTreeW
     header()->viewport()->installEventFilter(this);
 }
 
+void DesktopListBox::setGridLineStyle(int style) {
+    gridLineStyle_ = style;
+    viewport()->update();
+}
+
 void DesktopListBox::clearHooks() {
     MouseDown = nullptr;
     CellPressed = nullptr;
     CellKeyDown = nullptr;
     CellFocusLost = nullptr;
     FocusLost = nullptr;
+    DoublePressed = nullptr;
     DragRow = nullptr;
     DragReorderRows = nullptr;
     ConstructContextualMenu = nullptr;
@@ -227,6 +245,13 @@ void DesktopListBox::mousePressEvent(QMouseEvent* event) {
         return;
     }
     QTreeWidget::mousePressEvent(event);
+}
+
+// Qt reports a double-click only over a row; the owner acts on the selected
+// row wherever in the list the user double-clicks.
+void DesktopListBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    QTreeWidget::mouseDoubleClickEvent(event);
+    if (DoublePressed) DoublePressed();
 }
 
 void DesktopListBox::focusOutEvent(QFocusEvent* event) {

@@ -51,6 +51,10 @@ public:
     // that is the selected, row: asks DragReorderRows, then moves it.
     void DropSelectedRowAt(const QPoint& pos);
 
+    // Grid lines between cells: 0 none, 1 horizontal, 2 vertical, 3 both.
+    int GridLineStyle() const { return gridLineStyle_; }
+    void setGridLineStyle(int style);
+
     // Hooks. Coordinates are from the control's top-left corner (header and
     // frame included); rows and columns count from 0. A hook answering true
     // has handled the event.
@@ -59,6 +63,7 @@ public:
     std::function<bool(int row, int column, const QString& key)> CellKeyDown;  // while a cell is edited
     std::function<void(int row, int column)> CellFocusLost;                      // a cell edit ended
     std::function<void()> FocusLost;
+    std::function<void()> DoublePressed;  // anywhere in the rows' area, over a row or not
     std::function<bool(int row)> DragRow;  // a drag starts; rows move only while reordering is on
     std::function<bool(int newPosition, int parentRow)> DragReorderRows;  // true keeps the rows
     std::function<bool(MenuItem* base, int x, int y)> ConstructContextualMenu;
@@ -72,6 +77,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
@@ -87,4 +93,5 @@ private:
     int editingColumn_ = -1;
     int lastAdded_ = -1;
     bool rowReorder_ = true;
+    int gridLineStyle_ = 0;
 };

@@ -274,18 +274,20 @@ void MenuBar::runEnablingPass() {
     inPass_ = false;
 }
 
-bool MenuBar::matchesShortcut(int keyCombination) const {
+MenuItem* MenuBar::itemForShortcut(int keyCombination) const {
     const QKeySequence pressed(keyCombination);
-    std::function<bool(const MenuItem*)> walk = [&](const MenuItem* item) {
+    std::function<MenuItem*(const MenuItem*)> walk = [&](const MenuItem* item) -> MenuItem* {
         for (int i = 0; i < item->Count(); ++i) {
-            const MenuItem* child = item->Child(i);
-            if (!child->Shortcut().isEmpty() && sequenceFor(child->Shortcut()) == pressed) return true;
-            if (walk(child)) return true;
+            MenuItem* child = item->Child(i);
+            if (!child->Shortcut().isEmpty() && sequenceFor(child->Shortcut()) == pressed) return child;
+            if (MenuItem* found = walk(child)) return found;
         }
-        return false;
+        return nullptr;
     };
     return walk(this);
 }
+
+bool MenuBar::matchesShortcut(int keyCombination) const { return itemForShortcut(keyCombination) != nullptr; }
 
 bool MenuBar::eventFilter(QObject* watched, QEvent* event) {
     // Shortcuts must see fresh states: run the pass before one is matched.

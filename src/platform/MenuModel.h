@@ -118,6 +118,8 @@ public:
     QMenuBar* createMenuBar(QWidget* parent);
 
     void attachTopLevel(MenuItem* item);  // called by append on the root
+    // The item, at any depth, whose shortcut is this key combination; null if none.
+    MenuItem* itemForShortcut(int keyCombination) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -56,7 +56,6 @@ Brindlecot::Brindlecot() {
     HandlerGuard::run([this] { Event_Opening(); });
 }
 
-QPlainTextEdit* Brindlecot::textView() { return textDisplay_; }
 
 Brindlecot::~Brindlecot() {
     if (ReaderLink::get() == this) ReaderLink::set(nullptr);
@@ -136,6 +135,7 @@ void Brindlecot::_CreateControls0() {
         tesselListBox_->setDragDropMode(QAbstractItemView::InternalMove);
         tesselListBox_->setDropIndicatorShown(false);
         tesselListBox_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        tesselListBox_->setGridLineStyle(3);
     }
 
     bcToolbar_ = new Toolbar1(this);
@@ -155,89 +155,9 @@ void Brindlecot::_CreateControls0() {
 
     setTabOrder(textDisplay_, tesselListBox_);
 
-    // Events of the controls go to the window's handlers named after them.
-    auto* t = textDisplay_;
-    {
-        // A click that only moves the caret changes no selection in Qt's
-        // terms but is a selection change here; both signals come for one
-        // change, so each change is reported once.
-        auto last = std::make_shared<std::pair<int, int>>(0, 0);
-        auto changed = [this, t, last] {
-            const QTextCursor c = t->textCursor();
-            const std::pair<int, int> now(c.anchor(), c.position());
-            if (now == *last) return;
-            *last = now;
-            HandlerGuard::run([&] { TextDisplay_SelectionChanged(t); });
-        };
-        connect(t, &QPlainTextEdit::selectionChanged, this, changed);
-        connect(t, &QPlainTextEdit::cursorPositionChanged, this, changed);
-    }
-    connect(t, &QPlainTextEdit::textChanged, this,
-            [this, t] { HandlerGuard::run([&] { TextDisplay_TextChanged(t); }); });
-    t->ConstructContextualMenu = [this, t](MenuItem* base, int x, int y) {
-        return HandlerGuard::run([&] { return TextDisplay_ConstructContextualMenu(t, base, x, y); });
-    };
-    t->ContextualMenuItemSelected = [this, t](MenuItem* item) {
-        return HandlerGuard::run([&] { return TextDisplay_ContextualMenuItemSelected(t, item); });
-    };
-    t->KeyDown = [this, t](const QString& key) {
-        return HandlerGuard::run([&] { return TextDisplay_KeyDown(t, key); });
-    };
-    t->MouseDown = [this, t](int x, int y) {
-        return HandlerGuard::run([&] { return TextDisplay_MouseDown(t, x, y); });
-    };
-    t->FocusLost = [this, t] { HandlerGuard::run([&] { TextDisplay_FocusLost(t); }); };
-
-    auto* l = tesselListBox_;
-    connect(l, &QTreeWidget::itemSelectionChanged, this,
-            [this, l] { HandlerGuard::run([&] { TesselListBox_SelectionChanged(l); }); });
-    connect(l, &QTreeWidget::itemDoubleClicked, this,
-            [this, l] { HandlerGuard::run([&] { TesselListBox_DoublePressed(l); }); });
-    l->MouseDown = [this, l](int x, int y) {
-        return HandlerGuard::run([&] { return TesselListBox_MouseDown(l, x, y); });
-    };
-    l->CellPressed = [this, l](int row, int column, int x, int y) {
-        return HandlerGuard::run([&] { return TesselListBox_CellPressed(l, row, column, x, y); });
-    };
-    l->CellKeyDown = [this, l](int row, int column, const QString& key) {
-        return HandlerGuard::run([&] { return TesselListBox_CellKeyDown(l, row, column, key); });
-    };
-    l->CellFocusLost = [this, l](int row, int column) {
-        HandlerGuard::run([&] { TesselListBox_CellFocusLost(l, row, column); });
-    };
-    l->FocusLost = [this, l] { HandlerGuard::run([&] { TesselListBox_FocusLost(l); }); };
-    l->DragRow = [this, l](int row) { return HandlerGuard::run([&] { return TesselListBox_DragRow(l, row); }); };
-    l->DragReorderRows = [this, l](int newPosition, int parentRow) {
-        return HandlerGuard::run([&] { return TesselListBox_DragReorderRows(l, newPosition, parentRow); });
-    };
-    l->ConstructContextualMenu = [this, l](MenuItem* base, int x, int y) {
-        return HandlerGuard::run([&] { return TesselListBox_ConstructContextualMenu(l, base, x, y); });
-    };
-    l->ContextualMenuItemSelected = [this, l](MenuItem* item) {
-        return HandlerGuard::run([&] { return TesselListBox_ContextualMenuItemSelected(l, item); });
-    };
-    l->PaintCellBackground = [this, l](QPainter& g, const QRect& cell, int row, int column) {
-        return HandlerGuard::run([&] { return TesselListBox_PaintCellBackground(l, g, cell, row, column); });
-    };
-    l->PaintCellText = [this, l](QPainter& g, int row, int column, int x, int y) {
-        return HandlerGuard::run([&] { return TesselListBox_PaintCellText(l, g, row, column, x, y); });
-    };
-
-    auto* b = bcToolbar_;
-    connect(b, &DesktopToolbar::Pressed, this,
-            [this, b](DesktopToolbarButton* button) { HandlerGuard::run([&] { BCToolbar_Pressed(b, button); }); });
-    connect(b, &DesktopToolbar::MenuItemSelected, this, [this, b](DesktopToolbarButton* button, MenuItem* item) {
-        HandlerGuard::run([&] { BCToolbar_MenuItemSelected(b, button, item); });
-    });
-
-    auto* u = urlConnection1_;
-    connect(u, &URLConnection::Error, this, [this, u](int number, const QString& message) {
-        HandlerGuard::run([&] { URLConnection1_Error(u, number, message); });
-    });
-    connect(u, &URLConnection::ContentReceived, this,
-            [this, u](const QString& url, int status, const QByteArray& content) {
-                HandlerGuard::run([&] { URLConnection1_ContentReceived(u, url, status, content); });
-            });
+    wireTextDisplay();
+    wireTesselListBox();
+    wireToolbarAndConnection();
 
     // Quit closes the main window, so that its closing runs.
     if (MenuItem* quit = FileQuit()) quit->selfAction = [this] {
@@ -245,6 +165,68 @@ void Brindlecot::_CreateControls0() {
         return true;
     };
     layoutControls();
+}
+
+void Brindlecot::wireTextDisplay() {
+    auto* t = textDisplay_;
+    {
+        // A click that only moves the caret changes no selection in Qt's
+        // terms but is a selection change here; both signals come for one
+        // change, so each change is reported once.
+        auto last = std::make_shared<std::pair<int, int>>(0, 0);
+        auto changed = [this, t, last, handler = guarded(this, &Brindlecot::TextDisplay_SelectionChanged, t)] {
+            const QTextCursor c = t->textCursor();
+            const std::pair<int, int> now(c.anchor(), c.position());
+            if (now == *last) return;
+            *last = now;
+            handler();
+        };
+        connect(t, &QPlainTextEdit::selectionChanged, this, changed);
+        connect(t, &QPlainTextEdit::cursorPositionChanged, this, changed);
+    }
+    connect(t, &QPlainTextEdit::textChanged, this, guarded(this, &Brindlecot::TextDisplay_TextChanged, t));
+    t->ConstructContextualMenu = guarded(this, &Brindlecot::TextDisplay_ConstructContextualMenu, t);
+    t->ContextualMenuItemSelected = guarded(this, &Brindlecot::TextDisplay_ContextualMenuItemSelected, t);
+    t->KeyDown = guarded(this, &Brindlecot::TextDisplay_KeyDown, t);
+    t->MouseDown = guarded(this, &Brindlecot::TextDisplay_MouseDown, t);
+    t->FocusLost = guarded(this, &Brindlecot::TextDisplay_FocusLost, t);
+}
+
+void Brindlecot::wireTesselListBox() {
+    auto* l = tesselListBox_;
+    connect(l, &QTreeWidget::itemSelectionChanged, this, guarded(this, &Brindlecot::TesselListBox_SelectionChanged, l));
+    l->DoublePressed = guarded(this, &Brindlecot::TesselListBox_DoublePressed, l);
+    l->MouseDown = guarded(this, &Brindlecot::TesselListBox_MouseDown, l);
+    l->CellPressed = guarded(this, &Brindlecot::TesselListBox_CellPressed, l);
+    l->CellKeyDown = guarded(this, &Brindlecot::TesselListBox_CellKeyDown, l);
+    l->CellFocusLost = guarded(this, &Brindlecot::TesselListBox_CellFocusLost, l);
+    l->FocusLost = guarded(this, &Brindlecot::TesselListBox_FocusLost, l);
+    l->DragRow = guarded(this, &Brindlecot::TesselListBox_DragRow, l);
+    l->DragReorderRows = guarded(this, &Brindlecot::TesselListBox_DragReorderRows, l);
+    l->ConstructContextualMenu = guarded(this, &Brindlecot::TesselListBox_ConstructContextualMenu, l);
+    l->ContextualMenuItemSelected = guarded(this, &Brindlecot::TesselListBox_ContextualMenuItemSelected, l);
+    l->PaintCellBackground = guarded(this, &Brindlecot::TesselListBox_PaintCellBackground, l);
+    l->PaintCellText = guarded(this, &Brindlecot::TesselListBox_PaintCellText, l);
+}
+
+void Brindlecot::wireToolbarAndConnection() {
+    connect(bcToolbar_, &DesktopToolbar::Pressed, this, guarded(this, &Brindlecot::BCToolbar_Pressed, bcToolbar_));
+    connect(bcToolbar_, &DesktopToolbar::MenuItemSelected, this,
+            guarded(this, &Brindlecot::BCToolbar_MenuItemSelected, bcToolbar_));
+    connect(urlConnection1_, &URLConnection::Error, this,
+            guarded(this, &Brindlecot::URLConnection1_Error, urlConnection1_));
+    connect(urlConnection1_, &URLConnection::ContentReceived, this,
+            guarded(this, &Brindlecot::URLConnection1_ContentReceived, urlConnection1_));
+}
+
+QPlainTextEdit* Brindlecot::textView() { return textDisplay_; }
+
+DesktopToolbarButton* Brindlecot::toolbarButton(const QString& name) {
+    for (int i = 0; i < bcToolbar_->ButtonCount(); ++i) {
+        DesktopToolbarButton* button = bcToolbar_->ButtonAt(i);
+        if (button->Name().compare(name, Qt::CaseInsensitive) == 0) return button;
+    }
+    return nullptr;
 }
 
 void Brindlecot::layoutControls() {

@@ -7,9 +7,13 @@
 #include <QString>
 #include <QStringList>
 
+#include "Document.h"
+#include "History.h"
 #include "MenuModel.h"
 #include "ReaderLink.h"
+#include "Sections.h"
 #include "SingleInstance.h"
+#include "WindowSize.h"
 
 class DesktopListBox;
 class DesktopToolbarButton;
@@ -21,8 +25,9 @@ class URLConnection;
 class subTextArea;
 
 // The reader: the main window with the text view, the section list, the
-// toolbar, the progress bar and the HTTP connection. It keeps the document's
-// state that the whole program reads and changes.
+// toolbar, the progress bar and the HTTP connection. It composes the
+// subsystems (the document, its sections, the history, the window size per
+// entry) and hands them what they need of the window through ReaderLink.
 class Brindlecot : public QMainWindow,
                    public SingleInstance<Brindlecot>,
                    public MenuBarSelectedHandler,
@@ -32,16 +37,9 @@ public:
     Brindlecot();
     ~Brindlecot() override;
 
-    enum class SaveTextResult { Saved, Cancelled, Failed };
-
     // --- Properties -------------------------------------------------------
-    int AmountOfLines = 0;
-    QString FileName;
-    bool CheckForSave = false;
     bool MouserDown = false;
-    QStringList HistoryLocation;  // absolute paths, in History menu order
     int LastFontUsed = 0;
-    MenuItem* Parent = nullptr;  // the History menu
     DesktopToolbarButton* TBSave = nullptr;
     DesktopToolbarButton* TBOpen = nullptr;
     DesktopToolbarButton* TBAdd = nullptr;
@@ -52,24 +50,33 @@ public:
     DesktopToolbarButton* TBLock = nullptr;
     DesktopToolbarButton* TBNew = nullptr;
     DesktopToolbarButton* TBNotes = nullptr;
-    QString SelectedHistoryMenuItem;
-    bool SkipResize = true;
     // Every resize the program makes goes through here, so that it never
     // counts as the user's (which would clear SkipResize).
     void resizeByProgram(int width, int height) override;
+    // Whether a resize is waiting to settle (Event_Resized has not run yet).
+    bool resizeSettling() const;
     DesktopToolbarButton* TBSpace = nullptr;
     int LastVoiceUSed = 0;
     int Insert_Point = 0;
-    QString file_Ext;
+
+    // --- Subsystems ---------------------------------------------------------
+    Document& document() override { return document_; }
+    Sections& sections() { return sections_; }
+    History& history() { return history_; }
+    WindowSize& windowSize() { return windowSize_; }
 
     // --- What the subsystems reach through ReaderLink ----------------------
     QMainWindow* readerWindow() override { return this; }
     QPlainTextEdit* textView() override;
     DesktopListBox* sectionList() override { return tesselListBox_; }
-    QString documentName() const override { return FileName; }
-    bool runSaveProtocol(const SavePolicy& policy) override { return RunSaveProtocol(policy); }
-    void lockText() override { ChangeLock("lock"); }
-    bool openDocumentWithoutSections(const QString& path) override;
+    QString documentName() const override { return document_.FileName; }
+    bool runSaveProtocol(const SavePolicy& policy) override { return document_.RunSaveProtocol(policy); }
+    // The one path that opens a document with what goes with it.
+    OpenResult openDocument(const QString& path, const OpenOptions& options) override;
+    bool saveSections() override { return sections_.SaveSections(); }
+    DesktopToolbarButton* toolbarButton(const QString& name) override;
+    QProgressBar* progressBar() override { return progressBar1_; }
+    void ChangeLock(const QString& word) override;
     int checkedFontEntry() const override { return LastFontUsed; }
     void checkFontEntry(int index) override;
     void checkFontSizeEntry(int row) override { FontSizeMaster(row); }
@@ -158,8 +165,6 @@ public:
     bool _FontFont_Action(int index);
     bool _FindAgain_Action();
     bool _AutoAdjust_Action();
-    bool _Bookmark_Action();
-    bool _AutoBookmark_Action();
     bool _Prefs_Action();
     bool _HelpHowto_Action();
     bool _EditSelectAll_Action();
@@ -181,29 +186,10 @@ public:
     void Event_Closing();
 
     // --- Methods -----------------------------------------------------------
-    bool GetTextFile(const QString& file);  // "" shows the open dialog
-    bool SaveSections();  // false when writing failed
-    void LoadSections();
-    // A section as a row of the list. Saving a page's text reopens it, which
-    // empties the list: the caller takes the rows before and puts them back after.
-    struct SectionRow {
-        QString name;
-        qint64 line = 0;
-    };
-    QList<SectionRow> SectionRows() const;
-    void PutBackSectionRows(const QList<SectionRow>& rows);
-    // Documents/Brindlecot/Sections/<base name>.brc of the open document.
-    QString SectionsFilePath() const;
-    void DeleteSections(DesktopListBox* list);
     void OpenIt();
     void OpenCheck();
     void FirstTimeCheck();
-    void GetHistory();
-    void SaveHistory();
-    void AddToHistory(const QString& file);
     void FontMaster();
-    void GetWindow(const QString& name);
-    void AddBookMark();
     void UpdateBRC();
     void MoveFiles();
     void MoveHistory();
@@ -212,20 +198,11 @@ public:
     bool GetURL(const QString& url);
     QString SaveURLFile(const QString& name, const QByteArray& content);
     bool Alert(const QString& message);
-    void ChangeLock(const QString& word);
-    SaveTextResult SaveText();
     QStringList getVoices();
     void FillFVoicesMenu();
     void Save_Talk_To_Folder();
-    QString Get_File_Ext(const QString& file);
-    // Tests run textutil stand-ins; "" restores bin/textutil.
-    static void setTextutilPathForTests(const QString& program);
     // The lock switch of the toolbar's lock button.
     void LockSwitch();
-    // The save-changes protocol around the prompt, in the caller's form.
-    // True when the caller's action goes on; false when it is abandoned
-    // (Cancel, or a save after Yes that failed).
-    bool RunSaveProtocol(const SavePolicy& policy);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -237,30 +214,21 @@ private:
     void CreateControls();
     void _CreateControls0();
     void Adjust();
-    void SaveWindow(const QString& name, int width, int height);
-    QString TEXTutil(const QString& file);
-    // Whether the open document's text came through textutil (its saved
-    // text is then offered as plain text).
-    bool convertedText_ = false;
     void layoutControls();
+    // Events of the controls go to the window's handlers named after them.
+    void wireTextDisplay();
+    void wireTesselListBox();
+    void wireToolbarAndConnection();
     // Tells the user's resizes from the program's, and runs Event_Resized
     // once the resizing has settled.
     void noteResize(const QSize& size);
     QTimer* resizedTimer_ = nullptr;
     QList<QSize> programSizes_;
 
-    bool Skip = false;
-
-    // Sections: steps shared by every way of adding; whether the user's own
-    // deletions emptied the list of this document since it was loaded, added
-    // to or saved (saving then removes its sections file).
-    void addSection(const QString& name, qint64 line);
-    void askAndAddSection(bool lineAfterSelStart);
-    void noteUserDeletion();
-    bool sectionsEmptiedByUser_ = false;
-    QString sectionsEmptiedFor_;
-    // True while a jump selects the section's line: that is not the user selecting text.
-    bool jumpingToSection_ = false;
+    Document document_{*this};
+    Sections sections_{*this};
+    History history_;
+    WindowSize windowSize_{*this};
 
     MenuBar* menuBar_ = nullptr;
     subTextArea* textDisplay_ = nullptr;

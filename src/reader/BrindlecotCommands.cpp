@@ -48,30 +48,28 @@ void Brindlecot::BCToolbar_Pressed(Toolbar1*, DesktopToolbarButton* button) {
     const QString name = button->Name();
     auto is = [&name](const char* candidate) { return name.compare(QLatin1String(candidate), Qt::CaseInsensitive) == 0; };
     if (is("TBOpen")) {
-        if (RunSaveProtocol(kOpenPolicy)) OpenIt();
+        if (document_.RunSaveProtocol(kOpenPolicy)) OpenIt();
     } else if (is("TBNew")) {
-        if (!RunSaveProtocol(newPagePolicy())) return;
-        file_Ext.clear();
+        if (!document_.RunSaveProtocol(newPagePolicy())) return;
+        document_.file_Ext.clear();
         TBNotes->setEnabled(true);
-        TBLock->setIcon(Pictures::openLock());
-        TBLock->setCaption("Unlocked");
-        TextDisplay()->setReadOnlyKeepingKeyboard(false);
+        ChangeLock("unlocked");
         TextDisplay()->setText(QString());
         TesselListBox()->RemoveAllRows();
         setWindowTitle("Brindlecot");
         Globaly::NewPage = true;
         // Notes typed for the page being left are saved under its name.
         NotesWinLink::CloseIfOpen();
-        FileName.clear();
+        document_.FileName.clear();
     } else if (is("TBSave")) {
-        SaveSections();
-        if (Globaly::EditMode) SaveText();
+        sections_.SaveSections();
+        if (Globaly::EditMode) document_.SaveText();
     } else if (is("TBAdd")) {
-        if (!TextDisplay()->Text().isEmpty()) AddBookMark();
+        if (!TextDisplay()->Text().isEmpty()) sections_.AddBookMark();
     } else if (is("TBDelete")) {
         // Nothing is selected: nothing to delete.
         if (TesselListBox()->SelectedRowIndex() < 0) return;
-        DeleteSections(TesselListBox());
+        sections_.DeleteSections(TesselListBox());
         TBSave->setEnabled(true);
     } else if (is("TBWeb")) {
         _FileWeb_Action();
@@ -109,6 +107,10 @@ void Brindlecot::AddMenuHandlers() {
     auto addIndexed = [this, bar](const char* name, bool (Brindlecot::*handler)(int)) {
         bar->registerHandler(this, name, [this, handler](int index) { return (this->*handler)(index); });
     };
+    // Commands that a subsystem owns are still the window's: it is their target.
+    auto addFor = [this, bar](const char* name, auto* owner, bool (std::remove_pointer_t<decltype(owner)>::*handler)()) {
+        bar->registerHandler(this, name, [owner, handler](int) { return (owner->*handler)(); });
+    };
     add("Open", &Brindlecot::_Open_Action);
     add("Save", &Brindlecot::_Save_Action);
     add("About", &Brindlecot::_About_Action);
@@ -117,8 +119,8 @@ void Brindlecot::AddMenuHandlers() {
     addIndexed("FontFont", &Brindlecot::_FontFont_Action);
     add("FindAgain", &Brindlecot::_FindAgain_Action);
     add("AutoAdjust", &Brindlecot::_AutoAdjust_Action);
-    add("Bookmark", &Brindlecot::_Bookmark_Action);
-    add("AutoBookmark", &Brindlecot::_AutoBookmark_Action);
+    addFor("Bookmark", &sections_, &Sections::_Bookmark_Action);
+    addFor("AutoBookmark", &sections_, &Sections::_AutoBookmark_Action);
     add("Prefs", &Brindlecot::_Prefs_Action);
     add("HelpHowto", &Brindlecot::_HelpHowto_Action);
     add("EditSelectAll", &Brindlecot::_EditSelectAll_Action);
@@ -132,13 +134,19 @@ void Brindlecot::AddMenuHandlers() {
 }
 
 bool Brindlecot::_Open_Action() {
-    if (RunSaveProtocol(kOpenPolicy)) OpenIt();
+    if (document_.RunSaveProtocol(kOpenPolicy)) OpenIt();
     return false;
 }
 
 bool Brindlecot::_Save_Action() {
-    if (Globaly::bookmarkchange) SaveSections();
-    if (Globaly::EditMode) SaveText();
+    if (Globaly::bookmarkchange) sections_.SaveSections();
+    if (Globaly::EditMode) document_.SaveText();
+    return false;
+}
+
+bool Brindlecot::_OptionsHistory_Action() {
+    NotesWinLink::CloseIfOpen();
+    history_.showHistoryWindow(this);
     return false;
 }
 
@@ -165,7 +173,7 @@ void Brindlecot::Event_MenuBarSelected() {
     AutoAdjust()->setEnabled(true);
     EditSelectAll()->setEnabled(false);
     EditStopTalk()->setEnabled(false);
-    OptionsHistory()->setEnabled(Parent && Parent->Enabled());
+    OptionsHistory()->setEnabled(history_.Parent && history_.Parent->Enabled());
     if (TBSave->Enabled()) Save()->setEnabled(true);
     if (Voice::term_shell && Voice::term_shell->isRunning()) EditStopTalk()->setEnabled(true);
     const bool markable = !empty && TextDisplay()->SelStart() > 0;
@@ -195,8 +203,9 @@ void Brindlecot::FontMaster() {
             auto* element = new FontFontItem;
             element->setText(fonts.at(i));
         }
-        const int arial = std::max(0, arialFontEntry());
-        FontFont(arial)->setHasCheckMark(true);
+        // No entry is marked when neither Arial nor the family it resolves to is listed.
+        const int arial = arialFontEntry();
+        if (arial >= 0) FontFont(arial)->setHasCheckMark(true);
         LastFontUsed = arial;
     } catch (...) {
         Dialogs::instance().message("An unknown error has occured in Font.");
@@ -234,11 +243,12 @@ bool Brindlecot::_FontFont_Action(int index) {
             return false;
     }
     if (!chosen) throw OutOfBoundsError("no Font entry " + std::to_string(index));
-    TextDisplay()->setVisible(false);
+    // Hiding the view would move the focus to the list; only the painting waits.
+    TextDisplay()->setUpdatesEnabled(false);
     QFont font = TextDisplay()->font();
     font.setFamily(chosen->Text());
     TextDisplay()->setFont(font);
-    TextDisplay()->setVisible(true);
+    TextDisplay()->setUpdatesEnabled(true);
     checkFontEntry(index);
     return false;
 }
@@ -260,10 +270,10 @@ void Brindlecot::Event_Opening() {
     // The program's own resizes never count as the user's.
     resizeByProgram(width(), height() + 1);
     resizeByProgram(width(), height() - 1);
-    Parent = App::instance().MenuBar_()->topLevel("HistoryMenu");
-    GetHistory();
+    history_.Parent = App::instance().MenuBar_()->topLevel("HistoryMenu");
+    history_.GetHistory();
     AutoAdjust()->setHasCheckMark(true);
-    CheckForSave = false;
+    document_.CheckForSave = false;
     Globaly::Ok = false;
     Globaly::LoadingFile = false;
     Globaly::EditMode = false;
@@ -290,6 +300,6 @@ bool Brindlecot::Event_KeyDown(const QString& key) {
     return false;
 }
 
-bool Brindlecot::Event_CancelClosing(bool) { return !RunSaveProtocol(closingPolicy()); }
+bool Brindlecot::Event_CancelClosing(bool) { return !document_.RunSaveProtocol(closingPolicy()); }
 
 void Brindlecot::Event_Closing() { SystemState::quit(); }

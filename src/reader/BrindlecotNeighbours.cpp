@@ -78,7 +78,7 @@ void SetFontSizeRow(int row) { PrefsWind::instance()->selectFontSizeRow(row); }
 // File › Web and the toolbar's Web button.
 bool Brindlecot::_FileWeb_Action() {
     TBWeb->setIcon(Pictures::web_whirl());
-    if (RunSaveProtocol(SavePolicy{})) WebLink::ShowURLSheet();
+    if (document_.RunSaveProtocol(SavePolicy{})) WebLink::ShowURLSheet();
     TBWeb->setIcon(Pictures::web_button());
     return true;
 }
@@ -98,11 +98,4 @@ void Brindlecot::URLConnection1_Error(URLConnection* connection, int errorNumber
 void Brindlecot::URLConnection1_ContentReceived(URLConnection* connection, const QString& url, int httpStatus,
                                                 const QByteArray& content) {
     WebFetch::on(connection)->URLConnection1_ContentReceived(url, httpStatus, content);
-}
-
-// A fetched document has no sections of its own to load.
-bool Brindlecot::openDocumentWithoutSections(const QString& path) {
-    if (!GetTextFile(path)) return false;
-    AddToHistory(path);
-    return true;
 }

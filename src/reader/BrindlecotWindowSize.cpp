@@ -1,69 +1,23 @@
-// The window size kept per History entry.
+// The window's resizes: the user's told from the program's, the size kept
+// once they settle.
 #include "Brindlecot.h"
 
-#include "BinaryFile.h"
-#include "Errors.h"
-#include "Folders.h"
 #include "HandlerGuard.h"
 #include "Menu.h"
 #include "subTextArea.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QTimer>
 
 namespace {
 constexpr int kResizeSettleMs = 500;
-
-// The name comes from data (a document's name): only a plain file name may
-// name a file in the settings folder.
-QString settingsFile(const QString& name) {
-    if (!Folders::isPlainFileName(name)) return {};
-    return Folders::preferences() + "/Brindlecot Settings/" + name;
-}
 }  // namespace
 
-void Brindlecot::SaveWindow(const QString& name, int width, int height) {
-    const QString path = settingsFile(name);
-    if (path.isEmpty()) return;
-    if (!QDir().mkpath(QFileInfo(path).absolutePath())) return;
-    // Only a regular file is ever replaced.
-    const QFileInfo existing(path);
-    if (existing.isSymLink() || (existing.exists() && !existing.isFile())) return;
-    BinaryWriter writer;
-    writer.writeInt32(width);
-    writer.writeInt32(height);
-    writer.writeInt32(LastFontUsed);
-    // The sizes are a cache: a failed write costs nothing but the size.
-    try {
-        BinaryFile::writeAtomically(path, writer.data());
-    } catch (const IOError&) {
-    }
-}
-
-void Brindlecot::GetWindow(const QString& name) {
-    const QString path = settingsFile(name);
-    if (path.isEmpty() || !QFileInfo(path).isFile()) return;
-    QByteArray data;
-    try {
-        data = BinaryFile::readAll(path);
-    } catch (const IOError&) {
-        return;
-    }
-    if (data.size() < 8) return;
-    BinaryReader reader(data);
-    const int width = reader.readInt32();
-    const int height = reader.readInt32();
-    if (width <= 0 || height <= 0) return;
-    resizeByProgram(width, height);
-}
-
-void Brindlecot::Event_Resizing() { SkipResize = false; }
+void Brindlecot::Event_Resizing() { windowSize_.SkipResize = false; }
 
 void Brindlecot::Event_Resized() {
     MenuItem* autoAdjust = ::AutoAdjust();
-    if (!TextDisplay()->document()->isEmpty() && autoAdjust && autoAdjust->HasCheckMark() && !SkipResize)
-        SaveWindow(SelectedHistoryMenuItem, width(), height());
+    if (!TextDisplay()->document()->isEmpty() && autoAdjust && autoAdjust->HasCheckMark() && !windowSize_.SkipResize)
+        windowSize_.SaveWindow(windowSize_.SelectedHistoryMenuItem, width(), height(), LastFontUsed);
 }
 
 void Brindlecot::resizeByProgram(int width, int height) {
@@ -72,6 +26,8 @@ void Brindlecot::resizeByProgram(int width, int height) {
     programSizes_.append(target);
     resize(target);
 }
+
+bool Brindlecot::resizeSettling() const { return resizedTimer_ && resizedTimer_->isActive(); }
 
 void Brindlecot::noteResize(const QSize& size) {
     // The size set before the window first shows is the layout's, not the user's.

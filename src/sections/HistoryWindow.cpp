@@ -1,14 +1,16 @@
 #include "HistoryWindow.h"
 
-#include "Brindlecot.h"
 #include "DialogLook.h"
 #include "Dialogs.h"
+#include "Document.h"
 #include "Globaly.h"
 #include "HandlerGuard.h"
+#include "History.h"
 #include "ListBox.h"
+#include "MenuModel.h"
 #include "OpenRecentMenuItem.h"
+#include "ReaderLink.h"
 #include "SystemState.h"
-#include "subTextArea.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -17,36 +19,29 @@
 #include <QPushButton>
 
 namespace {
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, const QRect& frame, int size, bool bold,
-                  const QColor& colour) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, colour);
-    label->setPalette(p);
-    label->setGeometry(frame);
-    label->setFont(DialogLook::timesFont(size, bold));
-    return label;
+QLabel* sheetLabel(QWidget* parent, const char* name, const QString& text, const QRect& frame, int size, bool bold,
+                   const QColor& colour) {
+    return DialogLook::label(parent, name, text, frame, DialogLook::timesFont(size, bold), colour);
 }
 
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, const QRect& frame) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setGeometry(frame);
+QPushButton* sheetButton(QWidget* parent, const char* name, const QString& caption, const QRect& frame) {
+    QPushButton* button = DialogLook::button(parent, name, caption, frame);
     button->setFont(DialogLook::timesFont(12, true));
-    button->setAutoDefault(false);
     return button;
 }
 }  // namespace
 
-HistoryWindow::HistoryWindow(QWidget* parent) : QDialog(parent) {
+HistoryWindow::HistoryWindow(QWidget* parent) : DialogLook::ButtonClosedDialog(parent) {
     claim(this);
     setAttribute(Qt::WA_DeleteOnClose);
     Layout();
     _CreateControls0();
 }
 
-HistoryWindow::~HistoryWindow() { release(this); }
+HistoryWindow::~HistoryWindow() {
+    historyBox_->DoublePressed = nullptr;
+    release(this);
+}
 
 void HistoryWindow::Layout() {
     setObjectName("HistoryWindow");
@@ -57,8 +52,8 @@ void HistoryWindow::Layout() {
 }
 
 void HistoryWindow::_CreateControls0() {
-    staticText3_ = makeLabel(this, "StaticText3", "History:", QRect(18, 0, 49, 20), 12, true, QColor(0xCC, 0xCC, 0xCC));
-    locationText_ = makeLabel(this, "LocationText", " ", QRect(19, 14, 649, 11), 10, false, QColor(0, 0, 0));
+    staticText3_ = sheetLabel(this, "StaticText3", "History:", QRect(18, 0, 49, 20), 12, true, QColor(0xCC, 0xCC, 0xCC));
+    locationText_ = sheetLabel(this, "LocationText", " ", QRect(19, 14, 649, 11), 10, false, QColor(0, 0, 0));
     historyBox_ = new DesktopListBox(QString(), this);
     historyBox_->setObjectName("HistoryBox");
     historyBox_->setHeaderHidden(true);
@@ -67,31 +62,29 @@ void HistoryWindow::_CreateControls0() {
     historyBox_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     historyBox_->setDragEnabled(false);
     historyBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    staticText2_ = makeLabel(this, "StaticText2", "Command +  DoubleClick To Delete", QRect(369, 480, 138, 20), 9,
+    staticText2_ = sheetLabel(this, "StaticText2", "Command +  DoubleClick To Delete", QRect(369, 480, 138, 20), 9,
                              false, QColor(0, 0, 0));
     staticText2_->setEnabled(false);
     staticText2_->hide();
-    deleteButton_ = makeButton(this, "DeleteButton", "Delete", QRect(519, 479, 69, 20));
+    deleteButton_ = sheetButton(this, "DeleteButton", "Delete", QRect(519, 479, 69, 20));
     deleteButton_->setEnabled(false);
-    close_ = makeButton(this, "Close", "Close", QRect(600, 480, 69, 20));
+    close_ = sheetButton(this, "Close", "Close", QRect(600, 480, 69, 20));
 
-    auto* list = historyBox_;
-    connect(list, &QTreeWidget::itemSelectionChanged, this,
-            [this, list] { HandlerGuard::run([&] { HistoryBox_SelectionChanged(list); }); });
-    connect(list, &QTreeWidget::itemDoubleClicked, this,
-            [this, list] { HandlerGuard::run([&] { HistoryBox_DoublePressed(list); }); });
+    connect(historyBox_, &QTreeWidget::itemSelectionChanged, this,
+            guarded(this, &HistoryWindow::HistoryBox_SelectionChanged, historyBox_));
+    historyBox_->DoublePressed = guarded(this, &HistoryWindow::HistoryBox_DoublePressed, historyBox_);
     connect(deleteButton_, &QPushButton::clicked, this,
-            [this] { HandlerGuard::run([this] { DeleteButton_Pressed(deleteButton_); }); });
-    connect(close_, &QPushButton::clicked, this, [this] { HandlerGuard::run([this] { Close_Pressed(close_); }); });
+            guarded(this, &HistoryWindow::DeleteButton_Pressed, deleteButton_));
+    connect(close_, &QPushButton::clicked, this, guarded(this, &HistoryWindow::Close_Pressed, close_));
 }
 
 void HistoryWindow::HistoryBox_SelectionChanged(DesktopListBox* list) {
     // The first click of a Command-double-click shows nothing.
     if (SystemState::commandKeyDown()) return;
     const int row = list->SelectedRowIndex();
-    Brindlecot* w = Brindlecot::existing();
-    if (row < 0 || !w || row >= w->HistoryLocation.size()) return;
-    locationText_->setText(QDir::toNativeSeparators(w->HistoryLocation.at(row)));
+    History* h = History::existing();
+    if (row < 0 || !h || row >= h->HistoryLocation.size()) return;
+    locationText_->setText(QDir::toNativeSeparators(h->HistoryLocation.at(row)));
     deleteButton_->setEnabled(true);
 }
 
@@ -106,40 +99,37 @@ void HistoryWindow::DeleteButton_Pressed(QPushButton*) {
     deleteButton_->setEnabled(false);
 }
 
-void HistoryWindow::Close_Pressed(QPushButton*) {
-    closing_ = true;
-    close();
-}
+void HistoryWindow::Close_Pressed(QPushButton*) { closeByButton(); }
 
 void HistoryWindow::Remove(int index) {
-    Brindlecot* w = Brindlecot::instance();
-    const bool inRange = index >= 0 && index < w->HistoryLocation.size();
+    History* h = History::existing();
+    ReaderLink* reader = ReaderLink::get();
+    if (!h || !reader) return;
+    const bool inRange = index >= 0 && index < h->HistoryLocation.size();
     if (inRange) {
         // Emptying the reader would lose unsaved changes: ask first.
-        const qsizetype before = w->HistoryLocation.size();
-        const bool goOn = w->RunSaveProtocol(OpenRecentMenuItem::savePolicy());
+        const qsizetype before = h->HistoryLocation.size();
+        const bool goOn = reader->runSaveProtocol(OpenRecentMenuItem::savePolicy());
         Globaly::Ok = false;
         if (!goOn) return;
         // A text saved on Yes may have entered the history.
-        for (qsizetype i = before; i < w->HistoryLocation.size(); ++i)
-            historyBox_->AddRow(QFileInfo(w->HistoryLocation.at(i)).fileName());
+        for (qsizetype i = before; i < h->HistoryLocation.size(); ++i)
+            historyBox_->AddRow(QFileInfo(h->HistoryLocation.at(i)).fileName());
     }
-    w->ChangeLock("lock");
+    reader->ChangeLock("lock");
     if (!inRange) {
         Dialogs::instance().message("Out of bounds in History.Remove  " + QString::number(index));
         return;
     }
-    w->HistoryLocation.removeAt(index);
+    h->HistoryLocation.removeAt(index);
     historyBox_->RemoveRowAt(index);
     // No row stays selected behind a disabled Delete button: the next click
     // selects afresh.
     historyBox_->setCurrentItem(nullptr);
     historyBox_->clearSelection();
-    w->Parent->remove(index);
-    w->TesselListBox()->RemoveAllRows();
-    w->TextDisplay()->setText(QString());
-    w->setWindowTitle("Brindlecot");
-    w->SaveHistory();
+    h->Parent->remove(index);
+    reader->document().emptyReader();
+    h->SaveHistory();
     locationText_->setText(QString());
 }
 
@@ -149,10 +139,6 @@ void HistoryWindow::paintEvent(QPaintEvent* event) {
 }
 
 void HistoryWindow::closeEvent(QCloseEvent* event) {
-    if (!closing_) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-    release(this);
+    DialogLook::ButtonClosedDialog::closeEvent(event);
+    if (event->isAccepted()) release(this);
 }

@@ -1,15 +1,14 @@
 #pragma once
-#include <QDialog>
-
+#include "DialogLook.h"
 #include "SingleInstance.h"
 
 class DesktopListBox;
 class QLabel;
 class QPushButton;
 
-// The history sheet: lists the history, shows where an entry lies and
+// The history sheet (closed by its Close button only): lists the history, shows where an entry lies and
 // removes entries from the list, the History menu and the history file.
-class HistoryWindow : public QDialog, public SingleInstance<HistoryWindow> {
+class HistoryWindow : public DialogLook::ButtonClosedDialog, public SingleInstance<HistoryWindow> {
     Q_OBJECT
 public:
     explicit HistoryWindow(QWidget* parent = nullptr);
@@ -29,9 +28,6 @@ public:
 
     void Remove(int index);
 
-    // Only the Close button closes the sheet.
-    void reject() override {}
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -40,7 +36,6 @@ private:
     void Layout();
     void _CreateControls0();
 
-    bool closing_ = false;
     QLabel* staticText3_ = nullptr;
     QLabel* locationText_ = nullptr;
     DesktopListBox* historyBox_ = nullptr;

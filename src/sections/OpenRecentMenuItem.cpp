@@ -1,10 +1,9 @@
 #include "OpenRecentMenuItem.h"
 
-#include "Brindlecot.h"
+#include "Document.h"
 #include "Errors.h"
 #include "Globaly.h"
-#include "Menu.h"
-#include "subTextArea.h"
+#include "ReaderLink.h"
 
 #include <QFileInfo>
 
@@ -28,31 +27,22 @@ SavePolicy OpenRecentMenuItem::savePolicy() {
 }
 
 bool OpenRecentMenuItem::Event_MenuItemSelected() {
-    Brindlecot* w = Brindlecot::instance();
-    const bool goOn = w->RunSaveProtocol(savePolicy());
+    ReaderLink* reader = ReaderLink::get();
+    if (!reader) return false;
+    const bool goOn = reader->runSaveProtocol(savePolicy());
     Globaly::Ok = false;
     if (!goOn) return false;
 
     bool opened = false;
     if (!Globaly::LoadingFile) {
-        opened = w->GetTextFile(mFile);
-        if (opened) {
-            subTextArea* text = w->TextDisplay();
-            text->hide();
-            w->LoadSections();
-            text->setScrollPosition(0);
-            text->setSelStart(0);
-            text->show();
-            w->SelectedHistoryMenuItem = Text();
-            if (MenuItem* autoAdjust = AutoAdjust(); autoAdjust && autoAdjust->HasCheckMark()) {
-                w->SkipResize = true;
-                w->GetWindow(Text());
-            }
-        }
+        OpenOptions options;
+        options.history = OpenOptions::History::Keep;
+        options.entrySize = true;
+        opened = reader->openDocument(mFile, options) != OpenResult::NotOpened;
     }
     // When nothing opened, the document still shown keeps its unsaved state.
     if (opened) {
-        w->CheckForSave = false;
+        reader->document().CheckForSave = false;
         Globaly::EditMode = false;
         Globaly::UnlockedMode = false;
     }

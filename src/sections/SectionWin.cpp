@@ -1,14 +1,15 @@
 #include "SectionWin.h"
 
-#include "Brindlecot.h"
 #include "DialogLook.h"
 #include "Globaly.h"
 #include "HandlerGuard.h"
+#include "ReaderLink.h"
 #include "SystemState.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMainWindow>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -28,9 +29,11 @@ protected:
 };
 
 QFont sheetFont() { return DialogLook::timesFont(12, true); }
+
+QWidget* readerWindow() { return ReaderLink::get() ? ReaderLink::get()->readerWindow() : nullptr; }
 }  // namespace
 
-SectionWin::SectionWin() : QDialog(Brindlecot::existing()) {
+SectionWin::SectionWin() : DialogLook::ButtonClosedDialog(readerWindow()) {
     claim(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName("SectionWin");
@@ -52,36 +55,20 @@ SectionWin::SectionWin() : QDialog(Brindlecot::existing()) {
         name_->setPalette(p);
     }
 
-    staticText1_ = new QLabel("Enter a section name:", this);
-    staticText1_->setObjectName("StaticText1");
-    staticText1_->setGeometry(22, 20, 118, 20);
+    staticText1_ = DialogLook::label(this, "StaticText1", "Enter a section name:", QRect(22, 20, 118, 20),
+                                     sheetFont(), QColor(0x00, 0x00, 0x00));
     staticText1_->setTextInteractionFlags(Qt::NoTextInteraction);
-    {
-        QPalette p = staticText1_->palette();
-        p.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0x00));
-        staticText1_->setPalette(p);
-    }
-
-    cancelButton_ = new QPushButton("Cancel", this);
-    cancelButton_->setObjectName("CancelButton");
-    cancelButton_->setGeometry(203, 95, 69, 20);
-    cancelButton_->setAutoDefault(false);
-    cancelButton_->setDefault(false);
-
-    okbutton_ = new QPushButton("Ok", this);
-    okbutton_->setObjectName("Okbutton");
-    okbutton_->setGeometry(310, 95, 69, 20);
-    okbutton_->setAutoDefault(false);
+    cancelButton_ = DialogLook::button(this, "CancelButton", "Cancel", QRect(203, 95, 69, 20));
+    okbutton_ = DialogLook::button(this, "Okbutton", "Ok", QRect(310, 95, 69, 20));
     okbutton_->setDefault(true);
 
-    for (QWidget* w : std::initializer_list<QWidget*>{name_, staticText1_, cancelButton_, okbutton_})
-        w->setFont(sheetFont());
+    for (QWidget* w : std::initializer_list<QWidget*>{name_, cancelButton_, okbutton_}) w->setFont(sheetFont());
     setTabOrder(name_, cancelButton_);
     setTabOrder(cancelButton_, okbutton_);
 
-    field->FocusReceived = [this] { HandlerGuard::run([this] { Name_FocusReceived(); }); };
-    connect(cancelButton_, &QPushButton::clicked, this, [this] { HandlerGuard::run([this] { CancelButton_Pressed(); }); });
-    connect(okbutton_, &QPushButton::clicked, this, [this] { HandlerGuard::run([this] { Okbutton_Pressed(); }); });
+    field->FocusReceived = guarded(this, &SectionWin::Name_FocusReceived);
+    connect(cancelButton_, &QPushButton::clicked, this, guarded(this, &SectionWin::CancelButton_Pressed));
+    connect(okbutton_, &QPushButton::clicked, this, guarded(this, &SectionWin::Okbutton_Pressed));
 }
 
 SectionWin::~SectionWin() { release(this); }
@@ -91,18 +78,13 @@ void SectionWin::Name_FocusReceived() { name_->setSelection(0, static_cast<int>(
 void SectionWin::CancelButton_Pressed() {
     Globaly::Ok = false;
     Globaly::MarkerName.clear();
-    finish();
+    closeByButton();
 }
 
 void SectionWin::Okbutton_Pressed() {
     Globaly::Ok = true;
     Globaly::MarkerName = name_->text();
-    finish();
-}
-
-void SectionWin::finish() {
-    answered_ = true;
-    close();
+    closeByButton();
 }
 
 void SectionWin::paintEvent(QPaintEvent* event) {
@@ -112,21 +94,7 @@ void SectionWin::paintEvent(QPaintEvent* event) {
 
 void SectionWin::Event_Paint() { DialogLook::paintBackground(this); }
 
-void SectionWin::keyPressEvent(QKeyEvent* event) {
-    // No button is the cancel button: Escape closes nothing.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
 void SectionWin::closeEvent(QCloseEvent* event) {
-    // The sheet leaves the screen only through Ok or Cancel.
-    if (!answered_) {
-        event->ignore();
-        return;
-    }
-    release(this);
-    QDialog::closeEvent(event);
+    DialogLook::ButtonClosedDialog::closeEvent(event);
+    if (event->isAccepted()) release(this);
 }

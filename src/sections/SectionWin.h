@@ -1,6 +1,5 @@
 #pragma once
-#include <QDialog>
-
+#include "DialogLook.h"
 #include "SingleInstance.h"
 
 class QLabel;
@@ -8,8 +7,9 @@ class QLineEdit;
 class QPushButton;
 
 // The sheet that asks for a new section's name. Its answer goes back
-// through Globaly::Ok and Globaly::MarkerName; closing ends the instance.
-class SectionWin : public QDialog, public SingleInstance<SectionWin> {
+// through Globaly::Ok and Globaly::MarkerName; only Ok and Cancel close it,
+// and closing ends the instance.
+class SectionWin : public DialogLook::ButtonClosedDialog, public SingleInstance<SectionWin> {
     Q_OBJECT
 public:
     SectionWin();
@@ -26,16 +26,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void Event_Paint();
-    void finish();
 
     QLineEdit* name_ = nullptr;
     QPushButton* cancelButton_ = nullptr;
     QPushButton* okbutton_ = nullptr;
     QLabel* staticText1_ = nullptr;
-    bool answered_ = false;
 };

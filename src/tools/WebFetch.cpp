@@ -49,7 +49,7 @@ void WebFetch::showURLSheet() {
 }
 
 bool WebFetch::GetURL(const QString& url) {
-    if (ReaderLink* link = ReaderLink::get()) link->lockText();
+    if (ReaderLink* link = ReaderLink::get()) link->ChangeLock("lock");
     if (!hasAcceptedEnding(url)) {
         Dialogs::instance().message("Sorry, that file is not supported or the URL is not specific. ");
         return false;
@@ -132,8 +132,13 @@ void WebFetch::handleContent(const QString& url, const QByteArray& content) {
         LoadingFlag() { Globaly::LoadingFile = true; }
         ~LoadingFlag() { Globaly::LoadingFile = false; }
     } loading;
-    if (!stored.isEmpty())
-        if (ReaderLink* link = ReaderLink::get()) link->openDocumentWithoutSections(stored);
+    if (!stored.isEmpty()) {
+        // A fetched document has no sections of its own to load.
+        OpenOptions options;
+        options.history = OpenOptions::History::AddOnceOpen;
+        options.loadSections = false;
+        if (ReaderLink* link = ReaderLink::get()) link->openDocument(stored, options);
+    }
 }
 
 void WebFetch::URLConnection1_Error(int errorNumber, const QString& message) {

@@ -1,3 +1,4 @@
+#include "App.h"
 #include "AppTest.h"
 #include "Brindlecot.h"
 #include "Globaly.h"
@@ -57,7 +58,7 @@ TEST_F(CommandsTest, EnablingFollowsTheDocumentState) {
             EXPECT_TRUE(on->Enabled()) << c.name << " " << on->Name.toStdString();
         for (MenuItem* off : {w->EditCut(), w->EditClear(), w->EditSelectAll(), w->EditStopTalk()})
             EXPECT_FALSE(off->Enabled()) << c.name << " " << off->Name.toStdString();
-        EXPECT_EQ(w->OptionsHistory()->Enabled(), w->Parent->Enabled()) << c.name;
+        EXPECT_EQ(w->OptionsHistory()->Enabled(), w->history().Parent->Enabled()) << c.name;
     }
 }
 
@@ -150,6 +151,79 @@ TEST_F(CommandsTest, ChoosingAFontMovesTheMarkAndChangesOnlyTheFamily) {
     EXPECT_TRUE(w->TextDisplay()->isVisible());
 }
 
+TEST_F(CommandsTest, FontMenuMarksArialOrTheShownFamilyOrNothing) {
+    struct Case {
+        const char* name;
+        QStringList fonts;
+        int marked;  // -1: no entry carries the mark
+    };
+    // The family the text view really shows under the name "Arial" on this machine.
+    QString shown;
+    {
+        QFont font("Arial");
+        font.setPixelSize(14);
+        shown = QFontInfo(font).family();
+    }
+    const Case cases[] = {
+        {"Arial present", {"Alpha Sans", "Arial", "Zeta Serif"}, 1},
+        {"the shown family stands in for Arial", {"Alpha Sans", shown}, 1},
+        {"neither: no mark", {"Alpha Sans", "Beta Serif"}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SystemState::setInstalledFontsForTests(c.fonts);
+        Brindlecot* w = Brindlecot::instance();
+        for (int i = 0; i < c.fonts.size(); ++i) {
+            ASSERT_NE(w->FontFont(i), nullptr);
+            EXPECT_EQ(w->FontFont(i)->Text(), c.fonts[i]);
+            EXPECT_EQ(w->FontFont(i)->HasCheckMark(), i == c.marked) << i;
+        }
+        EXPECT_EQ(w->FontFont(static_cast<int>(c.fonts.size())), nullptr);
+        // Every entry can be chosen, the first one too.
+        w->TextDisplay()->setText("text");
+        EXPECT_FALSE(w->_FontFont_Action(0));
+        EXPECT_TRUE(w->FontFont(0)->HasCheckMark());
+        EXPECT_EQ(w->TextDisplay()->font().family(), c.fonts[0]);
+        for (int i = 1; i < c.fonts.size(); ++i) EXPECT_FALSE(w->FontFont(i)->HasCheckMark()) << i;
+        delete w;
+        TestSupport::settle();
+        Menu::resetForTests();
+        App::instance().setMenuBar(Menu::instance());
+    }
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+TEST_F(CommandsTest, ABareMachineKeepsTheFontPlaceholderAndRunsOn) {
+    SystemState::setInstalledFontsForTests(QStringList());
+    Brindlecot* w = Brindlecot::instance();
+    ASSERT_NE(w->FontFont(0), nullptr);
+    EXPECT_EQ(w->FontFont(1), nullptr);
+    EXPECT_FALSE(w->FontFont(0)->HasCheckMark());
+    EXPECT_FALSE(SystemState::quitRequested());
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    // The opening went on past the fonts.
+    EXPECT_TRUE(w->TBFontSize->Menu()->Child(2)->HasCheckMark());
+    w->TextDisplay()->setText("text");
+    Menu::instance()->runEnablingPass();
+    EXPECT_FALSE(w->FontFont(0)->Enabled());  // no font to choose
+}
+
+TEST_F(CommandsTest, ChoosingAFontKeepsTheFocusInTheTextAndAddEnabled) {
+    SystemState::setInstalledFontsForTests(QStringList{"Alpha Sans", "Beta Serif"});
+    Brindlecot* w = Brindlecot::instance();
+    subTextArea* t = w->TextDisplay();
+    t->setText("alpha\nbeta");
+    w->TesselListBox()->setEnabled(true);
+    QApplication::setActiveWindow(w);
+    t->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([t] { return t->hasFocus(); }, 2000));
+    w->TBAdd->setEnabled(true);
+    w->_FontFont_Action(1);
+    EXPECT_EQ(t->font().family(), "Beta Serif");
+    EXPECT_TRUE(t->hasFocus());
+    EXPECT_TRUE(w->TBAdd->Enabled());
+}
+
 TEST_F(CommandsTest, ChoosingATextSizeSetsTheSizeAndMovesTheMark) {
     Brindlecot* w = Brindlecot::instance();
     w->TextDisplay()->setText("some text");
@@ -206,18 +280,26 @@ TEST_F(CommandsTest, ToolbarDispatchIgnoresLetterCaseAndSpaces) {
     w->BCToolbar()->press(w->TBSpace);
     EXPECT_EQ(w->TextDisplay()->Text(), "abc");
     // A button named in another case still dispatches: the new page.
-    DesktopToolbarButton renamed;
-    renamed.setName("tbnew");
-    w->BCToolbar()->press(&renamed);
-    EXPECT_TRUE(w->TextDisplay()->Text().isEmpty());
-    EXPECT_TRUE(Globaly::NewPage);
-    EXPECT_EQ(w->windowTitle(), "Brindlecot");
-    EXPECT_TRUE(w->FileName.isEmpty());
-    EXPECT_TRUE(w->file_Ext.isEmpty());
-    EXPECT_TRUE(w->TBNotes->Enabled());
-    EXPECT_EQ(w->TBLock->Caption(), "Unlocked");
-    EXPECT_FALSE(w->TextDisplay()->isReadOnly());
-    EXPECT_EQ(w->TesselListBox()->RowCount(), 0);
+    for (const char* name : {"tbnew", "TBnew", "TBNEW"}) {
+        w->TextDisplay()->setText("abc");
+        w->ChangeLock("locked");
+        w->document().FileName = "doc.txt";
+        w->document().file_Ext = ".txt";
+        Globaly::NewPage = false;
+        w->TesselListBox()->AddRow("one");
+        DesktopToolbarButton renamed;
+        renamed.setName(name);
+        w->BCToolbar()->press(&renamed);
+        EXPECT_TRUE(w->TextDisplay()->Text().isEmpty()) << name;
+        EXPECT_TRUE(Globaly::NewPage) << name;
+        EXPECT_EQ(w->windowTitle(), "Brindlecot") << name;
+        EXPECT_TRUE(w->document().FileName.isEmpty()) << name;
+        EXPECT_TRUE(w->document().file_Ext.isEmpty()) << name;
+        EXPECT_TRUE(w->TBNotes->Enabled()) << name;
+        EXPECT_EQ(w->TBLock->Caption(), "Unlocked") << name;
+        EXPECT_FALSE(w->TextDisplay()->isReadOnly()) << name;
+        EXPECT_EQ(w->TesselListBox()->RowCount(), 0) << name;
+    }
 }
 
 namespace {
@@ -228,13 +310,13 @@ struct Marks {
 };
 
 void prepareDocument(Brindlecot* w, const Marks& m) {
-    w->FileName = "doc.txt";
-    w->file_Ext = ".txt";
+    w->document().FileName = "doc.txt";
+    w->document().file_Ext = ".txt";
     w->TextDisplay()->setText("first line\nsecond line");
     w->TesselListBox()->AddRow("Start");
     w->TesselListBox()->setCellTagAt(0, 1);
     w->TesselListBox()->setEnabled(true);
-    w->CheckForSave = true;
+    w->document().CheckForSave = true;
     w->TBSave->setEnabled(true);
     Globaly::bookmarkchange = m.bookmarkchange;
     Globaly::EditMode = m.editMode;
@@ -273,7 +355,7 @@ TEST_F(CommandsTest, OpenNewAndWebAskBeforeUnsavedChangesAreLost) {
                 EXPECT_EQ(dialogs.openCount - opensBefore, action == Open && goesOn ? 1 : 0);
                 EXPECT_FALSE(Globaly::Ok);
                 EXPECT_FALSE(Globaly::Canceled);
-                EXPECT_EQ(w->CheckForSave, cancel);
+                EXPECT_EQ(w->document().CheckForSave, cancel);
                 if (!yes && !cancel) {  // No drops the marks and shows the text locked
                     EXPECT_FALSE(Globaly::EditMode);
                     EXPECT_FALSE(Globaly::bookmarkchange);
@@ -281,7 +363,7 @@ TEST_F(CommandsTest, OpenNewAndWebAskBeforeUnsavedChangesAreLost) {
                 }
                 if (action == New) {  // the page is cleared unless cancelled
                     EXPECT_EQ(w->TextDisplay()->Text().isEmpty(), goesOn);
-                    EXPECT_EQ(w->FileName.isEmpty(), goesOn);
+                    EXPECT_EQ(w->document().FileName.isEmpty(), goesOn);
                     EXPECT_EQ(Globaly::NewPage, goesOn);
                 } else if (cancel) {
                     EXPECT_EQ(w->TextDisplay()->Text(), "first line\nsecond line");
@@ -328,7 +410,7 @@ TEST_F(CommandsTest, ClosingAsksAndCancelKeepsTheWindowOpen) {
         EXPECT_EQ(QFile::exists(sectionsFile), c.sectionsSaved);
         EXPECT_EQ(dialogs.saveCount, c.textSaved ? 1 : 0);
         if (!c.closes) {
-            EXPECT_TRUE(w->CheckForSave);
+            EXPECT_TRUE(w->document().CheckForSave);
             // Asked again the next time.
             TestSupport::pressInNextModal("NoButton");
             w->close();

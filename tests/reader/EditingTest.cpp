@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
+#include <QInputMethodEvent>
 #include <QTest>
 
 using EditingTest = ReaderTest;
@@ -32,12 +33,12 @@ TEST_F(EditingTest, ChangeLockTakesThreeWordsInAnyCase) {
         EXPECT_EQ(w->TBLock->Caption(), c.caption) << c.word;
     }
     EXPECT_TRUE(Globaly::UnlockedMode && Globaly::NewPage);
-    EXPECT_FALSE(Globaly::EditMode || w->CheckForSave);
+    EXPECT_FALSE(Globaly::EditMode || w->document().CheckForSave);
 }
 
 TEST_F(EditingTest, LockSwitchKeepsTheEditsOfAnUnlockedText) {
     w->TextDisplay()->setText("text");
-    w->file_Ext = ".txt";
+    w->document().file_Ext = ".txt";
     w->LockSwitch();
     EXPECT_FALSE(w->TextDisplay()->isReadOnly());
     EXPECT_EQ(w->TBLock->Caption(), "Unlocked");
@@ -50,13 +51,13 @@ TEST_F(EditingTest, LockSwitchKeepsTheEditsOfAnUnlockedText) {
     EXPECT_EQ(w->TBLock->Caption(), "Locked");
     EXPECT_FALSE(Globaly::UnlockedMode || Globaly::NewPage);
     // The edit is still owed a save.
-    EXPECT_TRUE(Globaly::EditMode && w->CheckForSave && w->TBSave->Enabled());
-    EXPECT_EQ(w->file_Ext, ".txt");
+    EXPECT_TRUE(Globaly::EditMode && w->document().CheckForSave && w->TBSave->Enabled());
+    EXPECT_EQ(w->document().file_Ext, ".txt");
 
     // An empty page forgets its extension.
     w->TextDisplay()->setText("");
     w->LockSwitch();
-    EXPECT_EQ(w->file_Ext, "");
+    EXPECT_EQ(w->document().file_Ext, "");
 }
 
 TEST_F(EditingTest, KeysMarkTheDocumentOnlyOnAnUnlockedOrNewPage) {
@@ -69,7 +70,7 @@ TEST_F(EditingTest, KeysMarkTheDocumentOnlyOnAnUnlockedOrNewPage) {
         Globaly::NewPage = c.newPage;
         EXPECT_FALSE(w->TextDisplay_KeyDown(w->TextDisplay(), QString()));  // an arrow key has no text
         EXPECT_EQ(Globaly::EditMode, c.marks);
-        EXPECT_EQ(w->CheckForSave, c.marks);
+        EXPECT_EQ(w->document().CheckForSave, c.marks);
         EXPECT_EQ(w->TBSave->Enabled(), c.marks);
     }
 }
@@ -83,7 +84,7 @@ TEST_F(EditingTest, RealKeysReachTheHandlerButModifiersAndShortcutsDoNot) {
     QTest::keyClick(t, Qt::Key_Control);
     EXPECT_FALSE(Globaly::EditMode);
     QTest::keyClick(t, Qt::Key_Left);
-    EXPECT_TRUE(Globaly::EditMode && w->CheckForSave);
+    EXPECT_TRUE(Globaly::EditMode && w->document().CheckForSave);
 }
 
 TEST_F(EditingTest, TextChangedMarksOnlyWhileCommandVIsHeld) {
@@ -98,7 +99,7 @@ TEST_F(EditingTest, TextChangedMarksOnlyWhileCommandVIsHeld) {
         SystemState::forceKeyDown(Qt::Key_V, c.commandV);
         w->TextDisplay()->setText("changed");
         EXPECT_EQ(Globaly::EditMode, c.marks);
-        EXPECT_EQ(w->CheckForSave, c.marks);
+        EXPECT_EQ(w->document().CheckForSave, c.marks);
         EXPECT_EQ(w->TBSave->Enabled(), c.marks);
         EXPECT_EQ(w->Save()->Enabled(), c.marks);
     }
@@ -130,15 +131,15 @@ TEST_F(EditingTest, PasteGoesInUnderThePointerAndMarksTheText) {
         ASSERT_EQ(QCursor::pos(), t->viewport()->mapToGlobal(local)) << "the platform cannot place the pointer";
         EXPECT_TRUE(t->_EditPaste_Action()) << c.name;
         EXPECT_EQ(t->Text(), c.text) << c.name;
-        EXPECT_TRUE(Globaly::EditMode && w->CheckForSave && w->TBSave->Enabled()) << c.name;
+        EXPECT_TRUE(Globaly::EditMode && w->document().CheckForSave && w->TBSave->Enabled()) << c.name;
     }
     // An empty clipboard changes no text but still marks the document.
     QGuiApplication::clipboard()->clear();
     t->setText("same");
-    w->CheckForSave = false;
+    w->document().CheckForSave = false;
     EXPECT_TRUE(t->_EditPaste_Action());
     EXPECT_EQ(t->Text(), "same");
-    EXPECT_TRUE(w->CheckForSave);
+    EXPECT_TRUE(w->document().CheckForSave);
 }
 
 TEST_F(EditingTest, ControlVAndTheEditMenuReachThePasteHandler) {
@@ -157,4 +158,39 @@ TEST_F(EditingTest, ControlVAndTheEditMenuReachThePasteHandler) {
     Menu::instance()->dispatch(w->EditPaste());
     EXPECT_EQ(t->Text(), "PPabc");
     EXPECT_TRUE(Globaly::EditMode);
+}
+
+TEST_F(EditingTest, InputMethodTextMarksLikeAKeyAndALockedTextRefusesIt) {
+    subTextArea* t = w->TextDisplay();
+    struct Case {
+        const char* name;
+        bool locked;
+        QString commit;
+        QString text;
+        bool marks;
+    };
+    const Case cases[] = {
+        {"a composed letter on an unlocked text", false, QString::fromUtf16(u"\u00E9"),
+         QString::fromUtf16(u"\u00E9abc"), true},
+        {"a locked text takes nothing", true, QString::fromUtf16(u"\u00E9"), "abc", false},
+        {"a pre-edit alone is no edit yet", false, QString(), "abc", false},
+    };
+    for (const Case& c : cases) {
+        t->setText("abc");
+        if (c.locked) {
+            w->ChangeLock("locked");
+            Globaly::UnlockedMode = false;
+        } else {
+            w->LockSwitch();
+        }
+        clearChangeMarks();
+        QInputMethodEvent event(c.commit.isEmpty() ? QString("e") : QString(), {});
+        if (!c.commit.isEmpty()) event.setCommitString(c.commit);
+        QApplication::sendEvent(t, &event);
+        EXPECT_EQ(t->Text(), c.text) << c.name;
+        EXPECT_EQ(Globaly::EditMode, c.marks) << c.name;
+        EXPECT_EQ(w->document().CheckForSave, c.marks) << c.name;
+        EXPECT_EQ(w->TBSave->Enabled(), c.marks) << c.name;
+        if (!c.locked) w->LockSwitch();
+    }
 }

@@ -6,6 +6,7 @@
 #include "SystemState.h"
 
 #include <QFileInfo>
+#include <sys/stat.h>
 
 using OpeningTest = ReaderTest;
 
@@ -25,7 +26,7 @@ TEST_F(OpeningTest, OpenFromTheDialogShowsTheDocumentLockedAndEntersTheHistory) 
     const QString path = writeFile("Documents/report.final.txt", "Hello\nworld");
     // A document with unsaved edits, unlocked, and a section list in use.
     w->ChangeLock("unlocked");
-    w->CheckForSave = true;
+    w->document().CheckForSave = true;
     Globaly::EditMode = Globaly::UnlockedMode = Globaly::NewPage = true;
     Globaly::SearchTxt = "old";
     w->TBSave->setEnabled(true);
@@ -41,12 +42,12 @@ TEST_F(OpeningTest, OpenFromTheDialogShowsTheDocumentLockedAndEntersTheHistory) 
     EXPECT_FALSE(dialogs.openFilters.isEmpty());
     EXPECT_EQ(w->TextDisplay()->Text(), "Hello\nworld");
     EXPECT_EQ(w->windowTitle(), "Brindlecot - report.final.txt");
-    EXPECT_EQ(w->FileName, "report.final.txt");
-    EXPECT_EQ(w->file_Ext, ".txt");
+    EXPECT_EQ(w->document().FileName, "report.final.txt");
+    EXPECT_EQ(w->document().file_Ext, ".txt");
     EXPECT_TRUE(w->TextDisplay()->isReadOnly());
     EXPECT_EQ(w->TBLock->Caption(), "Locked");
     EXPECT_FALSE(Globaly::EditMode || Globaly::UnlockedMode || Globaly::NewPage || Globaly::LoadingFile);
-    EXPECT_FALSE(w->CheckForSave);
+    EXPECT_FALSE(w->document().CheckForSave);
     EXPECT_FALSE(Globaly::Ok);
     EXPECT_TRUE(Globaly::SearchTxt.isEmpty());
     EXPECT_FALSE(w->TBSave->Enabled());
@@ -55,9 +56,9 @@ TEST_F(OpeningTest, OpenFromTheDialogShowsTheDocumentLockedAndEntersTheHistory) 
     EXPECT_EQ(w->TesselListBox()->RowCount(), 0);
     EXPECT_EQ(w->TextDisplay()->palette().color(QPalette::Text), QColor(Qt::black));
 
-    EXPECT_EQ(w->HistoryLocation, QStringList{path});
-    ASSERT_EQ(w->Parent->Count(), 1);
-    EXPECT_EQ(w->Parent->Child(0)->Text(), "report.final.txt");
+    EXPECT_EQ(w->history().HistoryLocation, QStringList{path});
+    ASSERT_EQ(w->history().Parent->Count(), 1);
+    EXPECT_EQ(w->history().Parent->Child(0)->Text(), "report.final.txt");
     EXPECT_EQ(readFile(historyFile()), record(path));
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }
@@ -66,19 +67,19 @@ TEST_F(OpeningTest, CancelledDialogChangesNothing) {
     w->TextDisplay()->setText("kept");
     w->setWindowTitle("Brindlecot - kept.txt");
     dialogs.openAnswers.push_back("");
-    EXPECT_FALSE(w->GetTextFile(QString()));
+    EXPECT_EQ(w->openDocument(QString(), OpenOptions{}), OpenResult::NotOpened);
     EXPECT_EQ(w->TextDisplay()->Text(), "kept");
     EXPECT_EQ(w->windowTitle(), "Brindlecot - kept.txt");
-    EXPECT_TRUE(w->HistoryLocation.isEmpty());
+    EXPECT_TRUE(w->history().HistoryLocation.isEmpty());
     EXPECT_FALSE(QFile::exists(historyFile()));
 }
 
 TEST_F(OpeningTest, MissingAndUnreadableFiles) {
     w->TextDisplay()->setText("kept");
     w->setWindowTitle("Brindlecot - kept.txt");
-    w->FileName = "kept.txt";
+    w->document().FileName = "kept.txt";
 
-    EXPECT_FALSE(w->GetTextFile(home() + "/Documents/gone.txt"));
+    EXPECT_FALSE(w->document().GetTextFile(home() + "/Documents/gone.txt"));
     EXPECT_EQ(dialogs.messages,
               QStringList{"I can not find the file you are asking for. It has either been put in a new location, "
                           "renamed or removed from this system."});
@@ -89,12 +90,25 @@ TEST_F(OpeningTest, MissingAndUnreadableFiles) {
     dialogs.messages.clear();
     QDir(home()).mkpath("Documents/folder.txt");
     w->ChangeLock("unlocked");
-    EXPECT_FALSE(w->GetTextFile(home() + "/Documents/folder.txt"));
+    EXPECT_FALSE(w->document().GetTextFile(home() + "/Documents/folder.txt"));
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_EQ(w->TextDisplay()->Text(), "");
     EXPECT_TRUE(w->TextDisplay()->isReadOnly());
     EXPECT_EQ(w->windowTitle(), "Brindlecot - kept.txt");
-    EXPECT_EQ(w->FileName, "kept.txt");
+    EXPECT_EQ(w->document().FileName, "kept.txt");
+
+    // A pipe would block the window until a writer came: it is refused like
+    // the folder, given or chosen in the dialog, as a plain or a converted name.
+    for (const char* name : {"pipe.txt", "pipe.doc"}) {
+        const QString fifo = home() + "/Documents/" + name;
+        ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        EXPECT_FALSE(w->document().GetTextFile(fifo)) << name;
+        dialogs.openAnswers.push_back(fifo);
+        EXPECT_EQ(w->openDocument(QString(), OpenOptions{}), OpenResult::NotOpened) << name;
+        EXPECT_TRUE(dialogs.messages.isEmpty()) << name;
+        EXPECT_EQ(w->document().FileName, "kept.txt") << name;
+        EXPECT_FALSE(Globaly::LoadingFile) << name;
+    }
 }
 
 TEST_F(OpeningTest, ConversionIsChosenByLeadingBytesOrName) {
@@ -121,7 +135,7 @@ TEST_F(OpeningTest, ConversionIsChosenByLeadingBytesOrName) {
     };
     for (const Case& c : cases) {
         const QString path = writeFile(QString("Documents/") + c.name, c.bytes);
-        ASSERT_TRUE(w->GetTextFile(path)) << c.name;
+        ASSERT_TRUE(w->document().GetTextFile(path)) << c.name;
         EXPECT_EQ(w->TextDisplay()->Text(), c.converted ? QString("CONVERTED") : QString::fromUtf8(c.bytes)) << c.name;
     }
     EXPECT_TRUE(dialogs.messages.isEmpty());
@@ -140,12 +154,12 @@ TEST_F(OpeningTest, TextutilFailureLeavesAnEmptyLockedTextUnderTheNewName) {
     const QString path = writeFile("Documents/story.rtf", "{\\rtf1 story}");
     for (const Case& c : cases) {
         if (c.script.isEmpty())
-            Brindlecot::setTextutilPathForTests(home() + "/bin/no-such-textutil");
+            Document::setTextutilPathForTests(home() + "/bin/no-such-textutil");
         else
             textutilScript(c.script);
         dialogs.messages.clear();
         w->setWindowTitle("before");
-        EXPECT_TRUE(w->GetTextFile(path)) << c.name;
+        EXPECT_TRUE(w->document().GetTextFile(path)) << c.name;
         EXPECT_EQ(dialogs.messages, QStringList{"Error in RTFutil."}) << c.name;
         EXPECT_EQ(w->TextDisplay()->Text(), "") << c.name;
         EXPECT_EQ(w->windowTitle(), "Brindlecot - story.rtf") << c.name;
@@ -157,7 +171,7 @@ TEST_F(OpeningTest, FileNameReachesTextutilUnchangedAndOutputIsUtf8) {
     const QString args = home() + "/args";
     textutilScript("printf '%s\\0' \"$@\" > '" + args.toUtf8() + "'; printf 'caf\\303\\251'");
     const QString path = writeFile("Documents/-it's \"q\" $(touch pwned) a  b.doc", "x");
-    ASSERT_TRUE(w->GetTextFile(path));
+    ASSERT_TRUE(w->document().GetTextFile(path));
     EXPECT_EQ(w->TextDisplay()->Text(), QString::fromUtf8("café"));
     const QList<QByteArray> got = readFile(args).split('\0');
     EXPECT_EQ(got, (QList<QByteArray>{"-stdout", "-convert", "txt", QFile::encodeName(path), ""}));
@@ -187,7 +201,7 @@ TEST_F(OpeningTest, PlainTextIsUtf8OrElseWindows1252) {
          QString::fromLatin1(lines((1 << 20) + 5)) + QString::fromUtf16(u"\u00C3\u00A9\u00E9")},
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(w->GetTextFile(writeFile(QString("Documents/") + c.name, c.bytes))) << c.name;
+        ASSERT_TRUE(w->document().GetTextFile(writeFile(QString("Documents/") + c.name, c.bytes))) << c.name;
         EXPECT_TRUE(w->TextDisplay()->Text() == c.text) << c.name;
         EXPECT_FALSE(w->TextDisplay()->Text().contains(QChar(0xFFFD))) << c.name;
     }
@@ -196,10 +210,10 @@ TEST_F(OpeningTest, PlainTextIsUtf8OrElseWindows1252) {
 TEST_F(OpeningTest, TextColourFollowsTheMode) {
     const QString path = writeFile("Documents/a.txt", "a");
     SystemState::forceDarkMode(true);
-    ASSERT_TRUE(w->GetTextFile(path));
+    ASSERT_TRUE(w->document().GetTextFile(path));
     EXPECT_EQ(w->TextDisplay()->palette().color(QPalette::Text), QColor(Qt::white));
     SystemState::forceDarkMode(false);
-    ASSERT_TRUE(w->GetTextFile(path));
+    ASSERT_TRUE(w->document().GetTextFile(path));
     EXPECT_EQ(w->TextDisplay()->palette().color(QPalette::Text), QColor(Qt::black));
 }
 
@@ -208,13 +222,13 @@ TEST_F(OpeningTest, FileExtension) {
         {"a.txt", ".txt"},   {"archive.tar.gz", ".gz"}, {"Chapter 2.rtf", ".rtf"},     {"README", "."},
         {".profile", "."},   {"name.", "."},            {"version.1 final", "."},      {"/x/y.d/plain", "."},
     };
-    for (const auto& [name, ext] : cases) EXPECT_EQ(w->Get_File_Ext(name), ext) << name;
+    for (const auto& [name, ext] : cases) EXPECT_EQ(Document::Get_File_Ext(name), ext) << name;
 }
 
 TEST_F(OpeningTest, AnErrorWithoutHistoryMenuEndsTheProgram) {
-    w->Parent = nullptr;
+    w->history().Parent = nullptr;
     dialogs.openAnswers.push_back(writeFile("Documents/a.txt", "a"));
-    EXPECT_THROW(w->GetTextFile(QString()), QuitRequest);
+    EXPECT_THROW(w->openDocument(QString(), OpenOptions{}), QuitRequest);
     EXPECT_EQ(dialogs.messages, QStringList{"Nil object in GetTextFile"});
     EXPECT_TRUE(SystemState::quitRequested());
 }

@@ -1,6 +1,7 @@
 #include "ReaderFixture.h"
 
 #include "MenuModel.h"
+#include "OpenRecentMenuItem.h"
 #include "SaveWindow.h"
 #include "SystemState.h"
 
@@ -31,7 +32,7 @@ void inNextModal(std::function<void(QWidget*)> step) {
 
 TEST_F(SavingTest, SuggestedNames) {
     textutilScript("printf converted");
-    ASSERT_TRUE(w->GetTextFile(writeFile("Documents/story.final.rtf", "{\\rtf1 x}")));
+    ASSERT_TRUE(w->document().GetTextFile(writeFile("Documents/story.final.rtf", "{\\rtf1 x}")));
     struct Case {
         QString fileName, ext, suggestion;
     };
@@ -42,15 +43,15 @@ TEST_F(SavingTest, SuggestedNames) {
     };
     dialogs.saveAnswers = {"", "", "", ""};
     // A converted document is offered as plain text.
-    w->SaveText();
+    w->document().SaveText();
     EXPECT_EQ(dialogs.saveSuggestedName, "story.txt");
     EXPECT_EQ(dialogs.savePrompt, "Save text as...");
     EXPECT_EQ(dialogs.saveStartFolder, home() + "/Documents");
-    ASSERT_TRUE(w->GetTextFile(writeFile("Documents/plain.txt", "x")));
+    ASSERT_TRUE(w->document().GetTextFile(writeFile("Documents/plain.txt", "x")));
     for (const Case& c : cases) {
-        w->FileName = c.fileName;
-        w->file_Ext = c.ext;
-        w->SaveText();
+        w->document().FileName = c.fileName;
+        w->document().file_Ext = c.ext;
+        w->document().SaveText();
         EXPECT_EQ(dialogs.saveSuggestedName, c.suggestion) << c.fileName.toStdString();
     }
 }
@@ -59,27 +60,27 @@ TEST_F(SavingTest, SavedTextIsWrittenReopenedUnlockedAndEnteredInTheHistory) {
     w->TextDisplay()->setText(QString::fromUtf16(u"caf\u00E9\u00A0ol\u00E9\nsecond line"));
     Globaly::NewPage = true;
     Globaly::EditMode = true;
-    w->CheckForSave = true;
+    w->document().CheckForSave = true;
     w->TBSave->setEnabled(true);
     const QString path = home() + "/Documents/saved.txt";
     dialogs.saveAnswers.push_back(path);
 
-    EXPECT_EQ(w->SaveText(), Brindlecot::SaveTextResult::Saved);
+    EXPECT_EQ(w->document().SaveText(), Document::SaveTextResult::Saved);
     EXPECT_EQ(readFile(path), "caf\xc3\xa9\xc2\xa0ol\xc3\xa9\nsecond line\n");
     EXPECT_EQ(w->windowTitle(), "Brindlecot - saved.txt");
     EXPECT_EQ(w->TextDisplay()->Text(), QString::fromUtf16(u"caf\u00E9\u00A0ol\u00E9\nsecond line\n"));
-    EXPECT_EQ(w->HistoryLocation, QStringList{path});
-    EXPECT_EQ(w->Parent->Count(), 1);
+    EXPECT_EQ(w->history().HistoryLocation, QStringList{path});
+    EXPECT_EQ(w->history().Parent->Count(), 1);
     EXPECT_FALSE(w->TextDisplay()->isReadOnly());
     EXPECT_EQ(w->TBLock->Caption(), "Unlocked");
     EXPECT_TRUE(Globaly::UnlockedMode && Globaly::NewPage);
-    EXPECT_FALSE(Globaly::EditMode || w->CheckForSave || w->TBSave->Enabled() || Globaly::LoadingFile);
+    EXPECT_FALSE(Globaly::EditMode || w->document().CheckForSave || w->TBSave->Enabled() || Globaly::LoadingFile);
 
     // The same name again (in another folder) adds no entry.
     QFile::remove(historyFile());
     dialogs.saveAnswers.push_back(home() + "/SAVED.TXT");
-    EXPECT_EQ(w->SaveText(), Brindlecot::SaveTextResult::Saved);
-    EXPECT_EQ(w->Parent->Count(), 1);
+    EXPECT_EQ(w->document().SaveText(), Document::SaveTextResult::Saved);
+    EXPECT_EQ(w->history().Parent->Count(), 1);
     EXPECT_FALSE(QFile::exists(historyFile()));
 }
 
@@ -87,21 +88,21 @@ TEST_F(SavingTest, CancelledAndFailedSaves) {
     w->TextDisplay()->setText("text");
     w->setWindowTitle("Brindlecot - old.txt");
     dialogs.saveAnswers.push_back("");
-    EXPECT_EQ(w->SaveText(), Brindlecot::SaveTextResult::Cancelled);
-    EXPECT_TRUE(w->CheckForSave && w->TBSave->Enabled());
+    EXPECT_EQ(w->document().SaveText(), Document::SaveTextResult::Cancelled);
+    EXPECT_TRUE(w->document().CheckForSave && w->TBSave->Enabled());
 
-    w->CheckForSave = false;
+    w->document().CheckForSave = false;
     w->TBSave->setEnabled(false);
     Globaly::EditMode = false;
     const QString path = home() + "/no such folder/a.txt";
     dialogs.saveAnswers.push_back(path);
-    EXPECT_EQ(w->SaveText(), Brindlecot::SaveTextResult::Failed);
+    EXPECT_EQ(w->document().SaveText(), Document::SaveTextResult::Failed);
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_TRUE(dialogs.messages[0].contains(path));
     EXPECT_GT(dialogs.messages[0].size(), QString("The text could not be saved as \"\".\n").size() + path.size());
-    EXPECT_TRUE(w->CheckForSave && Globaly::EditMode && w->TBSave->Enabled() && w->Save()->Enabled());
+    EXPECT_TRUE(w->document().CheckForSave && Globaly::EditMode && w->TBSave->Enabled() && w->Save()->Enabled());
     EXPECT_EQ(w->windowTitle(), "Brindlecot - old.txt");
-    EXPECT_TRUE(w->HistoryLocation.isEmpty());
+    EXPECT_TRUE(w->history().HistoryLocation.isEmpty());
 }
 
 TEST_F(SavingTest, ThePromptsThreeAnswers) {
@@ -118,15 +119,15 @@ TEST_F(SavingTest, ThePromptsThreeAnswers) {
     };
     for (const Case& c : cases) {
         w->ChangeLock("unlocked");
-        w->CheckForSave = true;
+        w->document().CheckForSave = true;
         Globaly::EditMode = Globaly::bookmarkchange = Globaly::UnlockedMode = Globaly::NewPage = true;
         w->TBSave->setEnabled(true);
         w->Save()->setEnabled(true);
         dialogs.saveCount = 0;
         if (c.saveDialogs) dialogs.saveAnswers.push_back("");
         TestSupport::pressInNextModal(c.button);
-        EXPECT_EQ(w->RunSaveProtocol(SavePolicy{}), c.goesOn) << c.button;
-        EXPECT_EQ(w->CheckForSave, c.checkForSave) << c.button;
+        EXPECT_EQ(w->document().RunSaveProtocol(SavePolicy{}), c.goesOn) << c.button;
+        EXPECT_EQ(w->document().CheckForSave, c.checkForSave) << c.button;
         EXPECT_EQ(Globaly::EditMode, c.editMode) << c.button;
         EXPECT_EQ(Globaly::bookmarkchange, c.bookmarkchange) << c.button;
         EXPECT_EQ(w->TextDisplay()->isReadOnly(), c.readOnly) << c.button;
@@ -140,55 +141,76 @@ TEST_F(SavingTest, ThePromptsThreeAnswers) {
 }
 
 TEST_F(SavingTest, PoliciesDecideWhatYesSavesAndWhatCancelLeaves) {
-    // A new page saves no text on Yes.
-    w->CheckForSave = true;
-    Globaly::EditMode = true;
-    SavePolicy newPage;
-    newPage.sections = SavePolicy::Sections::Always;
-    newPage.text = SavePolicy::Text::Never;
-    TestSupport::pressInNextModal("YesButton");
-    EXPECT_TRUE(w->RunSaveProtocol(newPage));
-    EXPECT_EQ(dialogs.saveCount, 0);
-    EXPECT_FALSE(w->CheckForSave);
+    const QString sections = home() + "/Documents/Brindlecot/Sections/doc.brc";
+    auto prepare = [&](bool edited) {
+        ASSERT_TRUE(w->document().GetTextFile(writeFile("Documents/doc.txt", "text")));
+        w->TesselListBox()->AddRow("Start");
+        w->document().CheckForSave = true;
+        Globaly::bookmarkchange = false;
+        Globaly::EditMode = edited;
+        QFile::remove(sections);
+    };
 
-    // Closing: Yes leaves the flags; Cancel does not set CheckForSave again.
-    SavePolicy closing;
-    closing.clearFlagsAfterYes = false;
-    closing.cancelSetsCheckForSave = false;
-    closing.retestCheckForSave = false;
-    w->CheckForSave = true;
-    Globaly::EditMode = false;
+    // New: Yes saves the sections though untouched, and the edited text too.
+    prepare(true);
+    dialogs.saveAnswers.push_back(home() + "/Documents/kept.txt");
     TestSupport::pressInNextModal("YesButton");
-    EXPECT_TRUE(w->RunSaveProtocol(closing));
-    EXPECT_TRUE(Globaly::Ok && w->CheckForSave);
+    w->BCToolbar()->press(w->TBNew);
+    EXPECT_TRUE(QFile::exists(sections));
+    EXPECT_EQ(dialogs.saveCount, 1);
+    EXPECT_TRUE(QFile::exists(home() + "/Documents/kept.txt"));
+    EXPECT_TRUE(w->document().FileName.isEmpty());  // the new page went on
+    EXPECT_FALSE(w->document().CheckForSave);
+
+    // Closing: Yes leaves the flags for the closing; Cancel keeps the window
+    // open without marking anything again.
+    prepare(false);
+    w->document().CheckForSave = true;
+    TestSupport::pressInNextModal("YesButton");
+    EXPECT_FALSE(w->Event_CancelClosing(false));
+    EXPECT_TRUE(Globaly::Ok && w->document().CheckForSave);
+    EXPECT_FALSE(QFile::exists(sections));  // untouched sections are not written on close
     Globaly::Ok = false;
+    w->document().CheckForSave = true;
     TestSupport::pressInNextModal("CancelBtn");
-    EXPECT_FALSE(w->RunSaveProtocol(closing));
+    EXPECT_TRUE(w->Event_CancelClosing(false));
     EXPECT_FALSE(Globaly::Canceled);
+    EXPECT_TRUE(w->document().CheckForSave);
+
+    // A History entry: Cancel marks the document unsaved and opens nothing.
+    prepare(false);
+    w->history().AddToHistory(home() + "/Documents/doc.txt");
+    w->TextDisplay()->setText("shown");
+    TestSupport::pressInNextModal("CancelBtn");
+    auto* entry = qobject_cast<OpenRecentMenuItem*>(w->history().Parent->Child(w->history().Parent->Count() - 1));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_FALSE(entry->Event_MenuItemSelected());
+    EXPECT_TRUE(w->document().CheckForSave);
+    EXPECT_EQ(w->TextDisplay()->Text(), "shown");
 
     // Nothing unsaved: nothing asked.
-    w->CheckForSave = false;
-    EXPECT_TRUE(w->RunSaveProtocol(SavePolicy{}));
+    w->document().CheckForSave = false;
+    EXPECT_FALSE(w->Event_CancelClosing(false));
 }
 
 TEST_F(SavingTest, AFailedSaveAfterYesDropsTheAction) {
     w->TextDisplay()->setText("edited");
-    w->CheckForSave = true;
+    w->document().CheckForSave = true;
     Globaly::EditMode = true;
     dialogs.saveAnswers.push_back(home() + "/missing/x.txt");
     TestSupport::pressInNextModal("YesButton");
     SavePolicy closing;
     closing.clearFlagsAfterYes = false;
     closing.cancelSetsCheckForSave = false;
-    EXPECT_FALSE(w->RunSaveProtocol(closing));
+    EXPECT_FALSE(w->document().RunSaveProtocol(closing));
     EXPECT_EQ(dialogs.messages.size(), 1);
-    EXPECT_TRUE(w->CheckForSave && Globaly::EditMode);
+    EXPECT_TRUE(w->document().CheckForSave && Globaly::EditMode);
     EXPECT_FALSE(Globaly::Ok);
     EXPECT_EQ(w->TextDisplay()->Text(), "edited");
 }
 
 TEST_F(SavingTest, ThePromptAnswersOnlyThroughItsButtons) {
-    w->CheckForSave = true;
+    w->document().CheckForSave = true;
     bool stillOpen = false;
     inNextModal([&](QWidget* modal) {
         QTest::keyClick(modal, Qt::Key_Escape);
@@ -197,9 +219,9 @@ TEST_F(SavingTest, ThePromptAnswersOnlyThroughItsButtons) {
         // Return presses the default button, Yes.
         QTest::keyClick(modal, Qt::Key_Return);
     });
-    EXPECT_TRUE(w->RunSaveProtocol(SavePolicy{}));
+    EXPECT_TRUE(w->document().RunSaveProtocol(SavePolicy{}));
     EXPECT_TRUE(stillOpen);
-    EXPECT_FALSE(w->CheckForSave);
+    EXPECT_FALSE(w->document().CheckForSave);
     EXPECT_FALSE(Globaly::Canceled);
 }
 
@@ -231,21 +253,63 @@ TEST_F(SavingTest, ANewPagesSectionsGoWithItsTextToTheNewName) {
     w->TesselListBox()->AddRow("Middle");
     w->TesselListBox()->setCellTagAt(0, 1);
     dialogs.saveAnswers.push_back(home() + "/Documents/chapter.txt");
-    ASSERT_EQ(w->SaveText(), Brindlecot::SaveTextResult::Saved);
+    ASSERT_EQ(w->document().SaveText(), Document::SaveTextResult::Saved);
 
-    EXPECT_EQ(w->FileName, "chapter.txt");
+    EXPECT_EQ(w->document().FileName, "chapter.txt");
     ASSERT_EQ(w->TesselListBox()->RowCount(), 1);
     EXPECT_EQ(w->TesselListBox()->CellTextAt(0), "Middle");
     EXPECT_EQ(w->TesselListBox()->CellTagAt(0).toInt(), 1);
     const QString sections = home() + "/Documents/Brindlecot/Sections/";
     EXPECT_TRUE(QFile::exists(sections + "chapter.brc"));
     EXPECT_FALSE(QFile::exists(sections + ".brc"));  // nothing left in the nameless pages' file
-    EXPECT_FALSE(w->CheckForSave);
+    EXPECT_FALSE(w->document().CheckForSave);
 
     // Reopened later, the document finds them.
     w->TesselListBox()->RemoveAllRows();
-    ASSERT_TRUE(w->GetTextFile(home() + "/Documents/chapter.txt"));
-    w->LoadSections();
+    ASSERT_TRUE(w->document().GetTextFile(home() + "/Documents/chapter.txt"));
+    w->sections().LoadSections();
     ASSERT_EQ(w->TesselListBox()->RowCount(), 1);
     EXPECT_EQ(w->TesselListBox()->CellTextAt(0), "Middle");
+}
+
+TEST_F(SavingTest, ToolbarSaveOfANewPageLeavesNoSectionsInTheNamelessFile) {
+    w->BCToolbar()->press(w->TBNew);
+    w->TextDisplay()->setText("intro\nmiddle\nend");
+    Globaly::EditMode = true;
+    Globaly::bookmarkchange = true;
+    w->TesselListBox()->AddRow("Middle");
+    w->TesselListBox()->setCellTagAt(0, 1);
+    dialogs.saveAnswers.push_back(home() + "/Documents/chapter.txt");
+    w->BCToolbar()->press(w->TBSave);
+
+    const QString sections = home() + "/Documents/Brindlecot/Sections/";
+    EXPECT_TRUE(QFile::exists(sections + "chapter.brc"));
+    EXPECT_FALSE(QFile::exists(sections + ".brc"));
+    // A later document with an empty base name finds no stale sections.
+    ASSERT_TRUE(w->document().GetTextFile(writeFile("Documents/.profile", "x")));
+    w->sections().LoadSections();
+    EXPECT_EQ(w->TesselListBox()->RowCount(), 0);
+}
+
+TEST_F(SavingTest, AFailedCarryOfANewPagesSectionsDropsTheAction) {
+    w->BCToolbar()->press(w->TBNew);
+    w->TextDisplay()->setText("intro\nmiddle");
+    Globaly::EditMode = true;
+    Globaly::bookmarkchange = true;
+    w->document().CheckForSave = true;
+    w->TesselListBox()->AddRow("Middle");
+    w->TesselListBox()->setCellTagAt(0, 1);
+    const QString sections = home() + "/Documents/Brindlecot/Sections/";
+    ASSERT_TRUE(QDir().mkpath(sections + "chapter.brc"));  // a folder in the way
+    dialogs.saveAnswers.push_back(home() + "/Documents/chapter.txt");
+    TestSupport::pressInNextModal("YesButton");
+    w->BCToolbar()->press(w->TBOpen);
+
+    EXPECT_EQ(dialogs.openCount, 0);  // Open was abandoned
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].contains(sections + "chapter.brc"));
+    EXPECT_TRUE(w->document().CheckForSave && w->TBSave->Enabled());
+    ASSERT_EQ(w->TesselListBox()->RowCount(), 1);
+    EXPECT_EQ(w->TesselListBox()->CellTextAt(0), "Middle");
+    EXPECT_FALSE(Globaly::Ok);
 }

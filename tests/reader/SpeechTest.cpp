@@ -93,7 +93,7 @@ TEST_F(SpeechTest, ControlEReachesTheHiddenExportItem) {
     EXPECT_EQ(dialogs.saveCount, 0);
 
     w->TextDisplay()->setText("Export me");
-    w->FileName = "a.b.txt";
+    w->document().FileName = "a.b.txt";
     dialogs.saveAnswers.push_back("");
     QTest::keyClick(w->TesselListBox(), Qt::Key_E, Qt::ControlModifier);
     EXPECT_EQ(dialogs.saveCount, 1);

@@ -16,13 +16,13 @@ protected:
 // edited by the checking.
 TEST_F(SpellingTest, UnlockedTextShowsUnderlinesLockedTextNone) {
     w->TextDisplay()->setText("the catt");
-    w->file_Ext = ".txt";
+    w->document().file_Ext = ".txt";
     QTest::qWait(300);
     EXPECT_EQ(underlines(), 0);
 
     w->LockSwitch();
     ASSERT_TRUE(QTest::qWaitFor([&] { return underlines() == 1; }, 3000));
-    EXPECT_FALSE(Globaly::EditMode || w->CheckForSave || w->TBSave->Enabled());
+    EXPECT_FALSE(Globaly::EditMode || w->document().CheckForSave || w->TBSave->Enabled());
 
     w->LockSwitch();
     ASSERT_TRUE(QTest::qWaitFor([&] { return underlines() == 0; }, 3000));

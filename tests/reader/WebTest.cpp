@@ -29,13 +29,13 @@ protected:
     }
     // A document with a section and unsaved changes.
     void prepareDocument(bool editMode) {
-        w->FileName = "old.txt";
-        w->file_Ext = ".txt";
+        w->document().FileName = "old.txt";
+        w->document().file_Ext = ".txt";
         w->TextDisplay()->setText("old text");
         w->TesselListBox()->AddRow("Start");
         w->TesselListBox()->setCellTagAt(0, 0);
         w->TesselListBox()->setEnabled(true);
-        w->CheckForSave = true;
+        w->document().CheckForSave = true;
         Globaly::EditMode = editMode;
     }
 
@@ -49,7 +49,7 @@ TEST_F(WebTest, FileWebAndTheWebButtonAskFirstThenShowTheSheet) {
         for (const char* answer : {"CancelBtn", "NoButton", ""}) {
             SCOPED_TRACE(std::string(trigger) + " " + answer);
             const bool asked = *answer != '\0';
-            w->CheckForSave = asked;
+            w->document().CheckForSave = asked;
             if (asked) TestSupport::pressInNextModal(answer);
             if (QString(trigger) == "menu")
                 w->FileWeb()->choose();
@@ -57,7 +57,7 @@ TEST_F(WebTest, FileWebAndTheWebButtonAskFirstThenShowTheSheet) {
                 w->BCToolbar()->press(w->TBWeb);
             const bool cancelled = QString(answer) == "CancelBtn";
             EXPECT_EQ(web::existing() != nullptr, !cancelled);
-            EXPECT_EQ(w->CheckForSave, cancelled);
+            EXPECT_EQ(w->document().CheckForSave, cancelled);
             EXPECT_EQ(w->TBWeb->Icon().cacheKey(), Pictures::web_button().cacheKey());
             if (web* sheet = web::existing()) {
                 EXPECT_TRUE(sheet->isVisible());
@@ -74,22 +74,22 @@ TEST_F(WebTest, AFetchedDocumentOpensLockedWithoutSectionsAndEntersTheHistoryOnc
     server.route("/doc.txt", {200, "hello\nworld"});
     fetch(server.url("/doc.txt"));
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("|").toStdString();
-    EXPECT_EQ(w->FileName, "doc.txt");
+    EXPECT_EQ(w->document().FileName, "doc.txt");
     EXPECT_EQ(w->windowTitle(), "Brindlecot - doc.txt");
     EXPECT_EQ(w->TextDisplay()->Text(), "hello\nworld");
     EXPECT_TRUE(w->TextDisplay()->isReadOnly());
     EXPECT_EQ(w->TBLock->Caption(), "Locked");
     EXPECT_EQ(w->TesselListBox()->RowCount(), 0);
     EXPECT_FALSE(w->TesselListBox()->isEnabled());
-    EXPECT_EQ(w->HistoryLocation, QStringList{stored("doc.txt")});
+    EXPECT_EQ(w->history().HistoryLocation, QStringList{stored("doc.txt")});
     EXPECT_TRUE(QFile::exists(historyFile()));
     EXPECT_FALSE(Globaly::LoadingFile);
-    EXPECT_FALSE(w->CheckForSave);
+    EXPECT_FALSE(w->document().CheckForSave);
 
     // Fetched again and replaced: no second history entry.
     dialogs.alertAnswers = {true};
     fetch(server.url("/doc.txt"));
-    EXPECT_EQ(w->HistoryLocation.size(), 1);
+    EXPECT_EQ(w->history().HistoryLocation.size(), 1);
 }
 
 TEST_F(WebTest, ThePromptWhenTheDocumentArrives) {
@@ -99,7 +99,7 @@ TEST_F(WebTest, ThePromptWhenTheDocumentArrives) {
         QFile::remove(stored("doc.txt"));
         QFile::remove(sectionsFile("old"));
         w->TesselListBox()->RemoveAllRows();
-        w->CheckForSave = false;
+        w->document().CheckForSave = false;
         fetch(server.url("/doc.txt"), [&] {
             prepareDocument(false);
             TestSupport::pressInNextModal(answer);
@@ -109,7 +109,7 @@ TEST_F(WebTest, ThePromptWhenTheDocumentArrives) {
         EXPECT_EQ(QFile::exists(sectionsFile("old")), QString(answer) == "YesButton");
         EXPECT_EQ(QFile::exists(stored("doc.txt")), !cancelled);
         EXPECT_EQ(w->TextDisplay()->Text(), cancelled ? "old text" : "fetched");
-        EXPECT_EQ(w->CheckForSave, cancelled);
+        EXPECT_EQ(w->document().CheckForSave, cancelled);
         EXPECT_FALSE(Globaly::Ok);
         EXPECT_FALSE(Globaly::Canceled);
         EXPECT_FALSE(Globaly::LoadingFile);
@@ -137,5 +137,5 @@ TEST_F(WebTest, YesOnArrivalSavesEditedTextAndAFailedSaveActsAsCancel) {
     EXPECT_TRUE(dialogs.messages[0].startsWith("The text could not be saved as"));
     EXPECT_FALSE(QFile::exists(stored("doc.txt")));
     EXPECT_EQ(w->TextDisplay()->Text(), "old text");
-    EXPECT_TRUE(w->CheckForSave);
+    EXPECT_TRUE(w->document().CheckForSave);
 }

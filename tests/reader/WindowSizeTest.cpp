@@ -12,7 +12,7 @@ protected:
         ReaderTest::SetUp();
         ::AutoAdjust()->setHasCheckMark(true);
         w->TextDisplay()->setText("text");
-        w->SelectedHistoryMenuItem = "doc.txt";
+        w->windowSize().SelectedHistoryMenuItem = "doc.txt";
         w->LastFontUsed = 7;
     }
     QString settings(const QString& name) const { return home() + "/.config/Brindlecot Settings/" + name; }
@@ -21,13 +21,16 @@ protected:
         for (std::int32_t v : {width, height, font}) writer.writeInt32(v);
         return writer.data();
     }
-    static void waitForResizeToSettle() { QTest::qWait(650); }
+    void waitForResizeToSettle() {
+        EXPECT_TRUE(w->resizeSettling());  // else there would be nothing to wait for
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !w->resizeSettling(); }, 5000));
+    }
 };
 
 TEST_F(WindowSizeTest, AUserResizeIsStoredOnceItSettles) {
-    EXPECT_TRUE(w->SkipResize);
+    EXPECT_TRUE(w->windowSize().SkipResize);
     w->resize(1000, 700);  // as the user's drag would
-    EXPECT_FALSE(w->SkipResize);
+    EXPECT_FALSE(w->windowSize().SkipResize);
     EXPECT_FALSE(QFile::exists(settings("doc.txt")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(settings("doc.txt")); }, 5000));
     const QByteArray bytes = readFile(settings("doc.txt"));
@@ -49,9 +52,9 @@ TEST_F(WindowSizeTest, NothingIsStoredWithoutAutoAdjustOrText) {
 TEST_F(WindowSizeTest, ARestoreWritesNothingBack) {
     const QByteArray stored = sizeFile(1100, 750, 3);
     writeFile(".config/Brindlecot Settings/doc.txt", stored);
-    w->GetWindow("doc.txt");
+    w->windowSize().GetWindow("doc.txt");
     EXPECT_EQ(w->size(), QSize(1100, 750));
-    EXPECT_TRUE(w->SkipResize);
+    EXPECT_TRUE(w->windowSize().SkipResize);
     waitForResizeToSettle();
     EXPECT_EQ(readFile(settings("doc.txt")), stored);
     EXPECT_EQ(w->LastFontUsed, 7);
@@ -60,10 +63,10 @@ TEST_F(WindowSizeTest, ARestoreWritesNothingBack) {
 TEST_F(WindowSizeTest, BadNamesAndDamagedFilesDoNothing) {
     const QSize before = w->size();
     for (const QString& name : {QString(), QString("."), QString(".."), QString("a/b"), QString("a") + QChar(0) + "b"}) {
-        w->SelectedHistoryMenuItem = name;
-        w->SkipResize = false;
+        w->windowSize().SelectedHistoryMenuItem = name;
+        w->windowSize().SkipResize = false;
         w->Event_Resized();
-        w->GetWindow(name);
+        w->windowSize().GetWindow(name);
     }
     EXPECT_TRUE(QDir(home() + "/.config/Brindlecot Settings").isEmpty());
     EXPECT_FALSE(QFile::exists(home() + "/.config/a"));
@@ -76,13 +79,13 @@ TEST_F(WindowSizeTest, BadNamesAndDamagedFilesDoNothing) {
     };
     for (const auto& [name, bytes] : damaged) {
         writeFile(QString(".config/Brindlecot Settings/") + name, bytes);
-        w->GetWindow(name);
+        w->windowSize().GetWindow(name);
         EXPECT_EQ(w->size(), before) << name;
     }
 
     // Only a regular file is replaced.
     QDir().mkpath(settings("folder"));
-    w->SelectedHistoryMenuItem = "folder";
+    w->windowSize().SelectedHistoryMenuItem = "folder";
     w->Event_Resized();
     EXPECT_TRUE(QFileInfo(settings("folder")).isDir());
 }

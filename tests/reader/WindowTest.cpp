@@ -107,15 +107,15 @@ TEST_F(WindowTest, TheOpeningLeavesTheReaderReady) {
     Brindlecot* w = Brindlecot::instance();
     EXPECT_TRUE(w->AutoAdjust()->HasCheckMark());
     EXPECT_EQ(w->AutoAdjust(), AutoAdjust());  // the same item through the application's menu bar
-    EXPECT_FALSE(w->CheckForSave);
+    EXPECT_FALSE(w->document().CheckForSave);
     for (bool flag : {Globaly::Ok, Globaly::LoadingFile, Globaly::EditMode, Globaly::UnlockedMode, Globaly::NewPage,
                       Globaly::bookmarkchange})
         EXPECT_FALSE(flag);
-    EXPECT_EQ(w->Parent, Menu::instance()->topLevel("HistoryMenu"));
-    EXPECT_TRUE(w->HistoryLocation.isEmpty());
+    EXPECT_EQ(w->history().Parent, Menu::instance()->topLevel("HistoryMenu"));
+    EXPECT_TRUE(w->history().HistoryLocation.isEmpty());
     EXPECT_EQ(w->LastFontindex, 2);
     EXPECT_FALSE(w->TBNotes->Enabled());
-    EXPECT_TRUE(w->SkipResize);
+    EXPECT_TRUE(w->windowSize().SkipResize);
     EXPECT_EQ(w->TextDisplay()->palette().color(QPalette::Text), QColor(Qt::black));
     // The History menu starts enabled, so Edit History can be chosen from the start.
     Menu::instance()->runEnablingPass();

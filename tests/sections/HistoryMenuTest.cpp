@@ -1,4 +1,4 @@
-#include "../reader/ReaderFixture.h"
+#include "ReaderFixture.h"
 
 #include "BinaryFile.h"
 #include "HistoryWindow.h"
@@ -18,11 +18,11 @@ protected:
         ReaderTest::SetUp();
         for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
             const QString path = writeFile(QString("Documents/") + name, QByteArray("text of ") + name);
-            w->AddToHistory(path);
+            w->history().AddToHistory(path);
         }
-        ASSERT_TRUE(w->GetTextFile(w->HistoryLocation[0]));
+        ASSERT_TRUE(w->document().GetTextFile(w->history().HistoryLocation[0]));
     }
-    OpenRecentMenuItem* entry(int i) const { return qobject_cast<OpenRecentMenuItem*>(w->Parent->Child(i)); }
+    OpenRecentMenuItem* entry(int i) const { return qobject_cast<OpenRecentMenuItem*>(w->history().Parent->Child(i)); }
     void editShownText() {
         w->LockSwitch();
         w->TextDisplay_KeyDown(w->TextDisplay(), "x");
@@ -37,12 +37,12 @@ TEST_F(HistoryMenuTest, AnswerMatrix) {
             for (bool bookmark : {false, true}) {
                 const std::string what = std::string(buttons[answer]) + (edited ? " edited" : "") +
                                          (bookmark ? " bookmarkchange" : "");
-                ASSERT_TRUE(w->GetTextFile(w->HistoryLocation[0]));
+                ASSERT_TRUE(w->document().GetTextFile(w->history().HistoryLocation[0]));
                 const QString shownSections = home() + "/Documents/Brindlecot/Sections/a.brc";
                 QFile::remove(shownSections);
                 w->TesselListBox()->AddRow("Part one");
                 w->TesselListBox()->setCellTagAt(0, 0);
-                w->CheckForSave = answer != None;
+                w->document().CheckForSave = answer != None;
                 Globaly::EditMode = edited;
                 Globaly::UnlockedMode = true;
                 Globaly::bookmarkchange = bookmark;
@@ -57,12 +57,12 @@ TEST_F(HistoryMenuTest, AnswerMatrix) {
                 EXPECT_EQ(dialogs.saveCount, answer == Yes && edited ? 1 : 0) << what;
                 // Yes saves the sections whatever the flag says.
                 EXPECT_EQ(QFile::exists(shownSections), answer == Yes) << what;
-                EXPECT_EQ(w->CheckForSave, answer == Cancel) << what;
+                EXPECT_EQ(w->document().CheckForSave, answer == Cancel) << what;
                 EXPECT_EQ(Globaly::EditMode, answer == Cancel && edited) << what;
                 EXPECT_EQ(Globaly::UnlockedMode, answer == Cancel) << what;
                 EXPECT_FALSE(Globaly::Ok || Globaly::Canceled) << what;
                 if (opened) {
-                    EXPECT_EQ(w->SelectedHistoryMenuItem, "b.txt") << what;
+                    EXPECT_EQ(w->windowSize().SelectedHistoryMenuItem, "b.txt") << what;
                 }
             }
 }
@@ -78,19 +78,19 @@ TEST_F(HistoryMenuTest, TheMenuRoutesTheChoiceToTheEntry) {
 TEST_F(HistoryMenuTest, NothingOpenedKeepsTheShownDocumentsUnsavedState) {
     // Yes, then the text's save dialog cancelled, then the file is gone.
     editShownText();
-    QFile::remove(w->HistoryLocation[1]);
+    QFile::remove(w->history().HistoryLocation[1]);
     dialogs.saveAnswers.push_back("");
     TestSupport::pressInNextModal("YesButton");
     EXPECT_FALSE(entry(1)->Event_MenuItemSelected());
     EXPECT_EQ(dialogs.messages.size(), 1);
     EXPECT_TRUE(dialogs.messages[0].startsWith("I can not find the file"));
     EXPECT_EQ(w->windowTitle(), "Brindlecot - a.txt");
-    EXPECT_TRUE(w->CheckForSave && Globaly::EditMode && Globaly::UnlockedMode);
-    EXPECT_EQ(w->Parent->Count(), 3);
-    EXPECT_TRUE(w->SelectedHistoryMenuItem.isEmpty());
+    EXPECT_TRUE(w->document().CheckForSave && Globaly::EditMode && Globaly::UnlockedMode);
+    EXPECT_EQ(w->history().Parent->Count(), 3);
+    EXPECT_TRUE(w->windowSize().SelectedHistoryMenuItem.isEmpty());
 
     // A load in progress opens nothing either.
-    w->CheckForSave = false;
+    w->document().CheckForSave = false;
     Globaly::LoadingFile = true;
     EXPECT_FALSE(entry(2)->Event_MenuItemSelected());
     EXPECT_EQ(w->windowTitle(), "Brindlecot - a.txt");
@@ -103,25 +103,25 @@ TEST_F(HistoryMenuTest, AutoAdjustRestoresTheEntrysSizeWithoutWritingItBack) {
     const QString sizes = writeFile(".config/Brindlecot Settings/b.txt", stored.data());
 
     ::AutoAdjust()->setHasCheckMark(false);
-    w->SkipResize = false;
+    w->windowSize().SkipResize = false;
     const QSize before = w->size();
     ASSERT_TRUE(entry(1)->Event_MenuItemSelected());
     EXPECT_EQ(w->size(), before);
-    EXPECT_FALSE(w->SkipResize);
+    EXPECT_FALSE(w->windowSize().SkipResize);
 
     ::AutoAdjust()->setHasCheckMark(true);
     ASSERT_TRUE(entry(1)->Event_MenuItemSelected());
     EXPECT_EQ(w->size(), QSize(1000, 700));
-    EXPECT_TRUE(w->SkipResize);
-    QTest::qWait(700);
+    EXPECT_TRUE(w->windowSize().SkipResize);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !w->resizeSettling(); }, 5000));
     EXPECT_EQ(readFile(sizes), stored.data());
 }
 
 TEST_F(HistoryMenuTest, AnEntryNamedWithAnAmpersandKeepsItsRawName) {
     const QString path = writeFile("Documents/R&D.txt", "r");
-    w->AddToHistory(path);
+    w->history().AddToHistory(path);
     ASSERT_TRUE(entry(3)->Event_MenuItemSelected());
-    EXPECT_EQ(w->SelectedHistoryMenuItem, "R&D.txt");
+    EXPECT_EQ(w->windowSize().SelectedHistoryMenuItem, "R&D.txt");
 }
 
 // --- The history sheet -------------------------------------------------------
@@ -135,11 +135,6 @@ protected:
     QStringList rows(HistoryWindow* sheet) const {
         QStringList texts;
         for (int i = 0; i < sheet->HistoryBox()->RowCount(); ++i) texts << sheet->HistoryBox()->CellTextAt(i);
-        return texts;
-    }
-    QStringList menuTexts() const {
-        QStringList texts;
-        for (int i = 0; i < w->Parent->Count(); ++i) texts << w->Parent->Child(i)->Text();
         return texts;
     }
 };
@@ -156,11 +151,11 @@ TEST_F(HistorySheetTest, ListsSelectsAndRemovesTheMiddleEntry) {
     sheet->HistoryBox()->setSelectedRowIndex(1);
     EXPECT_EQ(sheet->LocationText()->text(), home() + "/Documents/b.txt");
     ASSERT_TRUE(sheet->DeleteButton()->isEnabled());
-    const QStringList remaining{w->HistoryLocation[0], w->HistoryLocation[2]};
-    w->CheckForSave = false;
+    const QStringList remaining{w->history().HistoryLocation[0], w->history().HistoryLocation[2]};
+    w->document().CheckForSave = false;
     sheet->DeleteButton()->click();
 
-    EXPECT_EQ(w->HistoryLocation, remaining);
+    EXPECT_EQ(w->history().HistoryLocation, remaining);
     EXPECT_EQ(rows(sheet), (QStringList{"a.txt", "c.txt"}));
     EXPECT_EQ(menuTexts(), (QStringList{"a.txt", "c.txt"}));
     BinaryWriter file;
@@ -188,7 +183,7 @@ TEST_F(HistorySheetTest, OutOfRangeAndCommandClicks) {
     sheet->Remove(-1);
     EXPECT_EQ(dialogs.messages, QStringList{"Out of bounds in History.Remove  -1"});
     EXPECT_TRUE(w->TextDisplay()->isReadOnly());
-    EXPECT_EQ(w->HistoryLocation.size(), 3);
+    EXPECT_EQ(w->history().HistoryLocation.size(), 3);
 
     // A Command-click neither shows the path nor enables Delete; the
     // Command-double-click removes at once.
@@ -220,9 +215,9 @@ TEST_F(HistorySheetTest, RemovalAsksAboutUnsavedChangesFirst) {
     editShownText();
     TestSupport::pressInNextModal("CancelBtn");
     sheet->Remove(1);
-    EXPECT_EQ(w->HistoryLocation.size(), 3);
+    EXPECT_EQ(w->history().HistoryLocation.size(), 3);
     EXPECT_EQ(w->TextDisplay()->Text(), "text of a.txt");
-    EXPECT_TRUE(w->CheckForSave);
+    EXPECT_TRUE(w->document().CheckForSave);
 
     // Yes saves the text as a new document, which joins the sheet's list.
     dialogs.saveAnswers.push_back(home() + "/Documents/d.txt");
@@ -231,4 +226,42 @@ TEST_F(HistorySheetTest, RemovalAsksAboutUnsavedChangesFirst) {
     EXPECT_EQ(rows(sheet), (QStringList{"a.txt", "c.txt", "d.txt"}));
     EXPECT_EQ(menuTexts(), (QStringList{"a.txt", "c.txt", "d.txt"}));
     EXPECT_TRUE(QFile::exists(home() + "/Documents/d.txt"));
+}
+
+TEST_F(HistorySheetTest, ARemovalWhoseHistoryWriteFailsStillEndsItsSteps) {
+    HistoryWindow* sheet = openSheet();
+    sheet->HistoryBox()->setSelectedRowIndex(1);
+    ASSERT_TRUE(sheet->DeleteButton()->isEnabled());
+    ASSERT_TRUE(QFile::remove(historyFile()));
+    ASSERT_TRUE(QDir().mkpath(historyFile()));  // a folder in the way
+    w->document().CheckForSave = false;
+    sheet->DeleteButton()->click();
+
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].contains("\"" + historyFile() + "\"")) << dialogs.messages[0].toStdString();
+    EXPECT_EQ(rows(sheet), (QStringList{"a.txt", "c.txt"}));
+    EXPECT_EQ(menuTexts(), (QStringList{"a.txt", "c.txt"}));
+    EXPECT_EQ(sheet->LocationText()->text(), "");
+    EXPECT_FALSE(sheet->DeleteButton()->isEnabled());
+}
+
+TEST_F(HistorySheetTest, ACommandDoubleClickAnywhereInTheListActsOnTheSelectedRow) {
+    HistoryWindow* sheet = openSheet();
+    DesktopListBox* box = sheet->HistoryBox();
+    sheet->show();
+    QTest::qWait(0);
+    const QRect last = box->visualItemRect(box->topLevelItem(box->RowCount() - 1));
+    const QPoint blank(last.center().x(), last.bottom() + 40);
+    ASSERT_EQ(box->itemAt(blank), nullptr);
+    box->setSelectedRowIndex(0);
+    w->document().CheckForSave = false;
+    SystemState::forceModifiers(int(Qt::ControlModifier));
+    QTest::mouseDClick(box->viewport(), Qt::LeftButton, Qt::ControlModifier, blank);
+    EXPECT_EQ(rows(sheet), (QStringList{"b.txt", "c.txt"}));
+    // With no row selected: the removal's out-of-bounds message.
+    box->clearSelection();
+    QTest::mouseDClick(box->viewport(), Qt::LeftButton, Qt::ControlModifier, blank);
+    SystemState::forceModifiers(std::nullopt);
+    EXPECT_EQ(dialogs.messages, QStringList{"Out of bounds in History.Remove  -1"});
+    EXPECT_EQ(rows(sheet), (QStringList{"b.txt", "c.txt"}));
 }

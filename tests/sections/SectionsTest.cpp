@@ -1,5 +1,4 @@
-#include "AppTest.h"
-#include "Brindlecot.h"
+#include "ReaderFixture.h"
 #include "Globaly.h"
 #include "ListBox.h"
 #include "MenuModel.h"
@@ -65,25 +64,17 @@ void pressOk(SectionWin* s) { s->Okbutton()->click(); }
 void pressCancel(SectionWin* s) { s->CancelButton()->click(); }
 }  // namespace
 
-class SectionsTest : public AppTest {
+class SectionsTest : public ReaderTest {
 protected:
     void SetUp() override {
-        AppTest::SetUp();
-        w = Brindlecot::instance();
+        ReaderTest::SetUp();
         t = w->TextDisplay();
         list = w->TesselListBox();
-    }
-    void TearDown() override {
-        // The window first: its menu bar's own pop-up goes with it, before the
-        // fixture walks the remaining top-level widgets.
-        delete Brindlecot::existing();
-        TestSupport::settle();
-        AppTest::TearDown();
     }
     QString sectionsFile(const QString& name) const { return home() + "/Documents/Brindlecot/Sections/" + name; }
     void setRows(const Rows& rows) {
         list->RemoveAllRows();
-        for (const auto& [name, line] : rows) w->PutBackSectionRows({{name, line}});
+        for (const auto& [name, line] : rows) w->sections().PutBackSectionRows({{name, line}});
     }
     Rows rows() const {
         Rows out;
@@ -97,14 +88,13 @@ protected:
         t->setTextCursor(c);
     }
     void clearFlags() {
-        w->CheckForSave = false;
+        w->document().CheckForSave = false;
         Globaly::bookmarkchange = false;
         w->TBSave->setEnabled(false);
         w->TBAdd->setEnabled(false);
         w->TBDelete->setEnabled(false);
     }
 
-    Brindlecot* w = nullptr;
     subTextArea* t = nullptr;
     DesktopListBox* list = nullptr;
 };
@@ -114,26 +104,26 @@ protected:
 TEST_F(SectionsTest, SavedFileHasTheExactLayoutAndReadsBack) {
     const QString longName(255, 'x');
     const QString other = QString::fromUtf8("Été ☃");
-    w->FileName = "book.txt";
+    w->document().FileName = "book.txt";
     setRows({{"", 0}, {longName, 1000000}, {other, 7}});
-    w->CheckForSave = true;
+    w->document().CheckForSave = true;
     Globaly::bookmarkchange = true;
     w->TBSave->setEnabled(true);
 
-    ASSERT_TRUE(w->SaveSections());
+    ASSERT_TRUE(w->sections().SaveSections());
     const QByteArray expected = QByteArray::fromHex("00000002") + QByteArray::fromHex("00") +
                                 QByteArray::fromHex("00000000") + QByteArray(1, char(255)) + longName.toUtf8() +
                                 QByteArray::fromHex("000f4240") + QByteArray(1, char(other.toUtf8().size())) +
                                 other.toUtf8() + QByteArray::fromHex("00000007");
     EXPECT_EQ(readFile(sectionsFile("book.brc")), expected);
-    EXPECT_FALSE(w->CheckForSave);
+    EXPECT_FALSE(w->document().CheckForSave);
     EXPECT_FALSE(Globaly::bookmarkchange);
     EXPECT_FALSE(w->TBSave->Enabled());
     EXPECT_FALSE(w->ProgressBar1()->isVisible());
 
     list->RemoveAllRows();
     list->setEnabled(false);
-    w->LoadSections();
+    w->sections().LoadSections();
     EXPECT_EQ(rows(), (Rows{{"", 0}, {longName, 1000000}, {other, 7}}));
     EXPECT_TRUE(list->isEnabled());
     EXPECT_TRUE(dialogs.messages.isEmpty());
@@ -141,12 +131,12 @@ TEST_F(SectionsTest, SavedFileHasTheExactLayoutAndReadsBack) {
 
 TEST_F(SectionsTest, LongNameIsCutAtACharacterBoundaryOnlyInTheFile) {
     const QString name(128, QChar(0xE9));  // 256 bytes of UTF-8
-    w->FileName = "a.txt";
+    w->document().FileName = "a.txt";
     setRows({{name, 3}});
-    ASSERT_TRUE(w->SaveSections());
+    ASSERT_TRUE(w->sections().SaveSections());
     EXPECT_EQ(list->CellTextAt(0), name);
     list->RemoveAllRows();
-    w->LoadSections();
+    w->sections().LoadSections();
     EXPECT_EQ(rows(), (Rows{{QString(127, QChar(0xE9)), 3}}));
 }
 
@@ -154,16 +144,16 @@ TEST_F(SectionsTest, DocumentsSharingABaseNameShareAFile) {
     const std::pair<const char*, const char*> cases[] = {
         {"a.txt", "a.brc"}, {"a.b.rtf", "a.brc"}, {"README", "README.brc"}, {"", ".brc"}, {".x", ".brc"}};
     for (const auto& [file, brc] : cases) {
-        w->FileName = file;
+        w->document().FileName = file;
         setRows({{file, 1}});
-        ASSERT_TRUE(w->SaveSections()) << file;
-        EXPECT_EQ(w->SectionsFilePath(), sectionsFile(brc)) << file;
+        ASSERT_TRUE(w->sections().SaveSections()) << file;
+        EXPECT_EQ(w->sections().sectionsFilePath(), sectionsFile(brc)) << file;
         EXPECT_TRUE(QFileInfo::exists(sectionsFile(brc))) << file;
     }
     // a.b.rtf wrote over a.txt's file; reading back by a.txt finds it.
-    w->FileName = "a.txt";
+    w->document().FileName = "a.txt";
     list->RemoveAllRows();
-    w->LoadSections();
+    w->sections().LoadSections();
     EXPECT_EQ(rows(), (Rows{{"a.b.rtf", 1}}));
 }
 
@@ -183,8 +173,8 @@ TEST_F(SectionsTest, MissingFoldersAndFilesLoadNothingAndCreateNothing) {
         QDir(brindlecot).removeRecursively();
         for (const QString& f : c.folders) QDir().mkpath(f);
         list->setEnabled(false);
-        w->FileName = "doc.txt";
-        w->LoadSections();
+        w->document().FileName = "doc.txt";
+        w->sections().LoadSections();
         EXPECT_EQ(list->isEnabled(), c.enabled) << c.name;
         EXPECT_EQ(list->RowCount(), 0) << c.name;
         EXPECT_EQ(QDir(brindlecot).exists(), !c.folders.isEmpty()) << c.name;
@@ -213,8 +203,8 @@ TEST_F(SectionsTest, DamagedFilesKeepTheWholeRowsAndNeverTrustTheCount) {
         writeFile("Documents/Brindlecot/Sections/doc.brc", c.bytes);
         list->RemoveAllRows();
         list->setEnabled(false);
-        w->FileName = "doc.txt";
-        w->LoadSections();
+        w->document().FileName = "doc.txt";
+        w->sections().LoadSections();
         EXPECT_EQ(rows(), c.expected) << c.name;
         EXPECT_TRUE(list->isEnabled()) << c.name;
         EXPECT_EQ(readFile(sectionsFile("doc.brc")), c.bytes) << c.name;
@@ -224,8 +214,8 @@ TEST_F(SectionsTest, DamagedFilesKeepTheWholeRowsAndNeverTrustTheCount) {
 
 TEST_F(SectionsTest, UnreadableFileIsReportedByName) {
     QDir().mkpath(sectionsFile("doc.brc"));  // a folder where the file should be
-    w->FileName = "doc.txt";
-    w->LoadSections();
+    w->document().FileName = "doc.txt";
+    w->sections().LoadSections();
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_TRUE(dialogs.messages[0].contains(sectionsFile("doc.brc")));
     EXPECT_EQ(list->RowCount(), 0);
@@ -235,15 +225,15 @@ TEST_F(SectionsTest, UnreadableFileIsReportedByName) {
 
 TEST_F(SectionsTest, FailedWriteKeepsTheOldFileAndTheDocumentUnsaved) {
     QDir().mkpath(sectionsFile("doc.brc"));  // cannot be replaced by a file
-    w->FileName = "doc.txt";
+    w->document().FileName = "doc.txt";
     setRows({{"s", 1}});
-    w->CheckForSave = true;
+    w->document().CheckForSave = true;
     Globaly::bookmarkchange = true;
     w->TBSave->setEnabled(true);
-    EXPECT_FALSE(w->SaveSections());
+    EXPECT_FALSE(w->sections().SaveSections());
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_TRUE(dialogs.messages[0].contains(sectionsFile("doc.brc")));
-    EXPECT_TRUE(w->CheckForSave);
+    EXPECT_TRUE(w->document().CheckForSave);
     EXPECT_TRUE(Globaly::bookmarkchange);
     EXPECT_TRUE(w->TBSave->Enabled());
     EXPECT_FALSE(w->ProgressBar1()->isVisible());
@@ -253,53 +243,37 @@ TEST_F(SectionsTest, FailedWriteKeepsTheOldFileAndTheDocumentUnsaved) {
 TEST_F(SectionsTest, EmptyListWritesNothingUnlessTheUserDeletedEverySection) {
     const QByteArray old = QByteArray::fromHex("00000000") + QByteArray::fromHex("016100000001");
     writeFile("Documents/Brindlecot/Sections/doc.brc", old);
-    w->FileName = "doc.txt";
-    w->LoadSections();
+    w->document().FileName = "doc.txt";
+    w->sections().LoadSections();
     ASSERT_EQ(list->RowCount(), 1);
 
     // An emptied reader (a new page, a document opened meanwhile) keeps the file.
     list->RemoveAllRows();
-    w->CheckForSave = true;
-    EXPECT_TRUE(w->SaveSections());
+    w->document().CheckForSave = true;
+    EXPECT_TRUE(w->sections().SaveSections());
     EXPECT_EQ(readFile(sectionsFile("doc.brc")), old);
-    EXPECT_TRUE(w->CheckForSave);
+    EXPECT_TRUE(w->document().CheckForSave);
 
     // Delete All, save, reopen: the sections stay deleted.
-    w->LoadSections();
+    w->sections().LoadSections();
     list->setSelectedRowIndex(0);
     MenuItem deleteAll;
     deleteAll.setText("Delete All");
     w->TesselListBox_ContextualMenuItemSelected(list, &deleteAll);
     EXPECT_FALSE(w->TBDelete->Enabled());
     // Another nameless page emptied meanwhile does not remove this file...
-    w->FileName = "";
-    EXPECT_TRUE(w->SaveSections());
+    w->document().FileName = "";
+    EXPECT_TRUE(w->sections().SaveSections());
     EXPECT_TRUE(QFileInfo::exists(sectionsFile("doc.brc")));
     // ...the document's own save does.
-    w->FileName = "doc.txt";
-    EXPECT_TRUE(w->SaveSections());
+    w->document().FileName = "doc.txt";
+    EXPECT_TRUE(w->sections().SaveSections());
     EXPECT_FALSE(QFileInfo::exists(sectionsFile("doc.brc")));
-    EXPECT_FALSE(w->CheckForSave);
+    EXPECT_FALSE(w->document().CheckForSave);
     EXPECT_FALSE(Globaly::bookmarkchange);
     EXPECT_FALSE(w->TBSave->Enabled());
-    w->LoadSections();
+    w->sections().LoadSections();
     EXPECT_EQ(list->RowCount(), 0);
-}
-
-TEST_F(SectionsTest, NewPageSectionsGoAlongWithTheSavedText) {
-    // What saving a new page's text does around its reopen.
-    w->FileName = "";
-    t->setText("some text");
-    setRows({{"one", 0}, {"two", 4}});
-    const auto kept = w->SectionRows();
-    list->RemoveAllRows();  // the reopen empties the list
-    w->FileName = "story.txt";
-    w->PutBackSectionRows(kept);
-    ASSERT_TRUE(w->SaveSections());
-    EXPECT_FALSE(QFileInfo::exists(sectionsFile(".brc")));
-    list->RemoveAllRows();
-    w->LoadSections();
-    EXPECT_EQ(rows(), (Rows{{"one", 0}, {"two", 4}}));
 }
 
 // --- Adding ------------------------------------------------------------------
@@ -345,7 +319,7 @@ TEST_F(SectionsTest, EveryWayOfAddingStoresItsNameAndLineAndMarksTheListChanged)
             EXPECT_EQ(sheets.preset, QStringList{"\nsecond"}) << c.name;
         }
         EXPECT_EQ(rows(), (Rows{{c.expectedName, c.expectedLine}})) << c.name;
-        EXPECT_TRUE(w->CheckForSave) << c.name;
+        EXPECT_TRUE(w->document().CheckForSave) << c.name;
         EXPECT_TRUE(Globaly::bookmarkchange) << c.name;
         EXPECT_TRUE(w->TBSave->Enabled()) << c.name;
         EXPECT_TRUE(list->isEnabled()) << c.name;
@@ -384,15 +358,15 @@ TEST_F(SectionsTest, CancelledSheetAndBlankAutoBookmarkAddNothing) {
     clearFlags();
     {
         SheetAnswerer sheets(pressCancel);
-        w->AddBookMark();
+        w->sections().AddBookMark();
         EXPECT_EQ(sheets.count, 1);
     }
     EXPECT_TRUE(Globaly::MarkerName.isEmpty());
     const int beeps = SystemState::beepCount();
-    EXPECT_TRUE(w->_AutoBookmark_Action());
+    EXPECT_TRUE(w->sections()._AutoBookmark_Action());
     EXPECT_EQ(SystemState::beepCount(), beeps + 1);
     EXPECT_EQ(list->RowCount(), 0);
-    EXPECT_FALSE(w->CheckForSave);
+    EXPECT_FALSE(w->document().CheckForSave);
     EXPECT_FALSE(Globaly::bookmarkchange);
     EXPECT_FALSE(w->TBSave->Enabled());
 }
@@ -432,11 +406,40 @@ TEST_F(SectionsTest, SelectionAfterAMouseDownEnablesAddAndFocusLossDisablesIt) {
     EXPECT_EQ(t->LineNumber(w->Insert_Point), 1);  // recorded for the right button too
     select(0, 3);
     EXPECT_TRUE(w->TBAdd->Enabled());
-    w->TextDisplay_FocusLost(t);
+    // A context menu takes the focus only for a moment: Add stays.
+    QFocusEvent popup(QEvent::FocusOut, Qt::PopupFocusReason);
+    QApplication::sendEvent(t, &popup);
+    EXPECT_TRUE(w->TBAdd->Enabled());
+    QFocusEvent away(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(t, &away);
     EXPECT_FALSE(w->TBAdd->Enabled());
 }
 
 // --- The list ----------------------------------------------------------------
+
+TEST_F(SectionsTest, SelectionsWhileAPlainTextIsReadHaveNoEffect) {
+    const QString path = writeFile("Documents/a.txt", "alpha\nbeta\ngamma");
+    w->MouserDown = true;
+    SystemState::forceModifiers(Qt::AltModifier);  // a selection would ask for a section
+    SheetAnswerer sheets(pressOk);
+    int duringRead = 0;
+    // A selection made while the text arrives, as a view may make one.
+    const auto hook = QObject::connect(t, &QPlainTextEdit::textChanged, [&] {
+        if (t->Text().isEmpty()) return;  // the clearing before the read
+        ++duringRead;
+        select(1, 4);
+    });
+    ASSERT_TRUE(w->document().GetTextFile(path));
+    QObject::disconnect(hook);
+    EXPECT_GT(duringRead, 0);
+    EXPECT_EQ(sheets.count, 0);
+    EXPECT_EQ(list->RowCount(), 0);
+
+    // Once the text is in, the same selection asks again.
+    select(0, 3);
+    SystemState::forceModifiers(std::nullopt);
+    EXPECT_EQ(sheets.count, 1);
+}
 
 TEST_F(SectionsTest, JumpSelectsFromBeforeTheLineAndShowsItFirst) {
     QStringList lines;
@@ -470,7 +473,7 @@ TEST_F(SectionsTest, JumpSelectsFromBeforeTheLineAndShowsItFirst) {
             EXPECT_EQ(t->cursorForPosition(QPoint(5, 10)).blockNumber(), c.firstVisible) << c.line;
         }
         EXPECT_TRUE(Globaly::bookmarkchange) << c.line;
-        EXPECT_FALSE(w->CheckForSave) << c.line;
+        EXPECT_FALSE(w->document().CheckForSave) << c.line;
         EXPECT_FALSE(w->TBSave->Enabled()) << c.line;
         EXPECT_FALSE(w->TBAdd->Enabled()) << c.line;
         EXPECT_TRUE(w->TBDelete->Enabled()) << c.line;
@@ -488,7 +491,7 @@ TEST_F(SectionsTest, RenamingCountsKeysAndReturnCommitsTheName) {
     ASSERT_NE(editor, nullptr);
     Globaly::bookmarkchange = false;
     QTest::keyClicks(editor, "new");
-    EXPECT_TRUE(w->CheckForSave);
+    EXPECT_TRUE(w->document().CheckForSave);
     EXPECT_FALSE(Globaly::bookmarkchange);
     EXPECT_FALSE(w->TBSave->Enabled());
     QTest::keyClick(editor, Qt::Key_Return);
@@ -509,9 +512,35 @@ TEST_F(SectionsTest, OptionDoubleClickDeletesTheRow) {
     SystemState::forceModifiers(std::nullopt);
     EXPECT_EQ(rows(), (Rows{{"a", 1}}));
     EXPECT_EQ(list->SelectedRowIndex(), -1);
-    EXPECT_TRUE(w->CheckForSave);
+    EXPECT_TRUE(w->document().CheckForSave);
     EXPECT_TRUE(w->TBSave->Enabled());
     EXPECT_TRUE(Globaly::bookmarkchange);
+}
+
+TEST_F(SectionsTest, ADoubleClickBelowTheRowsActsOnTheSelectedRow) {
+    setRows({{"a", 1}, {"b", 2}});
+    list->setEnabled(true);
+    list->show();
+    QTest::qWait(0);
+    const QRect last = list->visualItemRect(list->topLevelItem(1));
+    const QPoint blank(last.center().x(), last.bottom() + 40);
+    ASSERT_EQ(list->itemAt(blank), nullptr);
+    list->setSelectedRowIndex(0);
+    clearFlags();
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, blank);
+    EXPECT_NE(list->viewport()->findChild<QLineEdit*>(), nullptr);  // row 0 opened for renaming
+    EXPECT_TRUE(Globaly::bookmarkchange);
+    list->closePersistentEditor(list->topLevelItem(0));
+    TestSupport::settle();
+
+    // The Option variant deletes the selected row.
+    list->setSelectedRowIndex(1);
+    clearFlags();
+    SystemState::forceModifiers(Qt::AltModifier);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::AltModifier, blank);
+    SystemState::forceModifiers(std::nullopt);
+    EXPECT_EQ(rows(), (Rows{{"a", 1}}));
+    EXPECT_TRUE(w->document().CheckForSave);
 }
 
 TEST_F(SectionsTest, DroppingMovesTheRowOnlyOntoARowPosition) {
@@ -540,7 +569,7 @@ TEST_F(SectionsTest, DroppingMovesTheRowOnlyOntoARowPosition) {
         w->TesselListBox_DragRow(list, c.source);
         list->DropSelectedRowAt(c.at);
         EXPECT_EQ(rows(), c.expected) << c.name;
-        EXPECT_EQ(w->CheckForSave, c.changed) << c.name;
+        EXPECT_EQ(w->document().CheckForSave, c.changed) << c.name;
         EXPECT_EQ(Globaly::bookmarkchange, c.changed) << c.name;
         EXPECT_EQ(w->TBSave->Enabled(), c.changed) << c.name;
     }
@@ -562,7 +591,7 @@ TEST_F(SectionsTest, DeletingRemovesTheSelectedRowAndLeavesNoneSelected) {
     EXPECT_EQ(rows(), (Rows{{"a", 1}, {"c", 3}}));
     EXPECT_EQ(list->SelectedRowIndex(), -1);
     EXPECT_FALSE(w->TBDelete->Enabled());
-    EXPECT_TRUE(w->CheckForSave);
+    EXPECT_TRUE(w->document().CheckForSave);
     EXPECT_TRUE(w->TBSave->Enabled());
     EXPECT_TRUE(Globaly::bookmarkchange);
 
@@ -571,14 +600,14 @@ TEST_F(SectionsTest, DeletingRemovesTheSelectedRowAndLeavesNoneSelected) {
     w->TesselListBox_ConstructContextualMenu(list, &none, 0, 0);
     EXPECT_EQ(none.Count(), 0);
     clearFlags();
-    w->DeleteSections(list);
+    w->sections().DeleteSections(list);
     EXPECT_EQ(list->RowCount(), 2);
-    EXPECT_FALSE(w->CheckForSave);
+    EXPECT_FALSE(w->document().CheckForSave);
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_FALSE(SystemState::quitRequested());
 
     list->setSelectedRowIndex(0);
-    w->DeleteSections(list);
+    w->sections().DeleteSections(list);
     list->setSelectedRowIndex(0);
     w->BCToolbar()->press(w->TBDelete);
     EXPECT_EQ(list->RowCount(), 0);
@@ -618,6 +647,22 @@ TEST_F(SectionsTest, RowsAreStripedByModeAndRow) {
         EXPECT_EQ(colourAt(1), dark ? QColor(0x32, 0x32, 0x32) : QColor(0xFF, 0xFF, 0xFF));
         EXPECT_EQ(colourAt(2), colourAt(0));
     }
+}
+
+TEST_F(SectionsTest, CellsHaveHorizontalAndVerticalGridLines) {
+    setRows({{"a", 1}, {"b", 2}});
+    list->setEnabled(true);
+    list->show();
+    QTest::qWait(0);
+    EXPECT_EQ(list->GridLineStyle(), 3);
+    const QImage image = list->viewport()->grab().toImage();
+    const QRect r = list->visualItemRect(list->topLevelItem(0));
+    const QRgb grid = list->palette().color(QPalette::Mid).rgb();
+    const QRgb stripe = QColor(0xF1, 0xF1, 0xF1).rgb();
+    ASSERT_NE(grid, stripe);
+    EXPECT_EQ(image.pixel(r.right() - 3, r.center().y()), stripe);  // inside the cell
+    EXPECT_EQ(image.pixel(r.right() - 3, r.bottom()), grid);        // below it
+    EXPECT_EQ(image.pixel(r.right(), r.center().y()), grid);        // beside it
 }
 
 // --- The sheet ---------------------------------------------------------------
@@ -679,7 +724,7 @@ TEST_F(SectionsTest, SheetSelectsItsWholeTextOnFocusAndHasItsLayout) {
 }
 
 TEST_F(SectionsTest, AnAddedSectionIsWrittenByTheMenuSave) {
-    w->FileName = "tale.txt";
+    w->document().FileName = "tale.txt";
     t->setText("once upon\na time");
     select(10, 16);
     w->AutoBookmark()->choose();
@@ -687,7 +732,7 @@ TEST_F(SectionsTest, AnAddedSectionIsWrittenByTheMenuSave) {
     w->Save()->choose();
     EXPECT_EQ(readFile(sectionsFile("tale.brc")), QByteArray::fromHex("00000000") + "\x06" "a time" +
                                                       QByteArray::fromHex("00000001"));
-    EXPECT_FALSE(w->CheckForSave);
+    EXPECT_FALSE(w->document().CheckForSave);
 }
 
 TEST_F(SectionsTest, TheListsContextMenuIsShownAndItsChoiceCarriedOut) {

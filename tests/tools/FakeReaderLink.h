@@ -35,10 +35,11 @@ public:
         return answer;
     }
     void resizeByProgram(int, int) override {}
-    void lockText() override { ++locks; }
-    bool openDocumentWithoutSections(const QString& path) override {
+    void ChangeLock(const QString&) override { ++locks; }
+    OpenResult openDocument(const QString& path, const OpenOptions& options) override {
         opened << path;
-        return true;
+        openOptions.push_back(options);
+        return OpenResult::Opened;
     }
 
     QPointer<QMainWindow> window;
@@ -47,5 +48,6 @@ public:
     std::deque<bool> saveAnswers;
     std::vector<SavePolicy> policies;
     QStringList opened;
+    std::vector<OpenOptions> openOptions;
     int locks = 0;
 };

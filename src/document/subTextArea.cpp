@@ -1,15 +1,17 @@
 #include "subTextArea.h"
 
-#include "Brindlecot.h"
+#include "Document.h"
 #include "Globaly.h"
 #include "Menu.h"
 #include "SpellUnderliner.h"
 #include "MenuModel.h"
+#include "ReaderLink.h"
 #include "SystemState.h"
 #include "Toolbar.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScrollBar>
@@ -21,19 +23,6 @@ bool isModifierOnly(int key) {
            key == Qt::Key_AltGr || key == Qt::Key_CapsLock || key == Qt::Key_Super_L || key == Qt::Key_Super_R;
 }
 
-// The menu item whose shortcut is this key press, if any.
-MenuItem* menuItemFor(QKeyEvent* event) {
-    const QKeySequence pressed(event->keyCombination());
-    std::function<MenuItem*(MenuItem*)> walk = [&](MenuItem* item) -> MenuItem* {
-        for (int i = 0; i < item->Count(); ++i) {
-            MenuItem* child = item->Child(i);
-            if (!child->Shortcut().isEmpty() && child->action()->shortcut() == pressed) return child;
-            if (MenuItem* found = walk(child)) return found;
-        }
-        return nullptr;
-    };
-    return walk(Menu::instance());
-}
 }  // namespace
 
 subTextArea::subTextArea(QWidget* parent) : QPlainTextEdit(parent) {
@@ -51,9 +40,9 @@ bool subTextArea::_EditPaste_Action() {
     const QPoint at = viewport()->mapFromGlobal(SystemState::mousePosition());
     const int p = CharPosAtXY(at.x(), at.y());
     const QString old = Text();
-    if (Brindlecot* w = Brindlecot::existing()) {
-        w->CheckForSave = true;
-        w->TBSave->setEnabled(true);
+    if (ReaderLink* reader = ReaderLink::get()) {
+        reader->document().CheckForSave = true;
+        reader->setButtonEnabled("TBSave", true);
     }
     Globaly::EditMode = true;
     setText(old.left(p) + SystemState::clipboardText() + old.mid(p));
@@ -128,7 +117,7 @@ void subTextArea::keyPressEvent(QKeyEvent* event) {
     // The view claims the standard editing keys before the menus see them;
     // they are menu commands here and never reach the key-down handler.
     if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
-        if (MenuItem* item = menuItemFor(event)) {
+        if (MenuItem* item = Menu::instance()->itemForShortcut(event->keyCombination().toCombined())) {
             Menu::instance()->runEnablingPass();
             if (item->Enabled()) item->choose();
             event->accept();
@@ -140,6 +129,22 @@ void subTextArea::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QPlainTextEdit::keyPressEvent(event);
+}
+
+// Text committed by an input method (dead keys, Compose, CJK) is typing
+// like a key press: it marks the document, and a locked view refuses it.
+void subTextArea::inputMethodEvent(QInputMethodEvent* event) {
+    if (!event->commitString().isEmpty()) {
+        if (isReadOnly()) {
+            event->ignore();
+            return;
+        }
+        if (KeyDown && KeyDown(event->commitString())) {
+            event->accept();
+            return;
+        }
+    }
+    QPlainTextEdit::inputMethodEvent(event);
 }
 
 void subTextArea::mousePressEvent(QMouseEvent* event) {
@@ -159,7 +164,8 @@ void subTextArea::focusInEvent(QFocusEvent* event) {
 void subTextArea::focusOutEvent(QFocusEvent* event) {
     QPlainTextEdit::focusOutEvent(event);
     // A context menu takes the focus only for a moment; the selection stays.
-    if (event->reason() != Qt::PopupFocusReason) showSelection(false);
+    if (event->reason() == Qt::PopupFocusReason) return;
+    showSelection(false);
     if (FocusLost) FocusLost();
 }
 

@@ -1,15 +1,14 @@
 #pragma once
-#include <QDialog>
-
+#include "DialogLook.h"
 #include "SingleInstance.h"
 
 class QLabel;
 class QPushButton;
 
-// The save-changes prompt. Its answer goes back through Globaly::Ok and
+// The save-changes prompt; only its three buttons answer. Its answer goes back through Globaly::Ok and
 // Globaly::Canceled; No also resets the main window's unsaved state. Each
 // showing is a new window: the caller deletes it once it has closed.
-class SaveWindow : public QDialog, public SingleInstance<SaveWindow> {
+class SaveWindow : public DialogLook::ButtonClosedDialog, public SingleInstance<SaveWindow> {
     Q_OBJECT
 public:
     SaveWindow();
@@ -25,12 +24,8 @@ public:
     void YesButton_Pressed();
     void CancelBtn_Pressed();
 
-    // Only the three buttons answer: Escape and close requests do nothing.
-    void reject() override {}
-
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void Layout();

@@ -1,5 +1,5 @@
-// Opening documents, the lock and editing state, saving the text.
-#include "Brindlecot.h"
+// Opening a document, saving its text and the save-changes protocol.
+#include "Document.h"
 
 #include "App.h"
 #include "BinaryFile.h"
@@ -10,16 +10,15 @@
 #include "Globaly.h"
 #include "ListBox.h"
 #include "Menu.h"
-#include "Neighbours.h"
-#include "Pictures.h"
 #include "ProcessRunner.h"
 #include "SaveWindow.h"
 #include "SystemState.h"
-#include "Toolbar1.h"
+#include "Toolbar.h"
 #include "subTextArea.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QProgressBar>
 #include <QStringDecoder>
 
@@ -116,42 +115,50 @@ struct WaitCursor {
 }
 }  // namespace
 
-void Brindlecot::setTextutilPathForTests(const QString& program) { textutilOverride() = program; }
+Document::Document(ReaderLink& reader) : reader_(reader) {}
 
-void Brindlecot::OpenIt() {
-    if (GetTextFile(QString())) LoadSections();
-    Globaly::Ok = false;
-    CheckForSave = false;
+void Document::setTextutilPathForTests(const QString& program) { textutilOverride() = program; }
+
+subTextArea* Document::text() const { return reader_.textArea(); }
+
+QString Document::baseName(const QString& fileName) {
+    const qsizetype dot = fileName.indexOf('.');
+    return dot < 0 ? fileName : fileName.left(dot);
 }
 
-bool Brindlecot::GetTextFile(const QString& given) {
-    auto load = [this, &given]() -> bool {
-        QString path;
-        if (given.isEmpty()) {
-            path = Dialogs::instance().openFile(FileTypes::dialogFilters(kOpenFilter), Folders::documents());
-            if (path.isEmpty()) return false;
-            path = QFileInfo(path).absoluteFilePath();
-            Globaly::LoadingFile = true;
-            AddToHistory(path);
-            Globaly::LoadingFile = false;
-        } else {
-            // Absolute, so that the path handed to textutil never reads as an option.
-            path = QFileInfo(given).absoluteFilePath();
-            if (!QFileInfo::exists(path)) {
-                Dialogs::instance().message(Globaly::UserName +
-                                            "I can not find the file you are asking for. It has either been put in a "
-                                            "new location, renamed or removed from this system.");
-                return false;
-            }
+bool Document::guardedOpening(const std::function<bool()>& step) {
+    try {
+        return step();
+    } catch (const OutOfBoundsError&) {
+        fatal("Out Of Bounds Exception error in GetTextFile");
+    } catch (const NilObjectError&) {
+        fatal("Nil object in GetTextFile");
+    }
+}
+
+QString Document::askForDocument() {
+    const QString path = Dialogs::instance().openFile(FileTypes::dialogFilters(kOpenFilter), Folders::documents());
+    return path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
+}
+
+bool Document::GetTextFile(const QString& given) {
+    return guardedOpening([this, &given]() -> bool {
+        // Absolute, so that the path handed to textutil never reads as an option.
+        const QString path = QFileInfo(given).absoluteFilePath();
+        if (given.isEmpty() || !QFileInfo::exists(path)) {
+            Dialogs::instance().message(Globaly::UserName +
+                                        "I can not find the file you are asking for. It has either been put in a "
+                                        "new location, renamed or removed from this system.");
+            return false;
         }
         const QString name = QFileInfo(path).fileName();
 
-        subTextArea* text = TextDisplay();
+        subTextArea* text = this->text();
         text->setText(QString());
-        ChangeLock("locked");
-        TBSave->setEnabled(false);
-        TesselListBox()->setEnabled(false);
-        TesselListBox()->RemoveAllRows();
+        reader_.ChangeLock("locked");
+        reader_.setButtonEnabled("TBSave", false);
+        reader_.sectionList()->setEnabled(false);
+        reader_.sectionList()->RemoveAllRows();
         {
             // Readable on the dark background too.
             QPalette p = text->palette();
@@ -165,7 +172,9 @@ bool Brindlecot::GetTextFile(const QString& given) {
         }
 
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) return false;
+        // A pipe or a device would block the window in open() or read();
+        // like an unreadable file, it is not opened.
+        if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) return false;
         bool rtfBytes = false;
         if (file.seek(2)) rtfBytes = file.read(3).toLower() == "rtf";
         file.seek(0);
@@ -174,8 +183,7 @@ bool Brindlecot::GetTextFile(const QString& given) {
         file_Ext = Get_File_Ext(path);
         const bool converted = rtfBytes || isConvertedByName(name);
         if (converted) text->setText(TEXTutil(path));
-        NotesWinLink::CloseIfOpen();
-        setWindowTitle("Brindlecot - " + name);
+        reader_.readerWindow()->setWindowTitle("Brindlecot - " + name);
         Globaly::SearchTxt.clear();
         Skip = true;
         // An error while reading must not leave the selection handler muted.
@@ -185,36 +193,29 @@ bool Brindlecot::GetTextFile(const QString& given) {
         } skipGuard{Skip};
         FileName = name;
         convertedText_ = converted;
-        ProgressBar1()->setVisible(true);
-        ProgressBar1()->setMaximum(0);
+        if (QProgressBar* bar = reader_.progressBar()) {
+            bar->setVisible(true);
+            bar->setMaximum(0);
+        }
         if (!converted) {
             text->setText(readPlainText(file));
         }
         file.close();
         App::instance().RefreshMenuBar();
-        TBAdd->setEnabled(false);
+        reader_.setButtonEnabled("TBAdd", false);
         Skip = false;
         SystemState::setCursor(SystemState::Cursor::Standard);
         Globaly::EditMode = false;
-        TBLock->setIcon(Pictures::closedlock());
-        TBLock->setCaption("Locked");
-        text->setReadOnlyKeepingKeyboard(true);
+        reader_.ChangeLock("locked");
         Globaly::UnlockedMode = false;
-        TBSave->setEnabled(false);
+        reader_.setButtonEnabled("TBSave", false);
         Globaly::NewPage = false;
-        TBNotes->setEnabled(true);
+        reader_.setButtonEnabled("TBNotes", true);
         return true;
-    };
-    try {
-        return load();
-    } catch (const OutOfBoundsError&) {
-        fatal("Out Of Bounds Exception error in GetTextFile");
-    } catch (const NilObjectError&) {
-        fatal("Nil object in GetTextFile");
-    }
+    });
 }
 
-QString Brindlecot::TEXTutil(const QString& file) {
+QString Document::TEXTutil(const QString& file) {
     const QString program =
         textutilOverride().isEmpty() ? Folders::binDir() + "/textutil" : textutilOverride();
     const ProcessResult result = ProcessRunner::runAndWait(program, {"-stdout", "-convert", "txt", file});
@@ -225,119 +226,72 @@ QString Brindlecot::TEXTutil(const QString& file) {
     return QString::fromUtf8(result.standardOutput);
 }
 
-QString Brindlecot::Get_File_Ext(const QString& file) {
+QString Document::Get_File_Ext(const QString& file) {
     const QStringList parts = QFileInfo(file).fileName().split('.');
     if (parts.size() < 2 || parts.first().isEmpty() || parts.last().contains(' ')) return ".";
     return "." + parts.last();
 }
 
-void Brindlecot::ChangeLock(const QString& word) {
-    const QString w = word.toLower();
-    if (w == "lock" || w == "locked") {
-        TextDisplay()->setReadOnlyKeepingKeyboard(true);
-        TBLock->setIcon(Pictures::closedlock());
-        TBLock->setCaption("Locked");
-    } else if (w == "unlocked") {
-        TextDisplay()->setReadOnlyKeepingKeyboard(false);
-        TBLock->setIcon(Pictures::openLock());
-        TBLock->setCaption("Unlocked");
-    }
+void Document::emptyReader() {
+    reader_.sectionList()->RemoveAllRows();
+    text()->setText(QString());
+    reader_.readerWindow()->setWindowTitle("Brindlecot");
 }
 
-void Brindlecot::LockSwitch() {
-    if (TBLock->Caption().compare("Locked", Qt::CaseInsensitive) == 0) {
-        TBLock->setIcon(Pictures::openLock());
-        TBLock->setCaption("Unlocked");
-        TextDisplay()->setReadOnlyKeepingKeyboard(false);
-        Globaly::UnlockedMode = true;
-    } else {
-        TBLock->setIcon(Pictures::closedlock());
-        TBLock->setCaption("Locked");
-        TextDisplay()->setReadOnlyKeepingKeyboard(true);
-        // EditMode stays: edits made while unlocked are still saved on Yes.
-        Globaly::UnlockedMode = false;
-        Globaly::NewPage = false;
-    }
-    if (TextDisplay()->document()->isEmpty()) file_Ext.clear();
-}
-
-bool Brindlecot::TextDisplay_KeyDown(subTextArea*, const QString&) {
-    if (Globaly::NewPage || Globaly::UnlockedMode) {
-        Globaly::EditMode = true;
-        CheckForSave = true;
-        TBSave->setEnabled(true);
-    }
-    return false;
-}
-
-void Brindlecot::TextDisplay_TextChanged(subTextArea*) {
-    if ((Globaly::NewPage || Globaly::UnlockedMode) && SystemState::commandKeyDown() &&
-        SystemState::keyDown(Qt::Key_V)) {
-        TBSave->setEnabled(true);
-        Globaly::EditMode = true;
-        CheckForSave = true;
-    }
-    if (TBSave->Enabled() && Globaly::EditMode)
-        if (MenuItem* save = Save()) save->setEnabled(true);
-}
-
-Brindlecot::SaveTextResult Brindlecot::SaveText() {
+Document::SaveTextResult Document::SaveText() {
     QString suggestion = "no name.txt";
     if (!FileName.isEmpty())
         suggestion = FileName.section('.', 0, 0) + (convertedText_ ? QStringLiteral(".txt") : file_Ext);
     const QString path = Dialogs::instance().saveFile("Save text as...", Folders::documents(), suggestion);
-    // A new page's sections go along with its text to the new name: left
-    // behind, they would sit in the file that every nameless page shares.
-    const QList<SectionRow> newPageSections = FileName.isEmpty() ? SectionRows() : QList<SectionRow>();
     if (path.isEmpty()) {
         CheckForSave = true;
-        TBSave->setEnabled(true);
+        reader_.setButtonEnabled("TBSave", true);
         return SaveTextResult::Cancelled;
     }
     try {
-        BinaryFile::writeAtomically(path, (TextDisplay()->Text() + "\n").toUtf8());
+        BinaryFile::writeAtomically(path, (text()->Text() + "\n").toUtf8());
     } catch (const IOError& e) {
         Dialogs::instance().message("The text could not be saved as \"" + path + "\".\n" + QString::fromUtf8(e.what()));
         CheckForSave = true;
         Globaly::EditMode = true;
-        TBSave->setEnabled(true);
-        if (MenuItem* save = Save()) save->setEnabled(true);
+        reader_.setButtonEnabled("TBSave", true);
+        if (MenuItem* save = Menu::instance()->find("Save")) save->setEnabled(true);
         return SaveTextResult::Failed;
     }
     CheckForSave = false;
-    bool sectionsSaved = true;
-    if (GetTextFile(path)) {
-        AddToHistory(path);
-        Globaly::LoadingFile = false;
-        if (!newPageSections.isEmpty()) {
-            PutBackSectionRows(newPageSections);
-            sectionsSaved = SaveSections();
-        }
-    }
+    OpenOptions reopen;
+    reopen.history = OpenOptions::History::AddOnceOpen;
+    reopen.loadSections = false;
+    // A new page's sections go along with its text to the new name: left
+    // behind, they would sit in the file that every nameless page shares.
+    reopen.carrySections = FileName.isEmpty();
+    const bool sectionsSaved = reader_.openDocument(path, reopen) != OpenResult::SectionsNotSaved;
     Globaly::EditMode = false;
     Globaly::UnlockedMode = true;
     Globaly::NewPage = true;
-    TBSave->setEnabled(false);
-    ChangeLock("unlocked");
+    reader_.setButtonEnabled("TBSave", false);
+    reader_.ChangeLock("unlocked");
     if (!sectionsSaved) {
-        // The text is saved; the sections that could not be written are not.
+        // The text is saved; the sections that could not be written are not,
+        // and an action waiting on this save must not go on and drop them.
         CheckForSave = true;
-        TBSave->setEnabled(true);
+        reader_.setButtonEnabled("TBSave", true);
+        return SaveTextResult::Failed;
     }
     return SaveTextResult::Saved;
 }
 
-bool Brindlecot::RunSaveProtocol(const SavePolicy& policy) {
+bool Document::RunSaveProtocol(const SavePolicy& policy) {
     if (!CheckForSave) return true;
     {
         // Every showing is a new prompt.
-        ::SaveWindow* prompt = ::SaveWindow::instance();
+        SaveWindow* prompt = SaveWindow::instance();
         prompt->exec();
         delete prompt;
     }
     if (Globaly::Ok) {
         bool saved = true;
-        if (policy.sections == SavePolicy::Sections::Always || Globaly::bookmarkchange) saved = SaveSections();
+        if (policy.sections == SavePolicy::Sections::Always || Globaly::bookmarkchange) saved = reader_.saveSections();
         if (saved && policy.clearCheckBetweenSaves) CheckForSave = false;
         if (saved && policy.text == SavePolicy::Text::ByFlag && Globaly::EditMode)
             saved = SaveText() != SaveTextResult::Failed;

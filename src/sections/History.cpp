@@ -1,5 +1,5 @@
-// The history list and file, and the History window's menu command.
-#include "Brindlecot.h"
+// The history list and file, and the history sheet.
+#include "History.h"
 
 #include "BinaryFile.h"
 #include "Dialogs.h"
@@ -8,7 +8,7 @@
 #include "Globaly.h"
 #include "HistoryWindow.h"
 #include "ListBox.h"
-#include "Neighbours.h"
+#include "MenuModel.h"
 #include "OpenRecentMenuItem.h"
 #include "SystemState.h"
 
@@ -17,6 +17,9 @@
 #include <QFileInfo>
 
 namespace {
+// Far more than any reader's history of paths; a larger file is not ours.
+constexpr qint64 kLargestHistoryFile = 16 * 1024 * 1024;
+
 // A record's data is the document's absolute path in the file system's encoding.
 QString rebuildLocation(const QByteArray& data) {
     if (data.isEmpty()) throw UnsupportedFormatError("The stored location is empty.");
@@ -37,7 +40,11 @@ MenuItem* historyMenu(MenuItem* parent) {
 }
 }  // namespace
 
-void Brindlecot::GetHistory() {
+History::History() { claim(this); }
+
+History::~History() { release(this); }
+
+void History::GetHistory() {
     HistoryLocation.clear();
     bool skipped = false;
     const QString support = Folders::applicationSupport();
@@ -49,7 +56,16 @@ void Brindlecot::GetHistory() {
     const QString path = folder + "/History";
     if (!QFileInfo(folder).isDir() || !QFileInfo::exists(path)) return;
     MenuItem* menu = historyMenu(Parent);
-    BinaryReader reader(BinaryFile::readAll(path));
+    QByteArray data;
+    try {
+        // A pipe would block the start-up and a folder fail it: neither is a history.
+        data = BinaryFile::readDataFile(path, kLargestHistoryFile);
+    } catch (const IOError& e) {
+        Dialogs::instance().message("The history could not be read from \"" + path + "\": " +
+                                    QString::fromStdString(e.what()));
+        return;
+    }
+    BinaryReader reader(std::move(data));
     if (reader.atEnd()) return;
 
     int p = 0;
@@ -86,11 +102,17 @@ void Brindlecot::GetHistory() {
     if (skipped) SaveHistory();
 }
 
-void Brindlecot::SaveHistory() {
+void History::SaveHistory() {
     const QString support = Folders::applicationSupport();
     const QString folder = support + "/Brindlecot";
-    if (support.isEmpty() || !QFileInfo(support).isDir() || !QDir().mkpath(folder) || !QFileInfo(folder).isDir()) {
+    const QString path = folder + "/History";
+    if (support.isEmpty() || !QFileInfo(support).isDir()) {
         Dialogs::instance().message("Unable to save to history file. ");
+        return;
+    }
+    if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir()) {
+        Dialogs::instance().message("Unable to save to history file. \"" + path + "\": its folder \"" + folder +
+                                    "\" could not be made.");
         return;
     }
     BinaryWriter writer;
@@ -99,10 +121,17 @@ void Brindlecot::SaveHistory() {
         writer.writeInt32(static_cast<std::int32_t>(data.size()));
         writer.writeBytes(data);
     }
-    BinaryFile::writeAtomically(folder + "/History", writer.data());
+    try {
+        BinaryFile::writeAtomically(path, writer.data());
+    } catch (const IOError& e) {
+        // The list in memory stays as it is; only the file is behind, and
+        // the open or removal that asked for the write goes on.
+        Dialogs::instance().message("Unable to save to history file. \"" + path + "\": " +
+                                    QString::fromStdString(e.what()));
+    }
 }
 
-void Brindlecot::AddToHistory(const QString& file) {
+void History::AddToHistory(const QString& file) {
     const QString name = QFileInfo(file).fileName();
     bool matched = false;
     for (const QString& entry : HistoryLocation)
@@ -119,13 +148,11 @@ void Brindlecot::AddToHistory(const QString& file) {
     Globaly::LoadingFile = false;
 }
 
-bool Brindlecot::_OptionsHistory_Action() {
+void History::showHistoryWindow(QWidget* parent) {
     auto* sheet = HistoryWindow::existing();
-    if (!sheet) sheet = new HistoryWindow(this);
+    if (!sheet) sheet = new HistoryWindow(parent);
     // Filled afresh: rows of an earlier filling are never shown twice.
     sheet->HistoryBox()->RemoveAllRows();
     for (const QString& file : HistoryLocation) sheet->HistoryBox()->AddRow(QFileInfo(file).fileName());
-    NotesWinLink::CloseIfOpen();
     sheet->open();
-    return false;
 }

@@ -2,6 +2,7 @@
 #include "AppTest.h"
 #include "Brindlecot.h"
 #include "Globaly.h"
+#include "MenuModel.h"
 #include "ListBox.h"
 #include "Toolbar1.h"
 #include "subTextArea.h"
@@ -10,16 +11,16 @@
 #include <QFile>
 
 // The real main window, with its History menu in place as the window's
-// opening leaves it.
+// opening leaves it. Only the tests that link the reader use it.
 class ReaderTest : public AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
         w = Brindlecot::instance();
-        w->Parent = w->HistoryMenu();
+        w->history().Parent = w->HistoryMenu();
     }
     void TearDown() override {
-        Brindlecot::setTextutilPathForTests(QString());
+        Document::setTextutilPathForTests(QString());
         // The window goes first: it owns menus that are top-level widgets,
         // which the base fixture would otherwise reach after they are gone.
         delete Brindlecot::existing();
@@ -31,15 +32,22 @@ protected:
     QString textutilScript(const QByteArray& body) {
         const QString path = writeFile("bin/textutil", "#!/bin/sh\n" + body + "\n");
         QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        Brindlecot::setTextutilPathForTests(path);
+        Document::setTextutilPathForTests(path);
         return path;
     }
 
     // No change owed: the marks that edits set.
     void clearChangeMarks() {
         Globaly::EditMode = false;
-        w->CheckForSave = false;
+        w->document().CheckForSave = false;
         w->TBSave->setEnabled(false);
+    }
+
+    // The History menu's entries as shown.
+    QStringList menuTexts() const {
+        QStringList texts;
+        for (int i = 0; i < w->history().Parent->Count(); ++i) texts << w->history().Parent->Child(i)->Text();
+        return texts;
     }
 
     QString historyFile() const { return home() + "/.local/share/Brindlecot/History"; }

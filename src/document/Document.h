@@ -1,0 +1,54 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+#include "ReaderLink.h"
+
+class subTextArea;
+
+// The open document: its name and unsaved state, loading a text into the
+// reader (plain text read directly, other formats through textutil) and
+// saving it, and the save-changes protocol around the prompt. The main
+// window owns the one instance and hands it out through ReaderLink.
+class Document {
+public:
+    explicit Document(ReaderLink& reader);
+
+    enum class SaveTextResult { Saved, Cancelled, Failed };
+
+    QString FileName;
+    bool CheckForSave = false;
+    QString file_Ext;
+    int AmountOfLines = 0;
+    // True while a text loads: its selection changes are not the user's.
+    bool Skip = false;
+
+    // The open dialog; "" when cancelled, else the chosen file's absolute path.
+    QString askForDocument();
+    // Loads `file` into the reader; a missing file is reported.
+    bool GetTextFile(const QString& file);
+    QString TEXTutil(const QString& file);
+    static QString Get_File_Ext(const QString& file);
+    SaveTextResult SaveText();
+    // The save-changes protocol around the prompt, in the caller's form.
+    // True when the caller's action goes on; false when it is abandoned
+    // (Cancel, or a save after Yes that failed).
+    bool RunSaveProtocol(const SavePolicy& policy);
+    // No document shown: the text, the list and the title emptied.
+    void emptyReader();
+    // The name up to its first ".": documents that agree there share their
+    // sections file.
+    static QString baseName(const QString& fileName);
+    // Tests run textutil stand-ins; "" restores bin/textutil.
+    static void setTextutilPathForTests(const QString& program);
+    // Runs an opening step; the errors that leave no sound state end the program.
+    static bool guardedOpening(const std::function<bool()>& step);
+
+private:
+    subTextArea* text() const;
+
+    ReaderLink& reader_;
+    // Whether the open document's text came through textutil (its saved
+    // text is then offered as plain text).
+    bool convertedText_ = false;
+};

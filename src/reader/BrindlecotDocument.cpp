@@ -1,0 +1,96 @@
+// Opening a document with what goes with it, the lock and the editing state.
+#include "Brindlecot.h"
+
+#include "Globaly.h"
+#include "ListBox.h"
+#include "Menu.h"
+#include "Neighbours.h"
+#include "Pictures.h"
+#include "SystemState.h"
+#include "Toolbar1.h"
+#include "subTextArea.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+OpenResult Brindlecot::openDocument(const QString& given, const OpenOptions& options) {
+    OpenResult result = OpenResult::NotOpened;
+    Document::guardedOpening([&] {
+        // LoadingFile holds for the whole opening and is cleared on every way out.
+        struct Loading {
+            Loading() { Globaly::LoadingFile = true; }
+            ~Loading() { Globaly::LoadingFile = false; }
+        } loading;
+        QString path = given.isEmpty() ? document_.askForDocument() : QFileInfo(given).absoluteFilePath();
+        if (path.isEmpty()) return false;
+        if (options.history == OpenOptions::History::AddFirst) history_.AddToHistory(path);
+        const QList<Sections::SectionRow> carried =
+            options.carrySections ? sections_.SectionRows() : QList<Sections::SectionRow>();
+        const QString namelessFile = sections_.sectionsFilePath();
+        // Notes typed for the page being left are saved under its name.
+        NotesWinLink::CloseIfOpen();
+        if (!document_.GetTextFile(path)) return false;
+        result = OpenResult::Opened;
+        if (options.history == OpenOptions::History::AddOnceOpen) history_.AddToHistory(path);
+        if (options.loadSections) {
+            if (options.entrySize) textDisplay_->hide();
+            sections_.LoadSections();
+            if (options.entrySize) {
+                textDisplay_->setScrollPosition(0);
+                textDisplay_->setSelStart(0);
+                textDisplay_->show();
+            }
+        }
+        if (!carried.isEmpty()) {
+            sections_.PutBackSectionRows(carried);
+            if (!sections_.SaveSections())
+                result = OpenResult::SectionsNotSaved;
+            // Carried to their own file, they must not also stay in the file
+            // every nameless page shares, where the next such page would find them.
+            else if (sections_.sectionsFilePath() != namelessFile && QFileInfo(namelessFile).isFile())
+                QFile::remove(namelessFile);
+        }
+        if (options.entrySize) {
+            const QString entry = QFileInfo(path).fileName();
+            windowSize_.SelectedHistoryMenuItem = entry;
+            if (MenuItem* autoAdjust = AutoAdjust(); autoAdjust && autoAdjust->HasCheckMark()) {
+                windowSize_.SkipResize = true;
+                windowSize_.GetWindow(entry);
+            }
+        }
+        return true;
+    });
+    return result;
+}
+
+void Brindlecot::OpenIt() {
+    openDocument(QString(), OpenOptions{});
+    Globaly::Ok = false;
+    document_.CheckForSave = false;
+}
+
+void Brindlecot::ChangeLock(const QString& word) {
+    const QString w = word.toLower();
+    if (w == "lock" || w == "locked") {
+        textDisplay_->setReadOnlyKeepingKeyboard(true);
+        TBLock->setIcon(Pictures::closedlock());
+        TBLock->setCaption("Locked");
+    } else if (w == "unlocked") {
+        textDisplay_->setReadOnlyKeepingKeyboard(false);
+        TBLock->setIcon(Pictures::openLock());
+        TBLock->setCaption("Unlocked");
+    }
+}
+
+void Brindlecot::LockSwitch() {
+    if (TBLock->Caption().compare("Locked", Qt::CaseInsensitive) == 0) {
+        ChangeLock("unlocked");
+        Globaly::UnlockedMode = true;
+    } else {
+        ChangeLock("locked");
+        // EditMode stays: edits made while unlocked are still saved on Yes.
+        Globaly::UnlockedMode = false;
+        Globaly::NewPage = false;
+    }
+    if (textDisplay_->document()->isEmpty()) document_.file_Ext.clear();
+}
