@@ -1,15 +1,20 @@
-// Commands whose windows are not built yet: find, notes and the web fetch;
-// and the commands that hand over to the first-run check, speech (Voice), the
-// preferences (PrefsFile, PrefsWind), the About box and the help window.
+// Commands whose windows are not built yet: find and notes; and the commands
+// that hand over to the first-run check, speech (Voice), the preferences
+// (PrefsFile, PrefsWind), the web fetch (WebFetch), the About box and the
+// help window.
 #include "AboutWindow.h"
 #include "Brindlecot.h"
 #include "FirstRun.h"
 #include "HowToWindow.h"
 #include "LegacyMigration.h"
+#include "Pictures.h"
 #include "PrefsFile.h"
 #include "PrefsWind.h"
 #include "Toolbar.h"
+#include "Toolbar1.h"
+#include "URLConnection.h"
 #include "Voice.h"
+#include "WebFetch.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -33,9 +38,6 @@ bool Brindlecot::_Prefs_Action() {
     return true;
 }
 
-bool Brindlecot::GetURL(const QString&) { return false; }
-QString Brindlecot::SaveURLFile(const QString&, const QByteArray&) { return {}; }
-bool Brindlecot::Alert(const QString&) { return false; }
 QStringList Brindlecot::getVoices() { return Voice::getVoices(); }
 void Brindlecot::FillFVoicesMenu() { Voice::FillFVoicesMenu(LastVoiceUSed); }
 void Brindlecot::Save_Talk_To_Folder() { Voice::Save_Talk_To_Folder(); }
@@ -50,7 +52,6 @@ bool Brindlecot::_HelpHowto_Action() {
     if (HowToWindow* help = HowToWindow::instance()) help->present();
     return false;
 }
-bool Brindlecot::_FileWeb_Action() { return true; }
 bool Brindlecot::_EditStartTalk_Action() {
     Voice::startTalking();
     return true;
@@ -67,8 +68,6 @@ bool Brindlecot::_FileExportTextToAudio_Action() {
     Voice::exportTextToAudio();
     return true;
 }
-void Brindlecot::URLConnection1_Error(URLConnection*, int, const QString&) {}
-void Brindlecot::URLConnection1_ContentReceived(URLConnection*, const QString&, int, const QByteArray&) {}
 
 #include "Neighbours.h"
 
@@ -79,10 +78,37 @@ void SetNotesAreaFontSize(int) {}
 }  // namespace NotesWinLink
 
 namespace WebLink {
-void ShowURLSheet() {}
-}
+void ShowURLSheet() { WebFetch::on(Brindlecot::instance()->URLConnection1())->showURLSheet(); }
+}  // namespace WebLink
 
 namespace PrefsWindLink {
 // Creates the sheet hidden when there is none.
 void SetFontSizeRow(int row) { PrefsWind::instance()->selectFontSizeRow(row); }
 }  // namespace PrefsWindLink
+
+// --- The web fetch -------------------------------------------------------------
+
+// File › Web and the toolbar's Web button.
+bool Brindlecot::_FileWeb_Action() {
+    TBWeb->setIcon(Pictures::web_whirl());
+    if (document_.RunSaveProtocol(SavePolicy{})) WebLink::ShowURLSheet();
+    TBWeb->setIcon(Pictures::web_button());
+    return true;
+}
+
+bool Brindlecot::GetURL(const QString& url) { return WebFetch::on(URLConnection1())->GetURL(url); }
+
+QString Brindlecot::SaveURLFile(const QString& name, const QByteArray& content) {
+    return WebFetch::on(URLConnection1())->SaveURLFile(name, content);
+}
+
+bool Brindlecot::Alert(const QString& message) { return WebFetch::Alert(message); }
+
+void Brindlecot::URLConnection1_Error(URLConnection* connection, int errorNumber, const QString& message) {
+    WebFetch::on(connection)->URLConnection1_Error(errorNumber, message);
+}
+
+void Brindlecot::URLConnection1_ContentReceived(URLConnection* connection, const QString& url, int httpStatus,
+                                                const QByteArray& content) {
+    WebFetch::on(connection)->URLConnection1_ContentReceived(url, httpStatus, content);
+}
