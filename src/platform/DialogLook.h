@@ -43,12 +43,13 @@ inline QPushButton* button(QWidget* parent, const char* name, const QString& cap
     return button;
 }
 
-// The fixed grey background shows only outside dark mode; in dark mode the
-// system's window background stays. Call at the start of paintEvent.
-inline void paintBackground(QWidget* window) {
+// The fixed background (grey unless a window has its own) shows only
+// outside dark mode; in dark mode the system's window background stays.
+// Call at the start of paintEvent.
+inline void paintBackground(QWidget* window, const QColor& colour = QColor(0x7F, 0x7F, 0x7F)) {
     if (SystemState::isDarkMode()) return;
     QPainter painter(window);
-    painter.fillRect(window->rect(), QColor(0x7F, 0x7F, 0x7F));
+    painter.fillRect(window->rect(), colour);
 }
 
 // A sheet that leaves the screen only through its own buttons: Escape and the

@@ -30,6 +30,7 @@ void QtDialogs::message(const QString& text) {
 
 bool QtDialogs::alert(const QString& text, const QString& action, const QString& alternate) {
     QMessageBox box(dialogParent());
+    box.setIcon(QMessageBox::Question);
     box.setText(text);
     QPushButton* actionButton = box.addButton(action, QMessageBox::AcceptRole);
     box.addButton(alternate, QMessageBox::RejectRole);

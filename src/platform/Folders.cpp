@@ -25,4 +25,8 @@ void ensureBaseFolders() {
     for (const QString& dir : {documents(), applicationSupport(), preferences(), music()})
         QDir().mkpath(dir);
 }
+
+bool isPlainFileName(const QString& name) {
+    return !name.isEmpty() && name != "." && name != ".." && !name.contains('/') && !name.contains(QChar(0));
+}
 }  // namespace Folders

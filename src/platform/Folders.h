@@ -13,4 +13,7 @@ QString binDir();              // <bundle>/bin
 // A fresh home may lack the base folders; the program's own folders below
 // them are created by the writers, never by the readers.
 void ensureBaseFolders();
+// Whether a name taken from data may name a file inside one folder: not
+// empty, not "." or "..", no "/" and no NUL.
+bool isPlainFileName(const QString& name);
 }  // namespace Folders

@@ -188,7 +188,7 @@ public:
     // --- Methods -----------------------------------------------------------
     void OpenIt();
     void OpenCheck();
-    void FirstTimeCheck();
+    bool FirstTimeCheck();
     void FontMaster();
     void UpdateBRC();
     void MoveFiles();

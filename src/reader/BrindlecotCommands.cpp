@@ -72,13 +72,7 @@ void Brindlecot::BCToolbar_Pressed(Toolbar1*, DesktopToolbarButton* button) {
         sections_.DeleteSections(TesselListBox());
         TBSave->setEnabled(true);
     } else if (is("TBWeb")) {
-        TBWeb->setIcon(Pictures::web_whirl());
-        if (!document_.RunSaveProtocol(kOpenPolicy)) {
-            TBWeb->setIcon(Pictures::web_button());
-            return;
-        }
-        WebLink::ShowURLSheet();
-        TBWeb->setIcon(Pictures::web_button());
+        _FileWeb_Action();
     } else if (is("TBLock")) {
         LockSwitch();
     } else if (is("TBNotes")) {

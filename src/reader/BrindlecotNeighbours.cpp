@@ -1,23 +1,33 @@
-// Find and notes, and the commands whose windows are not built yet: the
-// terms agreement and legacy data, the web fetch, About and help. Speech
-// lives in Voice, the preferences in PrefsFile and PrefsWind.
+// Find and notes, and the commands that hand over to the first-run check,
+// speech (Voice), the preferences (PrefsFile, PrefsWind), the web fetch
+// (WebFetch), the About box and the help window.
+#include "AboutWindow.h"
 #include "Brindlecot.h"
-
 #include "FindWindow.h"
+#include "FirstRun.h"
+#include "HowToWindow.h"
+#include "LegacyMigration.h"
 #include "NotesWin.h"
+#include "Pictures.h"
 #include "PrefsFile.h"
 #include "PrefsWind.h"
 #include "Toolbar.h"
+#include "Toolbar1.h"
+#include "URLConnection.h"
 #include "Voice.h"
+#include "WebFetch.h"
 #include "subTextArea.h"
 
 #include <QLineEdit>
+#include <QPointer>
 
-void Brindlecot::OpenCheck() {}
-void Brindlecot::FirstTimeCheck() {}
-void Brindlecot::UpdateBRC() {}
-void Brindlecot::MoveFiles() {}
-void Brindlecot::MoveHistory() {}
+void Brindlecot::OpenCheck() {
+    FirstRun::OpenCheck([this] { hide(); }, [w = QPointer<Brindlecot>(this)] { if (w) w->show(); });
+}
+bool Brindlecot::FirstTimeCheck() { return FirstRun::FirstTimeCheck(); }
+void Brindlecot::UpdateBRC() { LegacyMigration().UpdateBRC(); }
+void Brindlecot::MoveFiles() { LegacyMigration().MoveFiles(); }
+void Brindlecot::MoveHistory() { LegacyMigration().MoveHistory(); }
 // The preferences: the stored ones at start-up and the Preferences item.
 void Brindlecot::GetPrefs() { PrefsFile::applyToReader(*this); }
 
@@ -30,13 +40,13 @@ bool Brindlecot::_Prefs_Action() {
     return true;
 }
 
-bool Brindlecot::GetURL(const QString&) { return false; }
-QString Brindlecot::SaveURLFile(const QString&, const QByteArray&) { return {}; }
-bool Brindlecot::Alert(const QString&) { return false; }
 QStringList Brindlecot::getVoices() { return Voice::getVoices(); }
 void Brindlecot::FillFVoicesMenu() { Voice::FillFVoicesMenu(LastVoiceUSed); }
 void Brindlecot::Save_Talk_To_Folder() { Voice::Save_Talk_To_Folder(); }
-bool Brindlecot::_About_Action() { return false; }
+bool Brindlecot::_About_Action() {
+    AboutWindow::instance()->present();
+    return false;
+}
 bool Brindlecot::_OptionsFind_Action() {
     FindWindow::OptionsFind(TextDisplay()->SelText(), TextDisplay()->SelStart());
     return false;
@@ -45,8 +55,11 @@ bool Brindlecot::_FindAgain_Action() {
     FindWindow::FindAgain();
     return false;
 }
-bool Brindlecot::_HelpHowto_Action() { return false; }
-bool Brindlecot::_FileWeb_Action() { return true; }
+bool Brindlecot::_HelpHowto_Action() {
+    // A missing page closes the window while it is made: then nothing shows.
+    if (HowToWindow* help = HowToWindow::instance()) help->present();
+    return false;
+}
 bool Brindlecot::_EditStartTalk_Action() {
     Voice::startTalking();
     return true;
@@ -63,8 +76,6 @@ bool Brindlecot::_FileExportTextToAudio_Action() {
     Voice::exportTextToAudio();
     return true;
 }
-void Brindlecot::URLConnection1_Error(URLConnection*, int, const QString&) {}
-void Brindlecot::URLConnection1_ContentReceived(URLConnection*, const QString&, int, const QByteArray&) {}
 
 #include "Neighbours.h"
 
@@ -76,10 +87,37 @@ void CarryTo(const QString& documentName) { NotesWin::carryNewPageNotesTo(docume
 }  // namespace NotesWinLink
 
 namespace WebLink {
-void ShowURLSheet() {}
-}
+void ShowURLSheet() { WebFetch::on(Brindlecot::instance()->URLConnection1())->showURLSheet(); }
+}  // namespace WebLink
 
 namespace PrefsWindLink {
 // Creates the sheet hidden when there is none.
 void SetFontSizeRow(int row) { PrefsWind::instance()->selectFontSizeRow(row); }
 }  // namespace PrefsWindLink
+
+// --- The web fetch -------------------------------------------------------------
+
+// File › Web and the toolbar's Web button.
+bool Brindlecot::_FileWeb_Action() {
+    TBWeb->setIcon(Pictures::web_whirl());
+    if (document_.RunSaveProtocol(SavePolicy{})) WebLink::ShowURLSheet();
+    TBWeb->setIcon(Pictures::web_button());
+    return true;
+}
+
+bool Brindlecot::GetURL(const QString& url) { return WebFetch::on(URLConnection1())->GetURL(url); }
+
+QString Brindlecot::SaveURLFile(const QString& name, const QByteArray& content) {
+    return WebFetch::on(URLConnection1())->SaveURLFile(name, content);
+}
+
+bool Brindlecot::Alert(const QString& message) { return WebFetch::Alert(message); }
+
+void Brindlecot::URLConnection1_Error(URLConnection* connection, int errorNumber, const QString& message) {
+    WebFetch::on(connection)->URLConnection1_Error(errorNumber, message);
+}
+
+void Brindlecot::URLConnection1_ContentReceived(URLConnection* connection, const QString& url, int httpStatus,
+                                                const QByteArray& content) {
+    WebFetch::on(connection)->URLConnection1_ContentReceived(url, httpStatus, content);
+}

@@ -13,7 +13,7 @@ namespace {
 // The name comes from data (a document's name): only a plain file name may
 // name a file in the settings folder.
 QString settingsFile(const QString& name) {
-    if (name.isEmpty() || name == "." || name == ".." || name.contains('/') || name.contains(QChar(0))) return {};
+    if (!Folders::isPlainFileName(name)) return {};
     return Folders::preferences() + "/Brindlecot Settings/" + name;
 }
 }  // namespace

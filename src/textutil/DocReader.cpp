@@ -38,20 +38,31 @@ bool hasStream(GsfInfile* ole, const char* name) { return GsfPtr<GsfInput>(child
 
 // A whole stream, whose declared size is checked first: a stream cannot be
 // larger than the file that holds it, so a bogus size never allocates much.
-std::string readStream(GsfInfile* ole, const char* name, size_t cap, size_t fileSize)
+// libgsf hands out the bytes in place when the stream's blocks follow each
+// other in the file (as writers lay them out), else its own copy; either
+// lives as long as the stream object.
+struct Stream {
+    GsfPtr<GsfInput> in;
+    std::string_view bytes;
+};
+
+Stream readStream(GsfInfile* ole, const char* name, size_t cap, size_t fileSize)
 {
-    GsfPtr<GsfInput> in(childNamed(ole, name));
-    if (!in)
-        return {};
-    gsf_off_t size = gsf_input_size(in.get());
+    Stream s{GsfPtr<GsfInput>(childNamed(ole, name)), {}};
+    if (!s.in)
+        return s;
+    gsf_off_t size = gsf_input_size(s.in.get());
     if (size < 0 || uint64_t(size) > fileSize)
         damaged();
     if (uint64_t(size) > cap)
         throw ConvertError("a document stream is larger than the 256 MiB limit");
-    std::string bytes(size_t(size), '\0');
-    if (size > 0 && !gsf_input_read(in.get(), size_t(size), reinterpret_cast<guint8*>(&bytes[0])))
-        damaged();
-    return bytes;
+    if (size > 0) {
+        const guint8* p = gsf_input_read(s.in.get(), size_t(size), nullptr);
+        if (!p)
+            damaged();
+        s.bytes = std::string_view(reinterpret_cast<const char*>(p), size_t(size));
+    }
+    return s;
 }
 
 } // namespace
@@ -133,7 +144,7 @@ namespace {
 
 // The fonts' names in the font table (SttbfFfn), by font index; enough of
 // each to tell a symbol font by its name.
-std::vector<std::string> fontNames(const std::string& table, uint32_t fc, uint32_t lcb)
+std::vector<std::string> fontNames(std::string_view table, uint32_t fc, uint32_t lcb)
 {
     std::vector<std::string> names;
     if (lcb < 4 || uint64_t(fc) + lcb > table.size() || u16(table, fc) == 0xFFFF)
@@ -156,7 +167,7 @@ std::vector<std::string> fontNames(const std::string& table, uint32_t fc, uint32
 
 } // namespace
 
-DocReader::Runs::Runs(const std::string& word, const std::string& table, uint32_t fcPlcf, uint32_t lcbPlcf,
+DocReader::Runs::Runs(std::string_view word, std::string_view table, uint32_t fcPlcf, uint32_t lcbPlcf,
                       bool papx)
 {
     if (lcbPlcf < 12 || uint64_t(fcPlcf) + lcbPlcf > table.size() || (lcbPlcf - 4) % 8 != 0)
@@ -226,7 +237,8 @@ void DocReader::read(const char* data, size_t size, TextWriter& out)
 {
     GsfPtr<GsfInfile> ole = openContainer(data, size, &gsf_infile_msole_new, "damaged OLE2 container");
 
-    std::string word = readStream(ole.get(), "WordDocument", limits_.maxMember, size);
+    Stream wordStream = readStream(ole.get(), "WordDocument", limits_.maxMember, size);
+    std::string_view word = wordStream.bytes;
     if (word.empty()) {
         // An encrypted .docx is a ZIP package kept encrypted in an OLE2 file.
         if (hasStream(ole.get(), "EncryptedPackage") && hasStream(ole.get(), "EncryptionInfo"))
@@ -270,7 +282,8 @@ void DocReader::read(const char* data, size_t size, TextWriter& out)
     uint32_t lcbClx = u32(word, rgFcLcb + clxIndex * 8 + 4);
     auto fcLcb = [&](size_t index, size_t half) { return u32(word, rgFcLcb + index * 8 + half * 4); };
 
-    std::string table = readStream(ole.get(), (flags & 0x0200) ? "1Table" : "0Table", limits_.maxMember, size);
+    Stream tableStream = readStream(ole.get(), (flags & 0x0200) ? "1Table" : "0Table", limits_.maxMember, size);
+    std::string_view table = tableStream.bytes;
     if (lcbClx == 0 || uint64_t(fcClx) + lcbClx > table.size())
         damaged();
     // Clx: any number of Prc (0x01, cb, grpprl), then the Pcdt (0x02, lcb, PlcPcd).
@@ -353,6 +366,51 @@ void DocReader::read(const char* data, size_t size, TextWriter& out)
             mapper.put(at.symbolChar);
     };
 
+    // Most characters are printable ASCII with the same properties as their
+    // neighbours: such a run, outside any field instruction, goes out in one
+    // piece, as put() would write it character by character.
+    char run[1024];
+    auto readPiece = [&](uint64_t fc, uint64_t count, size_t width) {
+        auto unitAt = [&](uint64_t at) -> uint32_t {
+            return width == 1 ? uint8_t(word[size_t(at)]) : u16(word, size_t(at));
+        };
+        uint64_t k = 0;
+        while (k < count) {
+            uint64_t at = fc + k * width;
+            uint32_t c = unitAt(at);
+            if (c >= 0x20 && c < 0x80 && mapper.plain()) {
+                const Shown& s = shownAt(at);
+                if (!s.dropped && !s.symbol) {
+                    uint64_t end = std::min<uint64_t>(count, k + sizeof run);
+                    // Where the properties just found may change.
+                    uint64_t kept = std::min(paragraphs.until(), characters.until());
+                    size_t n = 0;
+                    do {
+                        run[n++] = char(c);
+                        ++k;
+                        at += width;
+                    } while (k < end && at < kept && (c = unitAt(at)) >= 0x20 && c < 0x80);
+                    out.text(run, n);
+                    continue;
+                }
+            }
+            if (width == 1 && c >= 0x80) {
+                uint8_t b = uint8_t(c);
+                scratch.clear();
+                ansi.decode(reinterpret_cast<const char*>(&b), 1, scratch);
+                // Back to a code point: the mapper works on characters.
+                const auto* u = reinterpret_cast<const uint8_t*>(scratch.data());
+                c = scratch.size() == 2 ? uint32_t((u[0] & 0x1F) << 6 | (u[1] & 0x3F))
+                                        : uint32_t((u[0] & 0x0F) << 12 | (u[1] & 0x3F) << 6 | (u[2] & 0x3F));
+            }
+            put(c, at);
+            ++k;
+        }
+    };
+
+    // UTF-8 is seldom much longer than the characters; the estimate only spares copies.
+    uint64_t chars = std::min<uint64_t>(ccpText, word.size());
+    out.expect(size_t(chars + chars / 8));
     for (size_t i = 0; i < pieces; ++i) {
         uint32_t cpStart = u32(table, plc + i * 4);
         uint32_t cpEnd = u32(table, plc + (i + 1) * 4);
@@ -370,25 +428,11 @@ void DocReader::read(const char* data, size_t size, TextWriter& out)
             fc /= 2;
             if (fc + count > word.size())
                 damaged();
-            for (uint64_t k = 0; k < count; ++k) {
-                uint8_t b = uint8_t(word[size_t(fc + k)]);
-                if (b < 0x80) {
-                    put(b, fc + k);
-                } else {
-                    scratch.clear();
-                    ansi.decode(reinterpret_cast<const char*>(&b), 1, scratch);
-                    // Back to a code point: the mapper works on characters.
-                    const auto* u = reinterpret_cast<const uint8_t*>(scratch.data());
-                    uint32_t cp = scratch.size() == 2 ? uint32_t((u[0] & 0x1F) << 6 | (u[1] & 0x3F))
-                                                      : uint32_t((u[0] & 0x0F) << 12 | (u[1] & 0x3F) << 6 | (u[2] & 0x3F));
-                    put(cp, fc + k);
-                }
-            }
+            readPiece(fc, count, 1);
         } else {
             if (fc + count * 2 > word.size())
                 damaged();
-            for (uint64_t k = 0; k < count; ++k)
-                put(u16(word, size_t(fc + k * 2)), fc + k * 2);
+            readPiece(fc, count, 2);
         }
     }
     mapper.finish();

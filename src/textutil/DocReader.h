@@ -4,6 +4,7 @@
 #include "TextWriter.h"
 
 #include <string>
+#include <string_view>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -25,6 +26,9 @@ public:
         // rowMark: for 0x07, whether its paragraph ends a table row (else it ends a cell).
         void put(uint32_t c, bool rowMark = false);
         void finish();
+        // Whether put() writes printable ASCII as it is now: no field
+        // instruction open, no surrogate waiting for its pair.
+        bool plain() const { return !instr_ && !highSurrogate_; }
 
     private:
         TextWriter& out_;
@@ -45,10 +49,12 @@ public:
             uint16_t len;
             uint16_t istd;
         };
-        Runs(const std::string& word, const std::string& table, uint32_t fcPlcf, uint32_t lcbPlcf, bool papx);
+        Runs(std::string_view word, std::string_view table, uint32_t fcPlcf, uint32_t lcbPlcf, bool papx);
         // The run that holds fc, or null. Queries come in file order, so the
         // answer is kept for its whole interval.
         const Run* find(uint64_t fc);
+        // The end of the stretch for which the last answer holds.
+        uint64_t until() const { return hi_; }
 
     private:
         std::vector<Run> runs_;

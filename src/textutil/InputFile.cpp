@@ -1,6 +1,7 @@
 #include "InputFile.h"
 
 #include "ConvertError.h"
+#include "PageMemory.h"
 
 #include <cerrno>
 #include <cstring>
@@ -40,15 +41,14 @@ InputFile::InputFile(const std::string& path, size_t maxSize)
         throw tooLarge();
     // The size is a hint only: the file may change while we read it. One byte
     // more lets the read that finds the end do so without growing the buffer.
-    bytes_.resize(size_t(st.st_size) + 1);
-    size_t got = 0;
+    allocate(size_t(st.st_size) + 1);
     for (;;) {
-        if (got == bytes_.size()) {
-            if (got > maxSize)
+        if (size_ == capacity_) {
+            if (size_ > maxSize)
                 throw tooLarge(); // it grew while we read it
-            bytes_.resize(got + got / 2 + 65536);
+            allocate(size_ + size_ / 2 + 65536);
         }
-        ssize_t r = ::read(fd, &bytes_[got], bytes_.size() - got);
+        ssize_t r = ::read(fd, bytes_.get() + size_, capacity_ - size_);
         if (r < 0) {
             if (errno == EINTR)
                 continue;
@@ -56,9 +56,19 @@ InputFile::InputFile(const std::string& path, size_t maxSize)
         }
         if (r == 0)
             break;
-        got += size_t(r);
+        size_ += size_t(r);
     }
-    bytes_.resize(got);
+}
+
+void InputFile::allocate(size_t capacity)
+{
+    std::unique_ptr<char[]> bigger(new char[capacity]);
+    PageMemory::adviseHugePages(bigger.get(), capacity);
+    PageMemory::populate(bigger.get(), capacity);
+    if (size_)
+        std::memcpy(bigger.get(), bytes_.get(), size_);
+    bytes_ = std::move(bigger);
+    capacity_ = capacity;
 }
 
 } // namespace textutil

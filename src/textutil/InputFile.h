@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace textutil {
@@ -11,11 +12,15 @@ public:
     // Throws ConvertError when the file cannot be read or is over maxSize.
     InputFile(const std::string& path, size_t maxSize);
 
-    const char* data() const { return bytes_.data(); }
-    size_t size() const { return bytes_.size(); }
+    const char* data() const { return bytes_.get(); }
+    size_t size() const { return size_; }
 
 private:
-    std::string bytes_;
+    void allocate(size_t capacity);
+
+    std::unique_ptr<char[]> bytes_; // not zeroed first: the read fills it
+    size_t size_ = 0;
+    size_t capacity_ = 0;
 };
 
 } // namespace textutil

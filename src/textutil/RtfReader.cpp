@@ -25,10 +25,23 @@ struct KwInfo {
     uint32_t ch = 0; // for Kw::Char
 };
 
-const std::unordered_map<std::string_view, KwInfo>& keywords()
+// Control words are short and mostly unknown ones (formatting): a cheap hash
+// over a sparse table answers them faster than the library's string hash.
+struct WordHash {
+    size_t operator()(std::string_view s) const
+    {
+        size_t h = s.size();
+        for (char c : s)
+            h = h * 131 + uint8_t(c);
+        return h;
+    }
+};
+using KeywordTable = std::unordered_map<std::string_view, KwInfo, WordHash>;
+
+const KeywordTable& keywords()
 {
-    static const std::unordered_map<std::string_view, KwInfo> table = [] {
-        std::unordered_map<std::string_view, KwInfo> t;
+    static const KeywordTable table = [] {
+        KeywordTable t;
         t["par"] = {Kw::Par};
         t["line"] = {Kw::Line};
         t["lbr"] = {Kw::Line};
@@ -86,6 +99,7 @@ const std::unordered_map<std::string_view, KwInfo>& keywords()
                       {"zwnj", 0x200C}, {"ltrmark", 0x200E}, {"rtlmark", 0x200F}, {"zwbo", 0x200B},
                       {"chpgn", '1'}})
             t[s.name] = {Kw::Char, s.ch};
+        t.rehash(t.size() * 4); // mostly empty buckets: a miss seldom compares
         return t;
     }();
     return table;

@@ -1,5 +1,9 @@
 #include "TextWriter.h"
 
+#include "PageMemory.h"
+
+#include <algorithm>
+
 namespace textutil {
 
 void appendUtf8(std::string& out, uint32_t cp)
@@ -21,6 +25,34 @@ void appendUtf8(std::string& out, uint32_t cp)
         out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
         out.push_back(char(0x80 | (cp & 0x3F)));
     }
+}
+
+void TextWriter::makeRoom(size_t n)
+{
+    if (n > cap_ - out_.size())
+        throw ConvertError("the text is larger than the 256 MiB limit");
+    size_t need = out_.size() + n;
+    if (need > out_.capacity())
+        grow(std::max(need, std::min(cap_, std::max(out_.capacity() * 2, size_t(4096)))));
+    // The pages for the next stretch, in one call rather than a fault each.
+    size_t upto = std::min(out_.capacity(), need + (size_t(2) << 20));
+    PageMemory::populate(out_.data() + ready_, upto - ready_);
+    ready_ = std::min(upto, cap_);
+}
+
+void TextWriter::grow(size_t capacity)
+{
+    out_.reserve(capacity);
+    PageMemory::adviseHugePages(out_.data(), out_.capacity());
+    ready_ = out_.size();
+}
+
+void TextWriter::expect(size_t n)
+{
+    if (n > cap_)
+        n = cap_;
+    if (n > out_.capacity())
+        grow(n);
 }
 
 void TextWriter::codePoint(uint32_t cp)

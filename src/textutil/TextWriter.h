@@ -53,7 +53,7 @@ public:
     void rowEnd();
     bool inRow() const { return inRow_; }
     // Room for about n bytes of text, to spare the copies of a growing string.
-    void expect(size_t n) { out_.reserve(n < cap_ ? n : cap_); }
+    void expect(size_t n);
     size_t size() const { return out_.size(); }
 
     std::string finish();
@@ -68,12 +68,16 @@ private:
     void reserveFor(size_t n)
     {
         // Checked before appending so that a huge repeat count never allocates.
-        if (n > cap_ - out_.size())
-            throw ConvertError("the text is larger than the 256 MiB limit");
+        // Up to ready_ the room is there and its pages are fetched.
+        if (n > ready_ - out_.size())
+            makeRoom(n);
     }
+    void makeRoom(size_t n);
+    void grow(size_t capacity);
 
     std::string out_;
     size_t cap_;
+    size_t ready_ = 0; // never beyond cap_ nor out_'s capacity
     bool pendingPara_ = false;
     bool pendingCell_ = false;
     bool inRow_ = false;

@@ -3,19 +3,20 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // Little-endian fields and property modifiers (sprms) of Word 97 binary files;
 // callers check that the bytes are there.
 namespace textutil::word {
 
-inline uint16_t u16(const std::string& s, size_t off)
+inline uint16_t u16(std::string_view s, size_t off)
 {
     return uint16_t(uint8_t(s[off]) | uint8_t(s[off + 1]) << 8);
 }
-inline uint32_t u32(const std::string& s, size_t off) { return uint32_t(u16(s, off)) | uint32_t(u16(s, off + 2)) << 16; }
+inline uint32_t u32(std::string_view s, size_t off) { return uint32_t(u16(s, off)) | uint32_t(u16(s, off + 2)) << 16; }
 
 // Operand size of the sprm at g[i], or 0 when it runs off the end.
-inline size_t sprmSize(const std::string& g, size_t i, size_t end)
+inline size_t sprmSize(std::string_view g, size_t i, size_t end)
 {
     uint16_t sprm = u16(g, i);
     size_t at = i + 2;
@@ -33,7 +34,7 @@ inline size_t sprmSize(const std::string& g, size_t i, size_t end)
 
 // Calls f(sprm, operandOffset, operandSize) for each whole sprm of g[i, end).
 template <class F>
-void forEachSprm(const std::string& g, size_t i, size_t end, F f)
+void forEachSprm(std::string_view g, size_t i, size_t end, F f)
 {
     while (i + 2 <= end) {
         uint16_t sprm = u16(g, i);

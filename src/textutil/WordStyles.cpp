@@ -12,7 +12,7 @@ constexpr int kMaxBaseDepth = 64; // based-on chains are short; a loop must end
 
 } // namespace
 
-WordStyles::WordStyles(const std::string& table, uint32_t fcStshf, uint32_t lcbStshf) : table_(table)
+WordStyles::WordStyles(std::string_view table, uint32_t fcStshf, uint32_t lcbStshf) : table_(table)
 {
     if (lcbStshf < 6 || uint64_t(fcStshf) + lcbStshf > table.size())
         return;
@@ -62,7 +62,7 @@ WordStyles::WordStyles(const std::string& table, uint32_t fcStshf, uint32_t lcbS
     paragraphValues_.assign(styles_.size(), -1);
 }
 
-uint8_t WordStyles::applyToggles(const std::string& g, size_t i, size_t end, uint8_t value, uint8_t style)
+uint8_t WordStyles::applyToggles(std::string_view g, size_t i, size_t end, uint8_t value, uint8_t style)
 {
     word::forEachSprm(g, i, end, [&](uint16_t sprm, size_t at, size_t) {
         // sprmCFVanish, sprmCFRMarkDel, sprmCFRMarkIns

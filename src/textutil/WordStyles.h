@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace textutil {
@@ -13,7 +14,7 @@ class WordStyles {
 public:
     enum : uint8_t { Hidden = 1, Deleted = 2, Inserted = 4 };
 
-    WordStyles(const std::string& table, uint32_t fcStshf, uint32_t lcbStshf);
+    WordStyles(std::string_view table, uint32_t fcStshf, uint32_t lcbStshf);
 
     // A paragraph style's value (0 for a style that is not there).
     uint8_t paragraph(uint16_t istd);
@@ -22,7 +23,7 @@ public:
 
     // Applies the toggles of g[i, end) to value: 0 off, 1 on, 0x80 the
     // style's value, 0x81 the opposite of the style's value.
-    static uint8_t applyToggles(const std::string& g, size_t i, size_t end, uint8_t value, uint8_t style);
+    static uint8_t applyToggles(std::string_view g, size_t i, size_t end, uint8_t value, uint8_t style);
 
 private:
     struct Style {
@@ -33,7 +34,7 @@ private:
     };
     uint8_t resolve(uint16_t istd, uint8_t start, int depth);
 
-    const std::string& table_;
+    std::string_view table_;
     std::vector<Style> styles_;
     std::vector<int16_t> paragraphValues_; // -1 until resolved
 };

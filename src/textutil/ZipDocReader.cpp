@@ -3,9 +3,13 @@
 #include "GsfSupport.h"
 #include "SymbolFont.h"
 
-#include <libxml/xmlreader.h>
+#include <libxml/SAX2.h>
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 
 #include <cstring>
+#include <exception>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -26,64 +30,94 @@ std::string_view sv(const xmlChar* s) { return s ? std::string_view(reinterpret_
 struct Element {
     std::string_view ns;
     std::string_view name;
-    bool start = false; // false: an end tag
-    bool empty = false; // <x/>, which has no end tag of its own
+    bool start = false; // false: an end tag (an empty element <x/> has both)
+    const xmlChar** attrs = nullptr; // SAX2's: local name, prefix, URI, value, value end
+    int nAttrs = 0;
 };
 
-// Streams one ZIP member into libxml2's reader, counting the inflated bytes.
+// Streams one ZIP member through libxml2's SAX2 parser, counting the inflated
+// bytes, and hands on the elements and text outside any skipped subtree. No
+// tree is built: memory stays flat however large the XML is, and the parse
+// costs half what the tree reader does.
 class MemberXml {
 public:
+    using OnElement = std::function<void(const Element&)>;
+    using OnText = std::function<void(std::string_view)>;
+
     MemberXml(GsfInput* member, size_t cap) : member_(member), cap_(cap)
     {
         if (gsf_input_size(member) > gsf_off_t(cap))
             throw ConvertError("a document part is larger than the 256 MiB limit");
-        // NONET and nothing else: no entity substitution, no DTD loading, no huge mode.
-        reader_ = xmlReaderForIO(&MemberXml::readCb, nullptr, this, nullptr, nullptr,
-                                 XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-        if (!reader_)
-            throw ConvertError("out of memory");
     }
-    ~MemberXml() { xmlFreeTextReader(reader_); }
     MemberXml(const MemberXml&) = delete;
     MemberXml& operator=(const MemberXml&) = delete;
 
-    xmlTextReaderPtr get() const { return reader_; }
-
-    // Moves to the next node outside any skipped subtree; false at the end
-    // (and throws on damaged input).
-    bool next()
+    // Reads the whole member; throws on damaged input.
+    void parse(OnElement onElement, OnText onText)
     {
-        int ret;
-        while ((ret = xmlTextReaderRead(reader_)) == 1) {
-            if (skipDepth_ < 0)
-                return true;
-            if (xmlTextReaderNodeType(reader_) == XML_READER_TYPE_END_ELEMENT
-                && xmlTextReaderDepth(reader_) == skipDepth_)
-                skipDepth_ = -1;
-        }
-        if (ret < 0)
+        onElement_ = std::move(onElement);
+        onText_ = std::move(onText);
+        xmlSAXHandler sax;
+        xmlSAXVersion(&sax, 2); // entity and document handlers as usual
+        sax.startElementNs = &MemberXml::startCb;
+        sax.endElementNs = &MemberXml::endCb;
+        sax.characters = sax.ignorableWhitespace = sax.cdataBlock = &MemberXml::textCb;
+        sax.reference = nullptr; // an entity reference is no text of ours
+        sax.comment = nullptr;
+        sax.processingInstruction = nullptr;
+        ctxt_ = xmlCreateIOParserCtxt(&sax, nullptr, &MemberXml::readCb, nullptr, this, XML_CHAR_ENCODING_NONE);
+        if (!ctxt_)
+            throw ConvertError("out of memory");
+        ctxt_->_private = this;
+        // NONET and nothing else: no entity substitution, no DTD loading, no huge mode.
+        xmlCtxtUseOptions(ctxt_, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+        xmlParseDocument(ctxt_);
+        bool ok = ctxt_->wellFormed; // a namespace error alone is not fatal
+        if (ctxt_->myDoc)
+            xmlFreeDoc(ctxt_->myDoc);
+        xmlFreeParserCtxt(ctxt_);
+        ctxt_ = nullptr;
+        if (thrown_)
+            std::rethrow_exception(thrown_);
+        if (!ok)
             failed();
+    }
+    // Passes over the children of the element whose start is at hand.
+    void skipSubtree() { skipDepth_ = depth_; }
+    // The attribute's value, with its references resolved; false when absent.
+    bool attribute(const Element& e, std::string_view name, std::string_view ns, std::string& value) const
+    {
+        for (int i = 0; i < e.nAttrs; ++i) {
+            const xmlChar** a = e.attrs + i * 5;
+            if (sv(a[0]) != name || sv(a[2]) != ns)
+                continue;
+            const char* v = reinterpret_cast<const char*>(a[3]);
+            value.assign(v, size_t(reinterpret_cast<const char*>(a[4]) - v));
+            if (value.find('&') != std::string::npos) {
+                // SAX2 leaves "&#38;" and entity references in attribute values.
+                xmlChar* d = xmlStringLenDecodeEntities(ctxt_, a[3], int(a[4] - a[3]), XML_SUBSTITUTE_REF, 0, 0, 0);
+                value = d ? reinterpret_cast<const char*>(d) : "";
+                xmlFree(d);
+            }
+            return true;
+        }
         return false;
     }
-    // The element (start or end) at hand; false for other nodes.
-    bool element(Element& e) const
+    // Whether the attribute is there and holds one of the values.
+    bool attributeIn(const Element& e, std::string_view name, std::string_view ns,
+                     std::initializer_list<std::string_view> values) const
     {
-        int type = xmlTextReaderNodeType(reader_);
-        if (type != XML_READER_TYPE_ELEMENT && type != XML_READER_TYPE_END_ELEMENT)
+        std::string v;
+        if (!attribute(e, name, ns, v))
             return false;
-        e.ns = sv(xmlTextReaderConstNamespaceUri(reader_));
-        e.name = sv(xmlTextReaderConstLocalName(reader_));
-        e.start = type == XML_READER_TYPE_ELEMENT;
-        e.empty = e.start && xmlTextReaderIsEmptyElement(reader_);
-        return true;
+        bool found = false;
+        for (std::string_view x : values)
+            found = found || v == x;
+        return found;
     }
-    // Passes over the children of the element at hand.
-    void skipSubtree()
-    {
-        if (!xmlTextReaderIsEmptyElement(reader_))
-            skipDepth_ = xmlTextReaderDepth(reader_);
-    }
-    // Turns the reader's -1 into the reason.
+
+private:
+    // Turns a failed parse into the reason.
     [[noreturn]] void failed() const
     {
         if (overCap_)
@@ -93,7 +127,57 @@ public:
         throw ConvertError("damaged XML in the document");
     }
 
-private:
+    // The parser calls back with its context. A different context is an
+    // entity's text parsed on its own, which is no text of the document's.
+    static MemberXml* self(void* ctx)
+    {
+        auto* c = static_cast<xmlParserCtxtPtr>(ctx);
+        auto* self = static_cast<MemberXml*>(c->_private);
+        return self && self->ctxt_ == c && !self->thrown_ ? self : nullptr;
+    }
+    // No exception may cross the C parser: it is kept, the parse stopped, and
+    // the exception thrown again once the parser has returned.
+    template <class F>
+    void guarded(F f)
+    {
+        try {
+            f();
+        } catch (...) {
+            thrown_ = std::current_exception();
+            xmlStopParser(ctxt_);
+        }
+    }
+    static void startCb(void* ctx, const xmlChar* localname, const xmlChar*, const xmlChar* uri, int, const xmlChar**,
+                        int nAttrs, int, const xmlChar** attrs)
+    {
+        MemberXml* x = self(ctx);
+        if (!x)
+            return;
+        ++x->depth_;
+        if (x->skipDepth_ >= 0)
+            return;
+        x->guarded([&] { x->onElement_(Element{sv(uri), sv(localname), true, attrs, nAttrs}); });
+    }
+    static void endCb(void* ctx, const xmlChar* localname, const xmlChar*, const xmlChar* uri)
+    {
+        MemberXml* x = self(ctx);
+        if (!x)
+            return;
+        int depth = x->depth_--;
+        if (x->skipDepth_ >= 0) {
+            if (depth == x->skipDepth_)
+                x->skipDepth_ = -1;
+            return;
+        }
+        x->guarded([&] { x->onElement_(Element{sv(uri), sv(localname), false, nullptr, 0}); });
+    }
+    static void textCb(void* ctx, const xmlChar* text, int len)
+    {
+        MemberXml* x = self(ctx);
+        if (!x || x->skipDepth_ >= 0)
+            return;
+        x->guarded([&] { x->onText_(std::string_view(reinterpret_cast<const char*>(text), size_t(len))); });
+    }
     static int readCb(void* ctx, char* buf, int len)
     {
         auto* self = static_cast<MemberXml*>(ctx);
@@ -118,48 +202,26 @@ private:
     size_t read_ = 0;
     bool overCap_ = false;
     bool ioError_ = false;
+    int depth_ = 0;
     int skipDepth_ = -1;
-    xmlTextReaderPtr reader_ = nullptr;
+    xmlParserCtxtPtr ctxt_ = nullptr;
+    std::exception_ptr thrown_;
+    OnElement onElement_;
+    OnText onText_;
 };
 
-bool isText(int type)
-{
-    return type == XML_READER_TYPE_TEXT || type == XML_READER_TYPE_CDATA
-        || type == XML_READER_TYPE_WHITESPACE || type == XML_READER_TYPE_SIGNIFICANT_WHITESPACE;
-}
-
-// Whether the attribute is there and holds one of the values.
-bool attributeIn(xmlTextReaderPtr r, const char* name, std::string_view ns,
-                 std::initializer_list<std::string_view> values)
-{
-    xmlChar* v = xmlTextReaderGetAttributeNs(r, BAD_CAST name, BAD_CAST std::string(ns).c_str());
-    if (!v)
-        return false;
-    std::string_view s = sv(v);
-    bool found = false;
-    for (std::string_view x : values)
-        found = found || s == x;
-    xmlFree(v);
-    return found;
-}
-
 // <w:sym w:font="Symbol" w:char="F0B0"/>: the character the symbol stands for, or 0.
-uint32_t symbolOf(xmlTextReaderPtr r, std::string_view ns)
+uint32_t symbolOf(const MemberXml& xml, const Element& e)
 {
-    std::string uri(ns);
-    xmlChar* font = xmlTextReaderGetAttributeNs(r, BAD_CAST "font", BAD_CAST uri.c_str());
-    xmlChar* code = xmlTextReaderGetAttributeNs(r, BAD_CAST "char", BAD_CAST uri.c_str());
+    std::string font, code;
+    xml.attribute(e, "font", e.ns, font);
     uint32_t c = 0;
-    if (code) {
+    if (xml.attribute(e, "char", e.ns, code)) {
         char* end = nullptr;
-        unsigned long v = std::strtoul(reinterpret_cast<const char*>(code), &end, 16);
+        unsigned long v = std::strtoul(code.c_str(), &end, 16);
         if (end && *end == '\0' && v <= 0xFFFF)
-            c = SymbolFont::toUnicode(sv(font), uint32_t(v));
+            c = SymbolFont::toUnicode(font, uint32_t(v));
     }
-    if (font)
-        xmlFree(font);
-    if (code)
-        xmlFree(code);
     return c >= 0x20 ? c : 0;
 }
 
@@ -167,67 +229,56 @@ uint32_t symbolOf(xmlTextReaderPtr r, std::string_view ns)
 // field instructions, deleted and hidden text dropped.
 void readDocx(MemberXml& xml, TextWriter& out)
 {
-    xmlTextReaderPtr r = xml.get();
     int runDepth = 0;
     bool runHidden = false;
     bool inT = false;
     std::vector<uint8_t> fields; // 1 while in a field's instruction part
     int instr = 0;
-    while (xml.next()) {
-        int type = xmlTextReaderNodeType(r);
-        if (isText(type)) {
-            if (inT && !runHidden && instr == 0) {
-                const char* v = reinterpret_cast<const char*>(xmlTextReaderConstValue(r));
-                if (v)
-                    out.text(v, std::strlen(v));
-            }
-            continue;
-        }
-        Element e;
-        if (!xml.element(e))
-            continue;
-        auto [ns, name, start, empty] = e;
+    std::string value;
+    auto onText = [&](std::string_view v) {
+        if (inT && !runHidden && instr == 0)
+            out.text(v.data(), v.size());
+    };
+    auto onElement = [&](const Element& e) {
+        std::string_view ns = e.ns, name = e.name;
         if (ns == kMc) {
             // Alternate content: the first choice is read, the fallback copy is not.
-            if (start && name == "Fallback")
+            if (e.start && name == "Fallback")
                 xml.skipSubtree();
-            continue;
+            return;
         }
         if (ns != kW && ns != kWStrict)
-            continue;
-        if (start) {
+            return;
+        if (e.start) {
             if (name == "pPr" || name == "sdtPr" || name == "sdtEndPr" || name == "rt" || name == "instrText" || name == "delText" || name == "delInstrText"
                 || name == "del" || name == "moveFrom" || name == "sectPr" || name == "tblPr"
                 || name == "tblGrid" || name == "trPr" || name == "tcPr") {
                 xml.skipSubtree();
-                continue;
+                return;
             }
             if (name == "r") {
                 runHidden = false;
-                if (!empty)
-                    ++runDepth;
+                ++runDepth;
             } else if (name == "t") {
-                inT = !empty;
+                inT = true;
             } else if (runDepth > 0 && !runHidden && instr == 0
                        && (name == "tab" || name == "ptab" || name == "br" || name == "cr"
                            || name == "noBreakHyphen" || name == "sym")) {
                 if (name == "sym") {
-                    if (uint32_t c = symbolOf(r, ns))
+                    if (uint32_t c = symbolOf(xml, e))
                         out.codePoint(c);
                 } else if (name == "tab" || name == "ptab")
                     out.text('\t');
                 else if (name == "noBreakHyphen")
                     out.codePoint(0x2011);
-                else if (name == "br" && attributeIn(r, "type", ns, {"page", "column"}))
+                else if (name == "br" && xml.attributeIn(e, "type", ns, {"page", "column"}))
                     out.endLine(); // page or column break
                 else
                     out.lineBreak();
             } else if (name == "vanish" && runDepth > 0) {
-                runHidden = !attributeIn(r, "val", ns, {"false", "0", "off"});
+                runHidden = !xml.attributeIn(e, "val", ns, {"false", "0", "off"});
             } else if (name == "fldChar") {
-                xmlChar* v = xmlTextReaderGetAttributeNs(r, BAD_CAST "fldCharType",
-                                                         BAD_CAST std::string(ns).c_str());
-                std::string_view kind = sv(v);
+                std::string_view kind = xml.attribute(e, "fldCharType", ns, value) ? value : std::string_view();
                 if (kind == "begin") {
                     fields.push_back(1);
                     ++instr;
@@ -238,18 +289,15 @@ void readDocx(MemberXml& xml, TextWriter& out)
                     instr -= fields.back();
                     fields.pop_back();
                 }
-                if (v)
-                    xmlFree(v);
             } else if (name == "tr") {
                 out.rowStart();
             }
-            if (!empty)
-                continue;
+            return;
         }
-        // End of an element (or an empty one, which has no end event).
+        // An end tag (an empty element <x/> comes as a start and an end).
         if (name == "p")
             out.paragraphEnd();
-        else if (name == "r" && !empty)
+        else if (name == "r")
             --runDepth;
         else if (name == "t")
             inT = false;
@@ -257,74 +305,73 @@ void readDocx(MemberXml& xml, TextWriter& out)
             out.cellEnd();
         else if (name == "tr")
             out.rowEnd();
-    }
+    };
+    xml.parse(onElement, onText);
 }
 
 // Writes ODF paragraph text, collapsing white space as ODF says: runs of
 // space, tab and line end count as one space, none at a paragraph's start.
 void odfText(std::string_view v, bool& lastSpace, TextWriter& out)
 {
-    size_t i = 0;
-    while (i < v.size()) {
-        size_t j = i;
-        while (j < v.size() && v[j] != ' ' && v[j] != '\t' && v[j] != '\n' && v[j] != '\r')
-            ++j;
-        if (j > i) {
-            out.text(v.data() + i, j - i);
-            lastSpace = false;
+    // Text whose white space is already single spaces after words goes out
+    // as it stands, in one piece; only where white space changes is it cut.
+    bool space = lastSpace;
+    size_t from = 0;
+    for (size_t i = 0; i < v.size(); ++i) {
+        char c = v[i];
+        if (uint8_t(c) > ' ' || (c != ' ' && c != '\t' && c != '\n' && c != '\r')) {
+            space = false;
+            continue;
         }
-        if (j < v.size()) {
-            if (!lastSpace)
-                out.text(' ');
-            lastSpace = true;
-            ++j;
+        if (c == ' ' && !space) {
+            space = true;
+            continue;
         }
-        i = j;
+        if (i > from)
+            out.text(v.data() + from, i - from);
+        if (!space)
+            out.text(' ');
+        space = true;
+        from = i + 1;
     }
+    if (v.size() > from)
+        out.text(v.data() + from, v.size() - from);
+    lastSpace = space;
 }
 
 void readOdt(MemberXml& xml, TextWriter& out)
 {
-    xmlTextReaderPtr r = xml.get();
     bool inBody = false;
     int textDepth = 0;
     bool lastSpace = true;
-    while (xml.next()) {
-        int type = xmlTextReaderNodeType(r);
-        if (isText(type)) {
-            if (inBody && textDepth > 0)
-                odfText(sv(xmlTextReaderConstValue(r)), lastSpace, out);
-            continue;
-        }
-        Element e;
-        if (!xml.element(e))
-            continue;
-        auto [ns, name, start, empty] = e;
+    std::string value;
+    auto onText = [&](std::string_view v) {
+        if (inBody && textDepth > 0)
+            odfText(v, lastSpace, out);
+    };
+    auto onElement = [&](const Element& e) {
+        std::string_view ns = e.ns, name = e.name;
         if (ns == kOffice && name == "body") {
-            inBody = start && !empty;
-            continue;
+            inBody = e.start;
+            return;
         }
         if (!inBody)
-            continue;
+            return;
         bool skip = (ns == kText && (name == "note" || name == "tracked-changes"
                                      || (name.size() > 7 && name.substr(name.size() - 7) == "-source")))
             || (ns == kOffice && name == "annotation") || (ns == kSvg && (name == "title" || name == "desc"));
-        if (start && skip) {
+        if (e.start && skip) {
             xml.skipSubtree();
-            continue;
+            return;
         }
         bool para = ns == kText && (name == "p" || name == "h");
-        if (start) {
+        if (e.start) {
             if (para) {
                 lastSpace = true;
-                if (!empty)
-                    ++textDepth;
+                ++textDepth;
             } else if (ns == kText && textDepth > 0) {
                 if (name == "s") {
-                    xmlChar* c = xmlTextReaderGetAttributeNs(r, BAD_CAST "c", BAD_CAST kText.data());
-                    long n = c ? std::strtol(reinterpret_cast<const char*>(c), nullptr, 10) : 1;
-                    if (c)
-                        xmlFree(c);
+                    long n = xml.attribute(e, "c", kText, value) ? std::strtol(value.c_str(), nullptr, 10) : 1;
                     if (n > 0)
                         out.repeat(size_t(n), ' ');
                     lastSpace = false;
@@ -338,19 +385,18 @@ void readOdt(MemberXml& xml, TextWriter& out)
             } else if (ns == kTable && name == "table-row") {
                 out.rowStart();
             }
-            if (!empty)
-                continue;
+            return;
         }
         if (para) {
-            if (!empty)
-                --textDepth;
+            --textDepth;
             out.paragraphEnd();
         } else if (ns == kTable && (name == "table-cell" || name == "covered-table-cell")) {
             out.cellEnd();
         } else if (ns == kTable && name == "table-row") {
             out.rowEnd();
         }
-    }
+    };
+    xml.parse(onElement, onText);
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 namespace textutil {
 
 // A ZIP document: .docx (word/document.xml) or .odt (content.xml). The member
-// is inflated by libgsf and streamed into libxml2's reader, so memory stays
+// is inflated by libgsf and streamed through libxml2's SAX2 parser, so memory stays
 // flat however large the XML is.
 class ZipDocReader {
 public:

@@ -3,7 +3,9 @@
 
 #include "App.h"
 #include "FileTypes.h"
+#include "FirstRun.h"
 #include "Globaly.h"
+#include "LegacyMigration.h"
 #include "Menu.h"
 #include "Pictures.h"
 #include "SystemState.h"
@@ -27,6 +29,10 @@ void AppTest::SetUp() {
     qputenv("XDG_DATA_HOME", h + "/.local/share");
     qputenv("XDG_CACHE_HOME", h + "/.cache");
     for (const char* dir : {"Documents", ".config", ".local/share", "Music"}) QDir(home()).mkpath(dir);
+    // A later run by default: the terms were agreed to (a first-run test
+    // removes the marker), and legacy data is looked for in this HOME only.
+    FirstRun::writeMarker();
+    LegacyMigration::setDefaultBaseForTests(legacyBase());
     Globaly::reset();
     FileTypes::_Initialize();
     Menu::resetForTests();
@@ -54,6 +60,7 @@ void AppTest::TearDown() {
     SpellChecker::setDictionaryForTests(std::nullopt);
     SystemState::resetForcedKeys();
     SystemState::resetQuitRequest();
+    LegacyMigration::setDefaultBaseForTests(QString());
     EXPECT_TRUE(dialogs.unexpected.isEmpty()) << dialogs.unexpected.join("; ").toStdString();
     home_.reset();
 }

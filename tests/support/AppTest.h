@@ -9,13 +9,16 @@
 #include "FakeVoiceSource.h"
 
 // Every test runs in its own temporary HOME with the shared state reset, the
-// dialogs double installed and no window left over afterwards.
+// dialogs double installed and no window left over afterwards. The terms are
+// agreed to unless a test removes the marker.
 class AppTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
 
     QString home() const { return home_->path(); }
+    // Where the program looks for the legacy "Sections" folder and "History" file.
+    QString legacyBase() const { return home() + "/bundle"; }
     // Writes a file below HOME (folders made as needed) and returns its path.
     QString writeFile(const QString& relativePath, const QByteArray& bytes);
     QByteArray readFile(const QString& path) const;

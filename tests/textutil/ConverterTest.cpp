@@ -124,6 +124,39 @@ TEST(Odt, BodyTextByTheRule)
                   + "\ny\ncollapsed spaces here\n\none\ntwo\nab\nc1\tc2\n\td2\n");
 }
 
+TEST(ZipXml, EntityReferencesAndNamespaceSlips)
+{
+    const std::string w = "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
+    const std::string o = "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
+                          " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"";
+    struct {
+        const char* name;
+        std::string member, xml, text;
+    } cases[] = {
+        // An internal entity's text is not read; in attribute values references count.
+        {"docxEntity", "word/document.xml",
+         "<!DOCTYPE w:document [<!ENTITY e \"ENTITY\"><!ENTITY no \"false\">]><w:document " + w
+             + "><w:body><w:p><w:r><w:t>a&e;b</w:t></w:r><w:r><w:rPr><w:vanish w:val=\"&no;\"/></w:rPr>"
+               "<w:t>shown &amp; &#233;</w:t><w:br w:type=\"p&#97;ge\"/><w:t>c</w:t></w:r></w:p></w:body></w:document>",
+         "abshown & \xC3\xA9\nc\n"},
+        {"odtEntity", "content.xml",
+         "<!DOCTYPE x [<!ENTITY e \"ENTITY\"><!ENTITY three \"3\">]><office:document-content " + o
+             + "><office:body><office:text><text:p>a&e;b<text:s text:c=\"&three;\"/>c<![CDATA[ d  e ]]></text:p>"
+               "</office:text></office:body></office:document-content>",
+         "ab   c d e \n"},
+        // An undeclared prefix is a namespace error, which is not fatal.
+        {"undeclaredPrefix", "word/document.xml",
+         "<w:document " + w + "><w:body><w:p><w:r><w:t>a</w:t><x:y/></w:r></w:p></w:body></w:document>", "a\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(convert(fixtures::zip({{c.member, c.xml}})), c.text) << c.name;
+    // The error that ends a parse inside a callback is the one reported.
+    Limits small;
+    small.maxOutput = 10;
+    EXPECT_EQ(failure(fixtures::docx("<w:p><w:r><w:t>" + std::string(100, 'x') + "</w:t></w:r></w:p>"), small),
+              "the text is larger than the 256 MiB limit");
+}
+
 TEST(Doc, PieceTextInBothEncodings)
 {
     std::u16string text = u"Caf\u00E9 \u65E5\u672C \U0001F600\r"
@@ -142,6 +175,51 @@ TEST(Doc, HiddenAndDeletedTextDropped)
     std::u16string text = u"keep hide del\u0013 X \u0014r\u0015\rnext\r";
     // "hide " hidden; "del" and the field around "r" deleted, whose marks stay balanced.
     EXPECT_EQ(convert(fixtures::doc(text, false, {}, {{5, 10}}, {{10, 20}})), "keep \nnext\n");
+}
+
+TEST(Doc, LongTextOverManyPropertyRuns)
+{
+    // Words, accents, emoji and paragraph marks, with hidden stretches of
+    // every length starting anywhere (never inside a surrogate pair), over
+    // many FKP pages: what is not hidden comes out whole and in order.
+    struct Token {
+        std::u16string chars;
+        std::string utf8;
+    };
+    const Token words[] = {{u"reader", "reader"}, {u" ", " "}, {u"caf\u00E9", "caf\xC3\xA9"}, {u"x", "x"},
+                           {u"\U0001F600", kEmoji}, {u"\r", "\n"}, {u"long-word-", "long-word-"}};
+    for (bool compressed : {false, true}) {
+        std::u16string text;
+        std::string expected;
+        fixtures::Spans hidden;
+        unsigned seed = 7;
+        auto next = [&](unsigned n) {
+            seed = seed * 1103515245u + 12345u;
+            return (seed >> 16) % n;
+        };
+        size_t hiddenUntil = 0;
+        for (int i = 0; i < 4000; ++i) {
+            const Token& t = words[next(compressed ? 4 : 7) + (compressed && next(2) ? 3 : 0)];
+            if (t.chars == u"\U0001F600" && compressed)
+                continue;
+            size_t at = text.size();
+            if (at >= hiddenUntil && next(9) == 0) {
+                hiddenUntil = at + 1 + next(60);
+                hidden.emplace_back(at, hiddenUntil);
+            }
+            text += t.chars;
+            // A hidden stretch ends at a token's end, so no pair is split.
+            if (hiddenUntil > at && hiddenUntil < text.size())
+                hidden.back().second = hiddenUntil = text.size();
+            if (at >= hiddenUntil)
+                expected += t.utf8;
+        }
+        if (!hidden.empty() && hidden.back().second > text.size())
+            hidden.back().second = text.size();
+        text += u"\r";
+        expected += "\n";
+        EXPECT_EQ(convert(fixtures::doc(text, compressed, {}, hidden)), expected) << compressed;
+    }
 }
 
 // Character properties: the toggles of the styles and of the runs, inserted symbols.

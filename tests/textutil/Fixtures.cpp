@@ -232,8 +232,10 @@ std::string doc(const Doc& d)
     // properties sit at the page's end, each at an even offset.
     const size_t charSize = compressed ? 1 : 2;
     using Props = std::vector<std::pair<std::pair<size_t, size_t>, std::string>>;
-    auto fkpPage = [&](const Props& props, size_t entry, bool papx) {
-        std::string fkp(512, '\0');
+    // Runs that cover the text (the given ones, and gaps without properties)
+    // on as many pages as they fill; equal properties are stored once a page.
+    // Returns each page with the index of its first character.
+    auto fkpPages = [&](const Props& props, size_t entry, bool papx) {
         std::vector<size_t> bounds = {0, text.size()};
         for (const auto& [span, bytes] : props) {
             bounds.push_back(span.first);
@@ -241,26 +243,55 @@ std::string doc(const Doc& d)
         }
         std::sort(bounds.begin(), bounds.end());
         bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
-        size_t crun = bounds.size() - 1;
-        size_t free = 511;
-        for (size_t r = 0; r <= crun; ++r)
-            put32(fkp, r * 4, uint32_t(textAt + bounds[r] * charSize));
-        for (size_t r = 0; r < crun; ++r) {
-            const std::string* bytes = nullptr;
-            for (const auto& [span, b] : props)
-                if (bounds[r] >= span.first && bounds[r] < span.second)
-                    bytes = &b;
-            if (!bytes)
-                continue;
-            // chpx: cb, grpprl; papx: 0, a count of words, then istd and grpprl.
-            std::string stored = papx ? std::string(1, '\0') + char(bytes->size() / 2) + *bytes
-                                      : char(bytes->size()) + *bytes;
-            free = (free - stored.size()) & ~size_t(1);
-            fkp.replace(free, stored.size(), stored);
-            fkp[(crun + 1) * 4 + r * entry] = char(free / 2);
+        std::vector<const std::string*> runProps(bounds.size() - 1, nullptr);
+        for (const auto& [span, b] : props) // the last that covers a run wins
+            for (auto at = std::lower_bound(bounds.begin(), bounds.end(), span.first); *at < span.second; ++at)
+                runProps[size_t(at - bounds.begin())] = &b;
+        std::vector<std::pair<std::string, size_t>> pages;
+        for (size_t r = 0; r < runProps.size();) {
+            std::string fkp(512, '\0');
+            std::vector<std::pair<const std::string*, size_t>> placed;
+            std::vector<size_t> offsets;
+            size_t free = 511;
+            while (r + offsets.size() < runProps.size()) {
+                size_t n = offsets.size() + 1;
+                size_t header = (n + 1) * 4 + n * entry;
+                const std::string* bytes = runProps[r + offsets.size()];
+                size_t at = 0;
+                if (bytes) {
+                    for (const auto& [q, off] : placed)
+                        if (*q == *bytes)
+                            at = off;
+                    if (!at) {
+                        // chpx: cb, grpprl; papx: 0, a count of words, then istd and grpprl.
+                        std::string stored = papx ? std::string(1, '\0') + char(bytes->size() / 2) + *bytes
+                                                  : char(bytes->size()) + *bytes;
+                        if (stored.size() + header > free)
+                            break;
+                        at = (free - stored.size()) & ~size_t(1);
+                        if (at < header)
+                            break;
+                        fkp.replace(at, stored.size(), stored);
+                        placed.emplace_back(bytes, at);
+                        free = at;
+                    }
+                }
+                if (header > free)
+                    break;
+                offsets.push_back(at);
+            }
+            size_t crun = offsets.size();
+            if (crun == 0)
+                throw std::runtime_error("properties too large for an FKP page");
+            for (size_t k = 0; k <= crun; ++k)
+                put32(fkp, k * 4, uint32_t(textAt + bounds[r + k] * charSize));
+            for (size_t k = 0; k < crun; ++k)
+                fkp[(crun + 1) * 4 + k * entry] = char(offsets[k] / 2);
+            fkp[511] = char(crun);
+            pages.emplace_back(std::move(fkp), bounds[r]);
+            r += crun;
         }
-        fkp[511] = char(crun);
-        return fkp;
+        return pages;
     };
     Props paragraphs;
     for (const auto& [span, istd] : d.paragraphStyles) {
@@ -276,16 +307,31 @@ std::string doc(const Doc& d)
         // sprmPFInTable 1, sprmPFTtp 1
         paragraphs.push_back({{k, k + 1}, papx + std::string("\x16\x24\x01\x17\x24\x01", 6)});
     }
-    std::string papxPage = fkpPage(paragraphs, 13, true);
-    std::string chpxPage = fkpPage(d.characters, 1, false);
+    for (const auto& [span, grpprl] : d.paragraphs) {
+        std::string papx(2, '\0');
+        for (const auto& [styled, istd] : d.paragraphStyles)
+            if (span.first >= styled.first && span.first < styled.second)
+                put16(papx, 0, istd);
+        papx += grpprl;
+        if (papx.size() % 2)
+            papx.push_back('\0');
+        paragraphs.push_back({span, papx});
+    }
+    // Character, then paragraph properties: the pages after the text, each
+    // bin table the pages' first positions, the end, then the page numbers.
     word.resize((word.size() + 511) / 512 * 512, '\0');
-    uint32_t fcBte = uint32_t(table.size());
-    for (const std::string* page : {&chpxPage, &papxPage}) {
-        std::string bte(12, '\0');
-        put32(bte, 0, uint32_t(textAt));
-        put32(bte, 4, uint32_t(textAt + text.size() * charSize));
-        put32(bte, 8, uint32_t(word.size() / 512));
-        word += *page;
+    uint32_t fcBte[2], lcbBte[2];
+    for (bool papx : {false, true}) {
+        auto pages = fkpPages(papx ? paragraphs : d.characters, papx ? 13 : 1, papx);
+        std::string bte((pages.size() * 2 + 1) * 4, '\0');
+        for (size_t k = 0; k < pages.size(); ++k) {
+            put32(bte, k * 4, uint32_t(textAt + pages[k].second * charSize));
+            put32(bte, (pages.size() + 1 + k) * 4, uint32_t(word.size() / 512));
+            word += pages[k].first;
+        }
+        put32(bte, pages.size() * 4, uint32_t(textAt + text.size() * charSize));
+        fcBte[papx] = uint32_t(table.size());
+        lcbBte[papx] = uint32_t(bte.size());
         table += bte;
     }
     auto fcLcb = [&](size_t index, const std::string& bytes) {
@@ -297,10 +343,10 @@ std::string doc(const Doc& d)
         fcLcb(1, styleSheet(d.styles));
     if (!d.fonts.empty())
         fcLcb(15, fontTable(d.fonts));
-    put32(word, rgFcLcb + 12 * 8, fcBte);
-    put32(word, rgFcLcb + 12 * 8 + 4, 12);
-    put32(word, rgFcLcb + 13 * 8, fcBte + 12);
-    put32(word, rgFcLcb + 13 * 8 + 4, 12);
+    put32(word, rgFcLcb + 12 * 8, fcBte[0]);
+    put32(word, rgFcLcb + 12 * 8 + 4, lcbBte[0]);
+    put32(word, rgFcLcb + 13 * 8, fcBte[1]);
+    put32(word, rgFcLcb + 13 * 8 + 4, lcbBte[1]);
     put32(word, rgFcLcb + 33 * 8, fcClx);
     put32(word, rgFcLcb + 33 * 8 + 4, lcbClx);
     return ole2({{d.streamName, word}, {"1Table", table}});

@@ -19,7 +19,8 @@ std::string odt(const std::string& officeTextXml);
 using Spans = std::vector<std::pair<size_t, size_t>>;
 
 // A Word 97 .doc made to order: one piece of text, stored as 8-bit (cp1252)
-// or UTF-16, with its paragraph and character properties.
+// or UTF-16, with its paragraph and character properties on as many FKP
+// pages as they fill.
 struct Doc {
     std::u16string text;
     bool compressed = false;
@@ -27,6 +28,8 @@ struct Doc {
     std::vector<size_t> rowMarks;
     // Characters with properties of their own (a grpprl of sprms); the last that covers a character wins.
     std::vector<std::pair<std::pair<size_t, size_t>, std::string>> characters;
+    // Paragraphs with properties of their own (a grpprl of sprms, after the style index).
+    std::vector<std::pair<std::pair<size_t, size_t>, std::string>> paragraphs;
     // Characters of paragraphs in a style other than Normal (0).
     std::vector<std::pair<std::pair<size_t, size_t>, uint16_t>> paragraphStyles;
     struct Style {

@@ -1,0 +1,43 @@
+#pragma once
+#include <QWidget>
+
+#include "SingleInstance.h"
+
+class QLabel;
+
+// The About box: the program's picture with the version, the maker's name
+// and notice on it. It closes on a click and when it stops being active.
+class AboutWindow : public QWidget, public SingleInstance<AboutWindow> {
+    Q_OBJECT
+public:
+    AboutWindow();
+    ~AboutWindow() override;
+
+    QLabel* Canvas1() const { return canvas1_; }
+    QLabel* StaticText1() const { return staticText1_; }
+    QLabel* Copytext() const { return copytext_; }
+    QLabel* StaticText2() const { return staticText2_; }
+
+    void Event_Opening();
+    void Event_Deactivated();
+    void Event_MouseDown();
+
+    // Shows the box in front of the others, as the active window.
+    void present();
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void Layout();
+    void _CreateControls0();
+
+    // Only a deactivation after the box became active closes it.
+    bool becameActive_ = false;
+    QLabel* canvas1_ = nullptr;
+    QLabel* staticText1_ = nullptr;
+    QLabel* copytext_ = nullptr;
+    QLabel* staticText2_ = nullptr;
+};
