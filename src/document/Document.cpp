@@ -185,6 +185,7 @@ bool Document::GetTextFile(const QString& given) {
         if (converted) text->setText(TEXTutil(path));
         reader_.readerWindow()->setWindowTitle("Brindlecot - " + name);
         Globaly::SearchTxt.clear();
+        Globaly::FoundPosition = 0;
         Skip = true;
         // An error while reading must not leave the selection handler muted.
         struct SkipGuard {

@@ -165,7 +165,9 @@ void subTextArea::focusOutEvent(QFocusEvent* event) {
     QPlainTextEdit::focusOutEvent(event);
     // A context menu takes the focus only for a moment; the selection stays.
     if (event->reason() == Qt::PopupFocusReason) return;
-    showSelection(false);
+    // So it does while another window of the program (the find window) has
+    // the focus: it shows what it selected here.
+    if (event->reason() != Qt::ActiveWindowFocusReason) showSelection(false);
     if (FocusLost) FocusLost();
 }
 

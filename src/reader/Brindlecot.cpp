@@ -4,6 +4,7 @@
 #include "HandlerGuard.h"
 #include "ListBox.h"
 #include "Menu.h"
+#include "Neighbours.h"
 #include "Pictures.h"
 #include "Toolbar1.h"
 #include "URLConnection.h"
@@ -302,6 +303,7 @@ void Brindlecot::closeEvent(QCloseEvent* event) {
     }
     event->accept();
     release(this);
+    HandlerGuard::run([] { NotesWinLink::CloseIfOpen(); });
     HandlerGuard::run([this] { Event_Closing(); });
 }
 

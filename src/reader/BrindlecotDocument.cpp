@@ -27,7 +27,9 @@ OpenResult Brindlecot::openDocument(const QString& given, const OpenOptions& opt
         const QList<Sections::SectionRow> carried =
             options.carrySections ? sections_.SectionRows() : QList<Sections::SectionRow>();
         const QString namelessFile = sections_.sectionsFilePath();
-        // Notes typed for the page being left are saved under its name.
+        // A new page saved under a name takes its open notes along; other
+        // notes typed for the page being left are saved under its name.
+        if (options.carrySections) NotesWinLink::CarryTo(QFileInfo(path).fileName());
         NotesWinLink::CloseIfOpen();
         if (!document_.GetTextFile(path)) return false;
         result = OpenResult::Opened;

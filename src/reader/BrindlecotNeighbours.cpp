@@ -1,12 +1,13 @@
-// Commands whose windows are not built yet: find and notes; and the commands
-// that hand over to the first-run check, speech (Voice), the preferences
-// (PrefsFile, PrefsWind), the web fetch (WebFetch), the About box and the
-// help window.
+// Find and notes, and the commands that hand over to the first-run check,
+// speech (Voice), the preferences (PrefsFile, PrefsWind), the web fetch
+// (WebFetch), the About box and the help window.
 #include "AboutWindow.h"
 #include "Brindlecot.h"
+#include "FindWindow.h"
 #include "FirstRun.h"
 #include "HowToWindow.h"
 #include "LegacyMigration.h"
+#include "NotesWin.h"
 #include "Pictures.h"
 #include "PrefsFile.h"
 #include "PrefsWind.h"
@@ -15,6 +16,7 @@
 #include "URLConnection.h"
 #include "Voice.h"
 #include "WebFetch.h"
+#include "subTextArea.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -45,8 +47,14 @@ bool Brindlecot::_About_Action() {
     AboutWindow::instance()->present();
     return false;
 }
-bool Brindlecot::_OptionsFind_Action() { return false; }
-bool Brindlecot::_FindAgain_Action() { return false; }
+bool Brindlecot::_OptionsFind_Action() {
+    FindWindow::OptionsFind(TextDisplay()->SelText(), TextDisplay()->SelStart());
+    return false;
+}
+bool Brindlecot::_FindAgain_Action() {
+    FindWindow::FindAgain();
+    return false;
+}
 bool Brindlecot::_HelpHowto_Action() {
     // A missing page closes the window while it is made: then nothing shows.
     if (HowToWindow* help = HowToWindow::instance()) help->present();
@@ -72,9 +80,10 @@ bool Brindlecot::_FileExportTextToAudio_Action() {
 #include "Neighbours.h"
 
 namespace NotesWinLink {
-void Show() {}
-void CloseIfOpen() {}
-void SetNotesAreaFontSize(int) {}
+void Show() { NotesWin::showNotes(); }
+void CloseIfOpen() { NotesWin::closeIfOpen(); }
+void SetNotesAreaFontSize(int size) { NotesWin::setNotesAreaFontSize(size); }
+void CarryTo(const QString& documentName) { NotesWin::carryNewPageNotesTo(documentName); }
 }  // namespace NotesWinLink
 
 namespace WebLink {

@@ -1,11 +1,15 @@
 #pragma once
 
+class QString;
+
 // The windows and modules of the reading tools and preferences that the
 // reader calls. Those not built yet do nothing until they are.
 namespace NotesWinLink {
 void Show();
 void CloseIfOpen();
 void SetNotesAreaFontSize(int size);
+// A new page saved as `documentName` takes its open notes along.
+void CarryTo(const QString& documentName);
 }  // namespace NotesWinLink
 
 namespace WebLink {

@@ -1,0 +1,183 @@
+#include "FindWindow.h"
+
+#include "DialogLook.h"
+#include "Dialogs.h"
+#include "Globaly.h"
+#include "HandlerGuard.h"
+#include "ReaderLink.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextBlock>
+
+namespace {
+QPlainTextEdit* textView() {
+    ReaderLink* reader = ReaderLink::get();
+    return reader ? reader->textView() : nullptr;
+}
+
+// Positions in the view's own terms: one character per line break, as the
+// document counts them.
+QString viewText(QPlainTextEdit* view) { return view->document()->toRawText().replace(QChar(0x2029), '\n'); }
+}  // namespace
+
+FindWindow::FindWindow() : QWidget(ReaderLink::get() ? ReaderLink::get()->readerWindow() : nullptr, Qt::Window) {
+    claim(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    Layout();
+    _CreateControls0();
+}
+
+FindWindow::~FindWindow() { release(this); }
+
+void FindWindow::Layout() {
+    setObjectName("FindWindow");
+    setWindowTitle("Find");
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(371, 156);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void FindWindow::_CreateControls0() {
+    staticText1_ = new QLabel("Find:", this);
+    staticText1_->setObjectName("StaticText1");
+    staticText1_->setGeometry(20, 40, 48, 20);
+    {
+        QPalette p = staticText1_->palette();
+        p.setColor(QPalette::WindowText, Qt::black);
+        staticText1_->setPalette(p);
+    }
+
+    findtext_ = new QLineEdit(this);
+    findtext_->setObjectName("Findtext");
+    findtext_->setGeometry(20, 67, 336, 22);
+    {
+        QPalette p = findtext_->palette();
+        p.setColor(QPalette::Base, Qt::white);
+        p.setColor(QPalette::Text, Qt::black);
+        findtext_->setPalette(p);
+    }
+
+    findButton_ = new QPushButton("Find", this);
+    findButton_->setObjectName("FindButton");
+    findButton_->setGeometry(287, 117, 69, 20);
+
+    cancelButton_ = new QPushButton("Close", this);
+    cancelButton_->setObjectName("CancelButton");
+    cancelButton_->setGeometry(20, 117, 69, 20);
+
+    for (QWidget* w : std::initializer_list<QWidget*>{staticText1_, findtext_, findButton_, cancelButton_})
+        w->setFont(DialogLook::timesFont(12, true));
+    setTabOrder(findtext_, findButton_);
+    setTabOrder(findButton_, cancelButton_);
+
+    findtext_->installEventFilter(this);
+    connect(findButton_, &QPushButton::clicked, this, [this] { HandlerGuard::run([this] { FindButton_Pressed(); }); });
+    connect(cancelButton_, &QPushButton::clicked, this,
+            [this] { HandlerGuard::run([this] { CancelButton_Pressed(); }); });
+}
+
+void FindWindow::OptionsFind(const QString& selectedText, int selectionStart) {
+    FindWindow* w = instance();
+    if (!selectedText.isEmpty()) {
+        w->Findtext()->setText(selectedText);
+        Globaly::FoundPosition = selectionStart;
+    }
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+void FindWindow::FindAgain() {
+    FindWindow* w = instance();
+    w->Findtext()->setText(Globaly::SearchTxt);
+    w->FindButton()->click();
+}
+
+void FindWindow::Findtext_FocusReceived() { findtext_->setSelection(0, static_cast<int>(findtext_->text().size())); }
+
+void FindWindow::FindButton_Pressed() {
+    const QString typed = findtext_->text();
+    if (typed.isEmpty() || typed == " ") {
+        Dialogs::instance().message("That's very vague. Please provide text for me to find.");
+        return;
+    }
+    Globaly::SearchTxt = typed;
+    const QString phrase = typed.trimmed();
+    const int p = Findit(phrase);
+    if (p >= 0) {
+        Globaly::CheckFound = true;
+        Globaly::LastFound = typed;
+        if (QPlainTextEdit* view = textView()) {
+            QTextCursor c = view->textCursor();
+            c.setPosition(p);
+            c.setPosition(p + static_cast<int>(phrase.size()), QTextCursor::KeepAnchor);
+            view->setTextCursor(c);
+            // The match's line becomes the first one shown.
+            view->verticalScrollBar()->setValue(view->document()->findBlock(p).firstLineNumber());
+        }
+        return;
+    }
+    if (Globaly::CheckFound && Globaly::LastFound.compare(typed, Qt::CaseInsensitive) == 0)
+        Dialogs::instance().message(" I have done a complete search and  '" + Globaly::LastFound +
+                                    "'  is no where else to be found.");
+    else
+        Dialogs::instance().message("Unable to find '" + typed + "'");
+    Globaly::CheckFound = false;
+}
+
+int FindWindow::Findit(const QString& phrase) {
+    QPlainTextEdit* view = textView();
+    const QString text = view ? viewText(view) : QString();
+    // The next search starts just after this match, and a miss starts the
+    // next one from the top: every occurrence is reached once in turn.
+    const int from = std::clamp(Globaly::FoundPosition, 0, static_cast<int>(text.size()));
+    const int p = phrase.isEmpty() ? -1 : static_cast<int>(text.indexOf(phrase, from, Qt::CaseInsensitive));
+    Globaly::FoundPosition = p >= 0 ? p + 1 : 0;
+    return p;
+}
+
+void FindWindow::CancelButton_Pressed() { close(); }
+
+bool FindWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == findtext_ && event->type() == QEvent::FocusIn)
+        HandlerGuard::run([this] { Findtext_FocusReceived(); });
+    return QWidget::eventFilter(watched, event);
+}
+
+void FindWindow::paintEvent(QPaintEvent* event) {
+    Event_Paint();
+    QWidget::paintEvent(event);
+}
+
+void FindWindow::Event_Paint() { DialogLook::paintBackground(this); }
+
+void FindWindow::keyPressEvent(QKeyEvent* event) {
+    // Find is the default button; Close is no cancel button.
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        findButton_->click();
+        event->accept();
+        return;
+    case Qt::Key_Escape:
+        event->accept();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void FindWindow::closeEvent(QCloseEvent* event) {
+    release(this);
+    QWidget::closeEvent(event);
+}

@@ -1,0 +1,227 @@
+#include "NotesWin.h"
+
+#include "BinaryFile.h"
+#include "Dialogs.h"
+#include "Document.h"
+#include "Errors.h"
+#include "Folders.h"
+#include "HandlerGuard.h"
+#include "ReaderLink.h"
+#include "SpellUnderliner.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTextEdit>
+
+namespace {
+QString brindlecotFolder() { return Folders::documents() + "/Brindlecot"; }
+QString notesFolder() { return brindlecotFolder() + "/Notes"; }
+
+// The file holds the text and one line ending; the text is without it.
+QString withoutOneLineEnding(QString text) {
+    if (text.endsWith("\r\n"))
+        text.chop(2);
+    else if (text.endsWith('\n') || text.endsWith('\r'))
+        text.chop(1);
+    return text;
+}
+}  // namespace
+
+NotesWin::NotesWin() : QWidget(ReaderLink::get() ? ReaderLink::get()->readerWindow() : nullptr, Qt::Window) {
+    claim(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    Layout();
+    _CreateControls0();
+    HandlerGuard::run([this] { Event_Opening(); });
+}
+
+NotesWin::~NotesWin() { release(this); }
+
+void NotesWin::Layout() {
+    setObjectName("NotesWin");
+    setWindowTitle("Notes");
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowMinimizeButtonHint);
+    setFixedSize(372, 374);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void NotesWin::_CreateControls0() {
+    notesArea_ = new QTextEdit(this);
+    notesArea_->setObjectName("NotesArea");
+    notesArea_->setGeometry(7, 16, 357, 331);
+    notesArea_->setAcceptRichText(true);
+    notesArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    notesArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    notesArea_->setAttribute(Qt::WA_MacShowFocusRect, false);
+    {
+        QPalette p = notesArea_->palette();
+        p.setColor(QPalette::Base, Qt::white);
+        p.setColor(QPalette::Text, Qt::black);
+        // The selection shows only while the area is active.
+        p.setColor(QPalette::Inactive, QPalette::Highlight, Qt::transparent);
+        p.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
+        notesArea_->setPalette(p);
+    }
+    new SpellUnderliner(notesArea_);
+
+    close_ = new QPushButton("Close", this);
+    close_->setObjectName("Close");
+    close_->setGeometry(141, 352, 80, 20);
+    close_->setAutoDefault(false);
+    setTabOrder(notesArea_, close_);
+
+    notesArea_->installEventFilter(this);
+    // Edits made by mouse or by an input method count as much as keys do;
+    // loading the notes does not.
+    connect(notesArea_->document(), &QTextDocument::contentsChanged, this, [this] {
+        if (!loading_ && notesArea_->document()->isModified()) NotesSave = true;
+    });
+    connect(close_, &QPushButton::clicked, this, [this] { HandlerGuard::run([this] { Close_Pressed(); }); });
+}
+
+void NotesWin::Event_Opening() {
+    NotesSave = false;
+    NotesArea_Opening();
+    OpenNotes();
+}
+
+void NotesWin::NotesArea_Opening() {
+    ReaderLink* reader = ReaderLink::get();
+    if (!reader || !reader->textView()) return;
+    const QFont view = reader->textView()->font();
+    QFont font = notesArea_->font();
+    if (view.pixelSize() > 0) font.setPixelSize(view.pixelSize());
+    font.setFamily(view.family());
+    notesArea_->setFont(font);
+}
+
+bool NotesWin::NotesArea_KeyDown(const QString&) {
+    NotesSave = true;
+    return false;
+}
+
+QString NotesWin::notesFile() const { return notesFolder() + "/" + Document::baseName(documentName_) + ".note"; }
+
+void NotesWin::OpenNotes() {
+    ReaderLink* reader = ReaderLink::get();
+    documentName_ = reader ? reader->documentName() : QString();
+    const QString path = notesFile();
+    // A missing folder or file is no notes yet.
+    if (!QFileInfo::exists(path)) return;
+    try {
+        const QString text = withoutOneLineEnding(QString::fromUtf8(BinaryFile::readAll(path)));
+        loading_ = true;
+        notesArea_->setPlainText(text);
+        notesArea_->document()->setModified(false);
+        loading_ = false;
+    } catch (const IOError&) {
+        loading_ = false;
+        loadFailed_ = true;
+        Dialogs::instance().message("Error accessing notes file.");
+    }
+}
+
+QString NotesWin::notesText() const {
+    QString text = notesArea_->document()->toRawText();
+    text.replace(QChar(0x2029), '\n').replace(QChar(0x2028), '\n');
+    // Pictures pasted into the area have no place in a text file.
+    text.remove(QChar(0xFFFC));
+    return text;
+}
+
+void NotesWin::SaveNotes() {
+    const QString text = notesText();
+    const QString path = notesFile();
+    if (text.isEmpty()) {
+        NotesSave = false;
+        // Notes the user emptied are gone; notes that could not be read
+        // are not the user's to lose.
+        if (loadFailed_ || !QFileInfo::exists(path)) return;
+        if (!QFile::remove(path)) {
+            NotesSave = true;
+            Dialogs::instance().message("Can't save notes. The old notes file could not be removed.");
+        }
+        return;
+    }
+    if (!QFileInfo(brindlecotFolder()).isDir()) QDir().mkdir(brindlecotFolder());
+    if (!QFileInfo(notesFolder()).isDir()) QDir().mkdir(notesFolder());
+    if (!QFileInfo(notesFolder()).isDir()) {
+        Dialogs::instance().message("Can't save notes. Unable to create folder.");
+        return;
+    }
+    try {
+        BinaryFile::writeAtomically(path, (text + "\n").toUtf8());
+    } catch (const IOError& e) {
+        Dialogs::instance().message("Can't save notes. " + QString::fromUtf8(e.what()));
+        return;
+    }
+    NotesSave = false;
+    loadFailed_ = false;
+}
+
+void NotesWin::Event_Closing() {
+    if (NotesSave) SaveNotes();
+}
+
+void NotesWin::Close_Pressed() {
+    close();
+    if (NotesSave) SaveNotes();
+}
+
+void NotesWin::showNotes() {
+    NotesWin* w = instance();
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+void NotesWin::setNotesAreaFontSize(int pixels) {
+    if (pixels <= 0) return;
+    QTextEdit* area = instance()->NotesArea();
+    QFont font = area->font();
+    font.setPixelSize(pixels);
+    area->setFont(font);
+}
+
+void NotesWin::carryNewPageNotesTo(const QString& documentName) {
+    NotesWin* w = existing();
+    if (w && w->documentName_.isEmpty()) w->documentName_ = documentName;
+}
+
+bool NotesWin::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == notesArea_ && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        // Close is the cancel button.
+        if (key->key() == Qt::Key_Escape) {
+            close_->click();
+            return true;
+        }
+        return HandlerGuard::run([&] { return NotesArea_KeyDown(key->text()); });
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void NotesWin::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        close_->click();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void NotesWin::closeEvent(QCloseEvent* event) {
+    HandlerGuard::run([this] { Event_Closing(); });
+    release(this);
+    QWidget::closeEvent(event);
+}

@@ -1,0 +1,63 @@
+#pragma once
+#include <QWidget>
+
+#include "SingleInstance.h"
+
+class QPushButton;
+class QTextEdit;
+
+// The notes window: a free text kept per document in
+// Documents/Brindlecot/Notes/<base name>.note, loaded when the window opens
+// and saved when it closes. The notes stay with the document they were
+// loaded for, whatever the reader has opened since.
+class NotesWin : public QWidget, public SingleInstance<NotesWin> {
+    Q_OBJECT
+public:
+    NotesWin();
+    ~NotesWin() override;
+
+    // The notes were changed since they were loaded or last saved.
+    bool NotesSave = false;
+
+    QTextEdit* NotesArea() const { return notesArea_; }
+    QPushButton* Close() const { return close_; }
+
+    bool NotesArea_KeyDown(const QString& key);
+    void NotesArea_Opening();
+    void Close_Pressed();
+    void Event_Opening();
+    void Event_Closing();
+    void SaveNotes();
+    void OpenNotes();
+
+    // Documents/Brindlecot/Notes/<base name>.note of the document the notes
+    // were loaded for.
+    QString notesFile() const;
+
+    // What the reader asks of the notes: show them (loading them first when
+    // the window is new), close them (saving), the size of their text in
+    // pixels (the window is made, hidden, when there is none), and a new
+    // page's notes going along with it when it is saved under a name.
+    static void showNotes();
+    static void setNotesAreaFontSize(int pixels);
+    static void carryNewPageNotesTo(const QString& documentName);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void Layout();
+    void _CreateControls0();
+    QString notesText() const;
+
+    QTextEdit* notesArea_ = nullptr;
+    QPushButton* close_ = nullptr;
+    // The document the notes belong to: its name when the window opened.
+    QString documentName_;
+    bool loading_ = false;
+    // The notes file was there but could not be read: an empty area then
+    // says nothing about the notes, and never removes the file.
+    bool loadFailed_ = false;
+};

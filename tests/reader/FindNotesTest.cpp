@@ -1,0 +1,104 @@
+#include "ReaderFixture.h"
+
+#include "Document.h"
+#include "FindWindow.h"
+#include "NotesWin.h"
+
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+
+namespace {
+class FindNotesTest : public ReaderTest {
+protected:
+    QString open(const QString& name, const QByteArray& text = "text") {
+        const QString path = writeFile("Documents/" + name, text);
+        EXPECT_EQ(w->openDocument(path, OpenOptions{}), OpenResult::Opened);
+        return path;
+    }
+    void typeNotes(const QString& text) {
+        w->BCToolbar_Pressed(w->BCToolbar(), w->TBNotes);
+        ASSERT_NE(NotesWin::existing(), nullptr);
+        QTest::keyClicks(NotesWin::existing()->NotesArea(), text);
+    }
+    QByteArray notes(const QString& file) const { return readFile(home() + "/Documents/Brindlecot/Notes/" + file); }
+    bool hasNotes(const QString& file) const {
+        return QFileInfo::exists(home() + "/Documents/Brindlecot/Notes/" + file);
+    }
+};
+}  // namespace
+
+TEST_F(FindNotesTest, NotesTypedForOneDocumentStayWithIt) {
+    open("a.txt");
+    typeNotes("about a");
+    open("b.txt");
+    EXPECT_EQ(NotesWin::existing(), nullptr);
+    EXPECT_EQ(notes("a.note"), "about a\n");
+    EXPECT_FALSE(hasNotes("b.note"));
+
+    // A new page closes the notes of the document it leaves.
+    typeNotes("about b");
+    w->BCToolbar_Pressed(w->BCToolbar(), w->TBNew);
+    EXPECT_EQ(notes("b.note"), "about b\n");
+    EXPECT_FALSE(hasNotes(".note"));
+
+    // Quitting saves them too.
+    open("c.txt");
+    typeNotes("about c");
+    w->close();
+    TestSupport::settle();
+    w = nullptr;
+    EXPECT_EQ(notes("c.note"), "about c\n");
+}
+
+TEST_F(FindNotesTest, NewPageNotesGoWithThePageWhenItIsSaved) {
+    w->BCToolbar_Pressed(w->BCToolbar(), w->TBNew);
+    QTest::keyClicks(w->TextDisplay(), "page text");
+    typeNotes("page notes");
+    dialogs.saveAnswers.push_back(home() + "/Documents/chapter.txt");
+    EXPECT_EQ(w->document().SaveText(), Document::SaveTextResult::Saved);
+    EXPECT_EQ(notes("chapter.note"), "page notes\n");
+    EXPECT_FALSE(hasNotes(".note"));
+}
+
+TEST_F(FindNotesTest, FindAndFindAgainFromTheMenus) {
+    open("a.txt", "one two\nthree two\ntwo");
+    // The selection is the phrase, and the search starts there.
+    w->TextDisplay()->setSelStart(14);
+    w->TextDisplay()->setSelLength(3);
+    EXPECT_FALSE(w->_OptionsFind_Action());
+    FindWindow* find = FindWindow::existing();
+    ASSERT_NE(find, nullptr);
+    EXPECT_TRUE(find->isVisible());
+    EXPECT_EQ(find->Findtext()->text(), "two");
+    find->FindButton()->click();
+    EXPECT_EQ(w->TextDisplay()->SelStart(), 14);
+    find->CancelButton()->click();
+    TestSupport::settle();
+
+    EXPECT_FALSE(w->_FindAgain_Action());
+    EXPECT_EQ(w->TextDisplay()->SelStart(), 18);
+    EXPECT_EQ(w->TextDisplay()->SelLength(), 3);
+    EXPECT_FALSE(FindWindow::existing()->isVisible());
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+
+    // Another document starts the search afresh from its top.
+    open("b.txt", "two");
+    EXPECT_TRUE(Globaly::SearchTxt.isEmpty());
+    EXPECT_EQ(Globaly::FoundPosition, 0);
+}
+
+TEST_F(FindNotesTest, SelectionStaysShownWhileAnotherWindowOfTheProgramHasTheFocus) {
+    open("a.txt", "one two");
+    auto highlight = [this] { return w->TextDisplay()->palette().color(QPalette::Inactive, QPalette::Highlight); };
+    QFocusEvent in(QEvent::FocusIn, Qt::OtherFocusReason);
+    QCoreApplication::sendEvent(w->TextDisplay(), &in);
+    QFocusEvent toWindow(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(w->TextDisplay(), &toWindow);
+    EXPECT_NE(highlight(), QColor(Qt::transparent));
+    QFocusEvent toList(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(w->TextDisplay(), &toList);
+    EXPECT_EQ(highlight(), QColor(Qt::transparent));
+}
