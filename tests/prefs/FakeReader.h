@@ -1,6 +1,7 @@
 #pragma once
 #include "ListBox.h"
 #include "PrefsFile.h"
+#include "PrefsRecordFixture.h"
 #include "ReaderLink.h"
 
 #include <QEvent>
@@ -56,16 +57,3 @@ protected:
         return false;
     }
 };
-
-// A whole record, as the sheet's Save writes one.
-inline PrefsRecord record(int height, int width, int textRow, const QString& textFont, const QString& listFont,
-                          int listRow) {
-    PrefsRecord r;
-    r.height = height;
-    r.width = width;
-    r.textSizeRow = textRow;
-    r.textFont = textFont;
-    r.listFont = listFont;
-    r.listSizeRow = listRow;
-    return r;
-}

@@ -3,6 +3,7 @@
 #include "ListBox.h"
 #include "MenuModel.h"
 #include "PrefsFile.h"
+#include "PrefsRecordFixture.h"
 #include "PrefsWind.h"
 #include "SystemState.h"
 #include "Toolbar.h"
@@ -12,19 +13,6 @@
 #include <QFontDatabase>
 #include <QLineEdit>
 #include <QPushButton>
-
-namespace {
-PrefsRecord record(int height, int width, int textRow, const QString& textFont, const QString& listFont, int listRow) {
-    PrefsRecord r;
-    r.height = height;
-    r.width = width;
-    r.textSizeRow = textRow;
-    r.textFont = textFont;
-    r.listFont = listFont;
-    r.listSizeRow = listRow;
-    return r;
-}
-}  // namespace
 
 // The real main window opened over a preferences file the test lays down first.
 class PrefsReaderTest : public AppTest {
