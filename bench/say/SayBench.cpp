@@ -25,8 +25,8 @@ constexpr long kAiffHeader = 54;  // FORM, COMM and SSND headers of a 16-bit mon
 
 // Sentences of ordinary prose, about kTextSize bytes.
 std::string prose() {
-    static const char* words[] = {"the", "reader", "opens", "a", "document", "and", "shows", "its", "text",
-                                  "while", "pages", "turn", "slowly", "every", "evening", "quietly"};
+    static const char* words[] = {"the",  "reader", "opens", "a",    "document", "and",   "shows",   "its",
+                                  "text", "while",  "pages", "turn", "slowly",   "every", "evening", "quietly"};
     std::string out;
     unsigned seed = 1;
     while (out.size() < kTextSize) {

@@ -63,7 +63,8 @@ BENCHMARK(BM_LoadSections)->Arg(100000)->Unit(benchmark::kMillisecond);
 void BM_JumpNearEnd(benchmark::State& state) {
     Brindlecot* w = window();
     const qint64 bytes = state.range(0) * 1024 * 1024;
-    const QString line = QString("A line of the document, long enough to wrap now and then in a narrow view. ").repeated(2);
+    const QString line =
+        QString("A line of the document, long enough to wrap now and then in a narrow view. ").repeated(2);
     const int lines = static_cast<int>(bytes / (line.size() + 1));
     QString text;
     text.reserve(bytes + line.size());

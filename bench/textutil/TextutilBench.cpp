@@ -23,10 +23,10 @@ constexpr size_t kTextSize = 10u << 20;
 // Paragraphs of ordinary prose with a few accented words, about kTextSize in all.
 // Each comes in three runs (the middle one bold where the format has bold).
 template <class Para>
-std::string paragraphs(Para para)
-{
-    static const char* words[] = {"the", "reader", "opens", "a", "document", "and", "shows", "its", "text",
-                                  "caf\xC3\xA9", "na\xC3\xAFve", "quickly", "while", "pages", "turn", "slowly"};
+std::string paragraphs(Para para) {
+    static const char* words[] = {"the",   "reader", "opens", "a",           "document",     "and",
+                                  "shows", "its",    "text",  "caf\xC3\xA9", "na\xC3\xAFve", "quickly",
+                                  "while", "pages",  "turn",  "slowly"};
     std::string out;
     size_t text = 0;
     unsigned seed = 1;
@@ -45,8 +45,7 @@ std::string paragraphs(Para para)
     return out;
 }
 
-std::string latin1(const std::string& utf8)
-{
+std::string latin1(const std::string& utf8) {
     std::string out;
     for (size_t i = 0; i < utf8.size(); ++i) {
         unsigned char c = utf8[i];
@@ -64,20 +63,29 @@ std::string latin1(const std::string& utf8)
 // The same text as an office suite writes it: every paragraph and every run
 // carries its properties in full (style, fonts, sizes, languages, bidi and
 // spacing), as the free office suites save RTF, .docx, .odt and .doc.
-std::string officeRtf()
-{
-    const std::string loch = "\\rtlch\\af6\\afs24\\alang1081 \\ltrch\\hich\\af3\\afs24\\alang1033"
-                             "\\dbch\\af5\\langfe2052\\loch\\f3\\fs24\\lang1033";
-    const std::string pard = "\\pard\\plain \\s20" + loch + "\\widctlpar\\hyphpar0\\sb0\\sa140\\sl276\\slmult1"
+std::string officeRtf() {
+    const std::string loch =
+        "\\rtlch\\af6\\afs24\\alang1081 \\ltrch\\hich\\af3\\afs24\\alang1033"
+        "\\dbch\\af5\\langfe2052\\loch\\f3\\fs24\\lang1033";
+    const std::string pard = "\\pard\\plain \\s20" + loch +
+                             "\\widctlpar\\hyphpar0\\sb0\\sa140\\sl276\\slmult1"
                              "\\ql\\ltrpar\\cf0\\kerning1\\dbch\\af7\\langfe2052";
-    std::string head = "{\\rtf1\\ansi\\deff4\\adeflang1025\n"
+    std::string head =
+        "{\\rtf1\\ansi\\deff4\\adeflang1025\n"
         "{\\fonttbl{\\f0\\froman\\fprq2\\fcharset0 Times New Roman;}{\\f1\\froman\\fprq2\\fcharset2 Symbol;}"
-        "{\\f2\\fswiss\\fprq2\\fcharset0 Arial;}{\\f3\\froman\\fprq2\\fcharset0 Liberation Serif{\\*\\falt Times New Roman};}"
-        "{\\f4\\fswiss\\fprq2\\fcharset0 Liberation Sans{\\*\\falt Arial};}{\\f5\\fnil\\fprq2\\fcharset0 Noto Sans CJK SC;}"
+        "{\\f2\\fswiss\\fprq2\\fcharset0 Arial;}{\\f3\\froman\\fprq2\\fcharset0 Liberation Serif{\\*\\falt Times New "
+        "Roman};}"
+        "{\\f4\\fswiss\\fprq2\\fcharset0 Liberation Sans{\\*\\falt Arial};}{\\f5\\fnil\\fprq2\\fcharset0 Noto Sans CJK "
+        "SC;}"
         "{\\f6\\fnil\\fprq2\\fcharset0 Lohit Devanagari;}{\\f7\\fnil\\fprq0\\fcharset128 Lohit Devanagari;}}\n"
-        "{\\colortbl;\\red0\\green0\\blue0;\\red0\\green0\\blue255;\\red0\\green255\\blue255;\\red0\\green255\\blue0;}\n"
-        "{\\stylesheet{\\s0\\snext0" + loch + "\\widctlpar\\hyphpar0\\ltrpar\\cf0\\kerning1 Normal;}\n"
-        "{\\s20\\sbasedon0\\snext20" + loch + "\\sb0\\sa140\\sl276\\slmult1 Body Text;}}\n"
+        "{\\colortbl;\\red0\\green0\\blue0;\\red0\\green0\\blue255;\\red0\\green255\\blue255;\\red0\\green255\\blue0;}"
+        "\n"
+        "{\\stylesheet{\\s0\\snext0" +
+        loch +
+        "\\widctlpar\\hyphpar0\\ltrpar\\cf0\\kerning1 Normal;}\n"
+        "{\\s20\\sbasedon0\\snext20" +
+        loch +
+        "\\sb0\\sa140\\sl276\\slmult1 Body Text;}}\n"
         "{\\*\\generator LibreOffice/7.4.7.2$Linux_X86_64 LibreOffice_project/40$Build-2}"
         "{\\info{\\creatim\\yr2026\\mo12\\dy13\\hr9\\min30}{\\revtim\\yr2026\\mo12\\dy13\\hr9\\min31}}"
         "\\deftab709\\hyphauto0\\viewscale100\\formshade\\paperh15840\\paperw12240\\margl1134\\margr1134"
@@ -85,22 +93,24 @@ std::string officeRtf()
         "\\pghsxn15840\\marglsxn1134\\margrsxn1134\\margtsxn1134\\margbsxn1134\\ftnbj\\ftnstart1\\ftnrstcont"
         "\\ftnnar\\aenddoc\\aftnrstcont\\aftnstart1\\aftnnrlc\n{\\*\\ftnsep\\chftnsep}";
     return head + paragraphs([&](const std::string& a, const std::string& b, const std::string& c) {
-               return pard + "{" + loch + "\\rtlch \\ltrch\\loch\n" + latin1(a) + "}{" + loch
-                   + "\\rtlch\\ab \\ltrch\\loch\\b\n" + latin1(b) + "}{" + loch + "\\rtlch \\ltrch\\loch\n"
-                   + latin1(c) + "}\n\\par ";
-           })
-        + "}";
+               return pard + "{" + loch + "\\rtlch \\ltrch\\loch\n" + latin1(a) + "}{" + loch +
+                      "\\rtlch\\ab \\ltrch\\loch\\b\n" + latin1(b) + "}{" + loch + "\\rtlch \\ltrch\\loch\n" +
+                      latin1(c) + "}\n\\par ";
+           }) +
+           "}";
 }
 
-std::string officeDocx()
-{
+std::string officeDocx() {
     const std::string lang = "<w:lang w:val=\"en-US\" w:eastAsia=\"zh-CN\" w:bidi=\"hi-IN\"/>";
-    const std::string run = "<w:rFonts w:ascii=\"Liberation Serif\" w:hAnsi=\"Liberation Serif\""
-                            " w:eastAsia=\"Noto Sans CJK SC\" w:cs=\"Lohit Devanagari\"/>";
+    const std::string run =
+        "<w:rFonts w:ascii=\"Liberation Serif\" w:hAnsi=\"Liberation Serif\""
+        " w:eastAsia=\"Noto Sans CJK SC\" w:cs=\"Lohit Devanagari\"/>";
     const std::string size = "<w:kern w:val=\"2\"/><w:sz w:val=\"24\"/><w:szCs w:val=\"24\"/>" + lang;
-    const std::string pPr = "<w:pPr><w:pStyle w:val=\"BodyText\"/><w:widowControl/><w:bidi w:val=\"0\"/>"
-                            "<w:spacing w:before=\"0\" w:after=\"140\" w:line=\"276\" w:lineRule=\"auto\"/>"
-                            "<w:jc w:val=\"start\"/><w:rPr>" + run + size + "</w:rPr></w:pPr>";
+    const std::string pPr =
+        "<w:pPr><w:pStyle w:val=\"BodyText\"/><w:widowControl/><w:bidi w:val=\"0\"/>"
+        "<w:spacing w:before=\"0\" w:after=\"140\" w:line=\"276\" w:lineRule=\"auto\"/>"
+        "<w:jc w:val=\"start\"/><w:rPr>" +
+        run + size + "</w:rPr></w:pPr>";
     auto r = [&](const std::string& props, const std::string& t) {
         return "<w:r><w:rPr>" + run + props + size + "</w:rPr><w:t xml:space=\"preserve\">" + t + "</w:t></w:r>";
     };
@@ -109,45 +119,47 @@ std::string officeDocx()
     }));
 }
 
-std::string officeOdt()
-{
+std::string officeOdt() {
     std::string styles = "<office:automatic-styles>";
     auto text = [](const std::string& extra) {
         return "<style:text-properties officeooo:rsid=\"0012a4f3\" style:font-name=\"Liberation Serif\""
-               " fo:font-size=\"12pt\" fo:language=\"en\" fo:country=\"US\" style:font-name-complex=\"Lohit Devanagari\""
-               " style:language-complex=\"hi\" style:country-complex=\"IN\"" + extra + "/>";
+               " fo:font-size=\"12pt\" fo:language=\"en\" fo:country=\"US\" style:font-name-complex=\"Lohit "
+               "Devanagari\""
+               " style:language-complex=\"hi\" style:country-complex=\"IN\"" +
+               extra + "/>";
     };
     for (int i = 1; i <= 40; ++i)
-        styles += "<style:style style:name=\"P" + std::to_string(i) + "\" style:family=\"paragraph\""
-            " style:parent-style-name=\"Text_20_body\"><style:paragraph-properties fo:margin-top=\"0in\""
-            " fo:margin-bottom=\"0.0972in\" fo:line-height=\"115%\" fo:text-align=\"start\""
-            " style:writing-mode=\"lr-tb\"/>" + text(" officeooo:paragraph-rsid=\"0012a4f3\"") + "</style:style>";
-    styles += "<style:style style:name=\"T1\" style:family=\"text\">" + text("") + "</style:style>"
-              "<style:style style:name=\"T2\" style:family=\"text\">"
-              + text(" fo:font-weight=\"bold\" style:font-weight-complex=\"bold\"") + "</style:style>";
+        styles += "<style:style style:name=\"P" + std::to_string(i) +
+                  "\" style:family=\"paragraph\""
+                  " style:parent-style-name=\"Text_20_body\"><style:paragraph-properties fo:margin-top=\"0in\""
+                  " fo:margin-bottom=\"0.0972in\" fo:line-height=\"115%\" fo:text-align=\"start\""
+                  " style:writing-mode=\"lr-tb\"/>" +
+                  text(" officeooo:paragraph-rsid=\"0012a4f3\"") + "</style:style>";
+    styles += "<style:style style:name=\"T1\" style:family=\"text\">" + text("") +
+              "</style:style>"
+              "<style:style style:name=\"T2\" style:family=\"text\">" +
+              text(" fo:font-weight=\"bold\" style:font-weight-complex=\"bold\"") + "</style:style>";
     styles += "</office:automatic-styles>";
     int n = 0;
     std::string body = paragraphs([&](const std::string& a, const std::string& b, const std::string& c) {
-        return "<text:p text:style-name=\"P" + std::to_string(++n % 40 + 1) + "\"><text:span text:style-name=\"T1\">" + a
-            + "</text:span><text:span text:style-name=\"T2\">" + b + "</text:span><text:span text:style-name=\"T1\">" + c
-            + "</text:span></text:p>";
+        return "<text:p text:style-name=\"P" + std::to_string(++n % 40 + 1) + "\"><text:span text:style-name=\"T1\">" +
+               a + "</text:span><text:span text:style-name=\"T2\">" + b +
+               "</text:span><text:span text:style-name=\"T1\">" + c + "</text:span></text:p>";
     });
-    return fixtures::zip(
-        {{"mimetype", "application/vnd.oasis.opendocument.text"},
-         {"content.xml",
-          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-          "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
-          " xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\""
-          " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\""
-          " xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\""
-          " xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\""
-          " xmlns:officeooo=\"http://openoffice.org/2009/office\" office:version=\"1.3\">"
-          + styles + "<office:body><office:text><text:sequence-decls/>" + body
-          + "</office:text></office:body></office:document-content>"}});
+    return fixtures::zip({{"mimetype", "application/vnd.oasis.opendocument.text"},
+                          {"content.xml",
+                           "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                           "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
+                           " xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\""
+                           " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\""
+                           " xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\""
+                           " xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\""
+                           " xmlns:officeooo=\"http://openoffice.org/2009/office\" office:version=\"1.3\">" +
+                               styles + "<office:body><office:text><text:sequence-decls/>" + body +
+                               "</office:text></office:body></office:document-content>"}});
 }
 
-std::string officeDoc()
-{
+std::string officeDoc() {
     auto put16 = [](std::string& g, uint16_t v) {
         g.push_back(char(v & 0xFF));
         g.push_back(char(v >> 8));
@@ -164,8 +176,14 @@ std::string officeDoc()
     put16(papx, 0x6412), put16(papx, 276), put16(papx, 1);
     // Runs: three fonts, sizes, languages (the bidi ones too); bold in the middle.
     std::string chpx;
-    for (auto [sprm, v] : {std::pair<uint16_t, uint16_t>{0x4A4F, 3}, {0x4A50, 5}, {0x4A51, 6}, {0x4A43, 24},
-                           {0x4A61, 24}, {0x486D, 0x0409}, {0x486E, 0x0804}, {0x485F, 0x0439}})
+    for (auto [sprm, v] : {std::pair<uint16_t, uint16_t>{0x4A4F, 3},
+                           {0x4A50, 5},
+                           {0x4A51, 6},
+                           {0x4A43, 24},
+                           {0x4A61, 24},
+                           {0x486D, 0x0409},
+                           {0x486E, 0x0804},
+                           {0x485F, 0x0439}})
         put16(chpx, sprm), put16(chpx, v);
     std::string bold = chpx;
     put16(bold, 0x0835), bold.push_back(1);
@@ -192,33 +210,33 @@ std::string officeDoc()
     return fixtures::doc(d);
 }
 
-const std::map<std::string, std::string>& documents()
-{
+const std::map<std::string, std::string>& documents() {
     static const std::map<std::string, std::string> docs = [] {
         std::map<std::string, std::string> d;
-        d["rtf"] = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}}"
-                   "{\\colortbl;\\red0\\green0\\blue0;}\n"
-            + paragraphs([](const std::string& a, const std::string& b, const std::string& c) {
-                  return "\\pard\\plain\\f0\\fs24 " + latin1(a) + "{\\b " + latin1(b)
-                      + "}" + latin1(c) + "\\par\n";
-              })
-            + "}";
+        d["rtf"] =
+            "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}}"
+            "{\\colortbl;\\red0\\green0\\blue0;}\n" +
+            paragraphs([](const std::string& a, const std::string& b, const std::string& c) {
+                return "\\pard\\plain\\f0\\fs24 " + latin1(a) + "{\\b " + latin1(b) + "}" + latin1(c) + "\\par\n";
+            }) +
+            "}";
         d["docx"] = fixtures::docx(paragraphs([](const std::string& a, const std::string& b, const std::string& c) {
-            return "<w:p><w:pPr><w:pStyle w:val=\"Normal\"/></w:pPr><w:r><w:t xml:space=\"preserve\">" + a
-                + "</w:t></w:r><w:r><w:rPr><w:b/></w:rPr><w:t xml:space=\"preserve\">" + b
-                + "</w:t></w:r><w:r><w:t xml:space=\"preserve\">" + c + "</w:t></w:r></w:p>";
+            return "<w:p><w:pPr><w:pStyle w:val=\"Normal\"/></w:pPr><w:r><w:t xml:space=\"preserve\">" + a +
+                   "</w:t></w:r><w:r><w:rPr><w:b/></w:rPr><w:t xml:space=\"preserve\">" + b +
+                   "</w:t></w:r><w:r><w:t xml:space=\"preserve\">" + c + "</w:t></w:r></w:p>";
         }));
         d["odt"] = fixtures::odt(paragraphs([](const std::string& a, const std::string& b, const std::string& c) {
-            return "<text:p text:style-name=\"P1\">" + a + "<text:span text:style-name=\"T1\">"
-                + b + "</text:span>" + c + "</text:p>";
+            return "<text:p text:style-name=\"P1\">" + a + "<text:span text:style-name=\"T1\">" + b + "</text:span>" +
+                   c + "</text:p>";
         }));
-        d["html"] = "<!DOCTYPE html><html><head><title>t</title></head><body>"
-            + paragraphs([](const std::string& a, const std::string& b, const std::string& c) {
-                  return "<p>" + a + "<b>" + b + "</b>" + c + "</p>\n";
-              })
-            + "</body></html>";
+        d["html"] = "<!DOCTYPE html><html><head><title>t</title></head><body>" +
+                    paragraphs([](const std::string& a, const std::string& b, const std::string& c) {
+                        return "<p>" + a + "<b>" + b + "</b>" + c + "</p>\n";
+                    }) +
+                    "</body></html>";
         std::u16string u16;
-        std::string plain = paragraphs([](const std::string& a, const std::string& b, const std::string& c) { return a + b + c + "\r"; });
+        std::string plain = paragraphs(
+            [](const std::string& a, const std::string& b, const std::string& c) { return a + b + c + "\r"; });
         for (size_t i = 0; i < plain.size(); ++i) {
             unsigned char c = plain[i];
             u16.push_back(c == 0xC3 ? char16_t((uint8_t(plain[++i]) | 0x40) & 0xFF) : char16_t(c));
@@ -229,7 +247,8 @@ const std::map<std::string, std::string>& documents()
         d["docx_office"] = officeDocx();
         d["odt_office"] = officeOdt();
         d["doc_office"] = officeDoc();
-        d["txt"] = paragraphs([](const std::string& a, const std::string& b, const std::string& c) { return a + b + c + "\n"; });
+        d["txt"] = paragraphs(
+            [](const std::string& a, const std::string& b, const std::string& c) { return a + b + c + "\n"; });
         return d;
     }();
     return docs;
@@ -247,11 +266,9 @@ struct Spawner {
 
     int request = -1, reply = -1;
 
-    void start()
-    {
+    void start() {
         int toHelper[2], fromHelper[2];
-        if (pipe(toHelper) != 0 || pipe(fromHelper) != 0)
-            return;
+        if (pipe(toHelper) != 0 || pipe(fromHelper) != 0) return;
         if (fork() == 0) {
             close(toHelper[1]);
             close(fromHelper[0]);
@@ -264,8 +281,7 @@ struct Spawner {
         reply = fromHelper[0];
     }
 
-    static void serve(int in, int out)
-    {
+    static void serve(int in, int out) {
         char path[4096];
         ssize_t n;
         while ((n = read(in, path, sizeof path - 1)) > 0) {
@@ -295,16 +311,14 @@ struct Spawner {
             } else {
                 f = Figures();
             }
-            if (write(out, &f, sizeof f) != ssize_t(sizeof f))
-                return;
+            if (write(out, &f, sizeof f) != ssize_t(sizeof f)) return;
         }
     }
 
-    Figures measure(const std::string& path)
-    {
+    Figures measure(const std::string& path) {
         Figures f;
-        if (request < 0 || write(request, path.data(), path.size()) != ssize_t(path.size())
-            || read(reply, &f, sizeof f) != ssize_t(sizeof f))
+        if (request < 0 || write(request, path.data(), path.size()) != ssize_t(path.size()) ||
+            read(reply, &f, sizeof f) != ssize_t(sizeof f))
             return Figures();
         return f;
     }
@@ -312,8 +326,7 @@ struct Spawner {
 
 Spawner spawner;
 
-void convert(benchmark::State& state, const char* kind)
-{
+void convert(benchmark::State& state, const char* kind) {
     const std::string& doc = documents().at(kind);
     size_t out = 0;
     for (auto _ : state) {
@@ -341,10 +354,9 @@ BENCHMARK_CAPTURE(convert, docx_office, "docx_office")->Unit(benchmark::kMillise
 BENCHMARK_CAPTURE(convert, odt_office, "odt_office")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(convert, doc_office, "doc_office")->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     spawner.start();
     benchmark::Initialize(&argc, argv);
     // --save_documents=DIR writes the documents as bench.<kind>, to time the
@@ -352,8 +364,7 @@ int main(int argc, char** argv)
     const std::string save = "--save_documents=";
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        if (arg.compare(0, save.size(), save) != 0)
-            continue;
+        if (arg.compare(0, save.size(), save) != 0) continue;
         for (const auto& [kind, bytes] : documents()) {
             std::string path = arg.substr(save.size()) + "/bench." + kind;
             std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));

@@ -6,8 +6,7 @@
 #include <cstdint>
 #include <string>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     textutil::Limits limits;
     // Small caps keep each run quick; the code paths are the same.
     limits.maxOutput = 8u << 20;

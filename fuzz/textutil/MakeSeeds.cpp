@@ -5,8 +5,7 @@
 #include <string>
 
 // A .doc whose styles, character properties and font table are all used.
-std::string styledDoc()
-{
+std::string styledDoc() {
     fixtures::Doc d;
     d.text = u"a(b\rc\u0013 SYMBOL \u0014(\u0015d\r";
     d.fonts = {"Symbol", "Wingdings"};
@@ -18,20 +17,22 @@ std::string styledDoc()
     return fixtures::doc(d);
 }
 
-int main(int argc, char** argv)
-{
-    if (argc != 2)
-        return 2;
+int main(int argc, char** argv) {
+    if (argc != 2) return 2;
     const std::string dir = argv[1];
     const fixtures::Members seeds = {
-        {"rtf", "\x01{\\fonttbl{\\f0\\fcharset128 M;}}{\\f0 \\'93\\'fa}\\u-10179?\\u-8704?{\\field{\\*\\fldinst X}"
-                "{\\fldrslt r}}\\trowd\\intbl a\\cell b\\cell\\row{\\*\\x y}\\bin2 ab\\par}"},
-        {"rtfshapes", "\x01{\\shp{\\*\\shpinst{\\sp{\\sn a}{\\sv 1}}{\\shptxt t\\par}}{\\shprslt x}}"
-                      "{\\*\\do{\\dptxbxtext u}}{\\field{\\*\\fldinst SYMBOL 0xF0B0 \\\\f \"Symbol\" \\\\j}"
-                      "{\\fldrslt r}}\\chpgn}"},
-        {"html", "<html><head><meta charset=\"shift_jis\"><title>t</title></head><body><p>a<br>b</p>"
-                 "<table><tr><td>c</td></tr></table><pre> x </pre></body></html>"},
-        {"docx", fixtures::docx("<w:p><w:r><w:t>a</w:t><w:tab/></w:r></w:p><w:tbl><w:tr><w:tc><w:p/></w:tc></w:tr></w:tbl>")},
+        {"rtf",
+         "\x01{\\fonttbl{\\f0\\fcharset128 M;}}{\\f0 \\'93\\'fa}\\u-10179?\\u-8704?{\\field{\\*\\fldinst X}"
+         "{\\fldrslt r}}\\trowd\\intbl a\\cell b\\cell\\row{\\*\\x y}\\bin2 ab\\par}"},
+        {"rtfshapes",
+         "\x01{\\shp{\\*\\shpinst{\\sp{\\sn a}{\\sv 1}}{\\shptxt t\\par}}{\\shprslt x}}"
+         "{\\*\\do{\\dptxbxtext u}}{\\field{\\*\\fldinst SYMBOL 0xF0B0 \\\\f \"Symbol\" \\\\j}"
+         "{\\fldrslt r}}\\chpgn}"},
+        {"html",
+         "<html><head><meta charset=\"shift_jis\"><title>t</title></head><body><p>a<br>b</p>"
+         "<table><tr><td>c</td></tr></table><pre> x </pre></body></html>"},
+        {"docx",
+         fixtures::docx("<w:p><w:r><w:t>a</w:t><w:tab/></w:r></w:p><w:tbl><w:tr><w:tc><w:p/></w:tc></w:tr></w:tbl>")},
         {"odt", fixtures::odt("<text:p>a<text:s text:c=\"2\"/><text:tab/></text:p><table:table><table:table-row>"
                               "<table:table-cell/></table:table-row></table:table>")},
         {"doc", fixtures::doc(u"a\u0013x\u0014y\u0015\r", false)},

@@ -3,8 +3,7 @@
 #include "App.h"
 #include "Errors.h"
 
-ArrayMenuItem::ArrayMenuItem(MenuBar* bar, const QString& name, bool autoEnabled, const QString& text)
-    : owner(bar) {
+ArrayMenuItem::ArrayMenuItem(MenuBar* bar, const QString& name, bool autoEnabled, const QString& text) : owner(bar) {
     if (!owner) owner = App::instance().MenuBar_();
     if (!owner) throw NilObjectError("no menu bar for a " + name.toStdString() + " entry");
     Name = name;

@@ -4,9 +4,24 @@
 
 namespace {
 enum Id {
-    kTextPlain, kPrefBinary, kApplicationText, kApplicationRtf, kTextRichtext, kTextHtml,
-    kBCDSBinary, kTextPlain2, kWindowSettings, kApplicationMsword, kBrindlecotHistory,
-    kApplicationCS, kJavaScript, kPHP, kCPlusPlus, kJava, kApplicationCSS, kCount
+    kTextPlain,
+    kPrefBinary,
+    kApplicationText,
+    kApplicationRtf,
+    kTextRichtext,
+    kTextHtml,
+    kBCDSBinary,
+    kTextPlain2,
+    kWindowSettings,
+    kApplicationMsword,
+    kBrindlecotHistory,
+    kApplicationCS,
+    kJavaScript,
+    kPHP,
+    kCPlusPlus,
+    kJava,
+    kApplicationCSS,
+    kCount
 };
 
 struct Row {

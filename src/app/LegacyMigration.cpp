@@ -55,9 +55,7 @@ bool moveWithoutReplacing(const QString& from, const QString& to) {
 
 LegacyMigration::LegacyMigration(QString base) : base_(std::move(base)) {}
 
-QString LegacyMigration::defaultBase() {
-    return baseOverride().isEmpty() ? Folders::bundleContents() : baseOverride();
-}
+QString LegacyMigration::defaultBase() { return baseOverride().isEmpty() ? Folders::bundleContents() : baseOverride(); }
 
 void LegacyMigration::setDefaultBaseForTests(const QString& base) { baseOverride() = base; }
 

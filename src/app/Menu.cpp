@@ -39,8 +39,8 @@ void Menu::addTopLevel(const QString& name, bool autoEnabled, const QString& tex
     append(item);
 }
 
-MenuItem* Menu::addItem(const QString& menu, MenuItem* item, const QString& name, bool autoEnabled,
-                        const QString& text, const QString& shortcut, bool visible, bool arrayElement) {
+MenuItem* Menu::addItem(const QString& menu, MenuItem* item, const QString& name, bool autoEnabled, const QString& text,
+                        const QString& shortcut, bool visible, bool arrayElement) {
     item->Name = name;
     item->setObjectName(name);
     item->AutoEnabled = autoEnabled;

@@ -33,9 +33,8 @@ private:
     void Untitled5();
     void Untitled6();
     void addTopLevel(const QString& name, bool autoEnabled, const QString& text);
-    MenuItem* addItem(const QString& menu, MenuItem* item, const QString& name, bool autoEnabled,
-                      const QString& text, const QString& shortcut, bool visible = true,
-                      bool arrayElement = false);
+    MenuItem* addItem(const QString& menu, MenuItem* item, const QString& name, bool autoEnabled, const QString& text,
+                      const QString& shortcut, bool visible = true, bool arrayElement = false);
 };
 
 // The Options item "AutoAdjust" through the application's menu bar.

@@ -35,10 +35,10 @@ const char* const kOpenFilter =
 // Windows-1252: Latin-1 apart from 0x80-0x9F. The five unassigned bytes keep
 // their C1 code points, so no byte turns into a replacement character.
 QString fromWindows1252(const QByteArray& bytes) {
-    static const char16_t high[32] = {
-        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    static const char16_t high[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                      0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
     QString text(bytes.size(), Qt::Uninitialized);
     QChar* out = text.data();
     for (const char c : bytes) {
@@ -217,8 +217,7 @@ bool Document::GetTextFile(const QString& given) {
 }
 
 QString Document::TEXTutil(const QString& file) {
-    const QString program =
-        textutilOverride().isEmpty() ? Folders::binDir() + "/textutil" : textutilOverride();
+    const QString program = textutilOverride().isEmpty() ? Folders::binDir() + "/textutil" : textutilOverride();
     const ProcessResult result = ProcessRunner::runAndWait(program, {"-stdout", "-convert", "txt", file});
     if (!result.succeeded()) {
         Dialogs::instance().message("Error in RTFutil.");

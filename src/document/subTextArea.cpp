@@ -3,9 +3,9 @@
 #include "Document.h"
 #include "Globaly.h"
 #include "Menu.h"
-#include "SpellUnderliner.h"
 #include "MenuModel.h"
 #include "ReaderLink.h"
+#include "SpellUnderliner.h"
 #include "SystemState.h"
 #include "Toolbar.h"
 
@@ -57,7 +57,9 @@ void subTextArea::setText(const QString& text) { setPlainText(text); }
 QString subTextArea::SelText() const {
     // selectedText() turns line breaks into U+2029; the program wants them as they are.
     const QTextCursor c = textCursor();
-    return document()->toRawText().mid(c.selectionStart(), c.selectionEnd() - c.selectionStart())
+    return document()
+        ->toRawText()
+        .mid(c.selectionStart(), c.selectionEnd() - c.selectionStart())
         .replace(QChar(0x2029), '\n');
 }
 
@@ -175,8 +177,7 @@ void subTextArea::showSelection(bool visible) {
     QPalette p = palette();
     const QPalette standard = QApplication::palette(this);
     for (auto group : {QPalette::Active, QPalette::Inactive}) {
-        p.setColor(group, QPalette::Highlight,
-                   visible ? standard.color(group, QPalette::Highlight) : Qt::transparent);
+        p.setColor(group, QPalette::Highlight, visible ? standard.color(group, QPalette::Highlight) : Qt::transparent);
         p.setColor(group, QPalette::HighlightedText,
                    visible ? standard.color(group, QPalette::HighlightedText) : p.color(group, QPalette::Text));
     }

@@ -11,8 +11,8 @@ std::int32_t BinaryReader::readInt32() {
     if (remaining() < 4) throw IOError("unexpected end of data");
     const auto* p = reinterpret_cast<const unsigned char*>(data_.constData() + pos_);
     pos_ += 4;
-    const std::uint32_t v = (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) |
-                            (std::uint32_t(p[2]) << 8) | std::uint32_t(p[3]);
+    const std::uint32_t v =
+        (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | std::uint32_t(p[3]);
     return static_cast<std::int32_t>(v);
 }
 

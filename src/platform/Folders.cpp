@@ -22,8 +22,7 @@ QString bundleContents() { return QDir::cleanPath(binDir() + "/.."); }
 QString bundleResources() { return bundleContents() + "/Resources"; }
 
 void ensureBaseFolders() {
-    for (const QString& dir : {documents(), applicationSupport(), preferences(), music()})
-        QDir().mkpath(dir);
+    for (const QString& dir : {documents(), applicationSupport(), preferences(), music()}) QDir().mkpath(dir);
 }
 
 bool isPlainFileName(const QString& name) {

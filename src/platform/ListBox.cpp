@@ -22,8 +22,7 @@ public:
         if (list_->PaintCellBackground) {
             painter->save();
             painter->translate(option.rect.topLeft());
-            list_->PaintCellBackground(*painter, QRect(QPoint(0, 0), option.rect.size()), index.row(),
-                                       index.column());
+            list_->PaintCellBackground(*painter, QRect(QPoint(0, 0), option.rect.size()), index.row(), index.column());
             painter->restore();
         }
         bool handled = false;
@@ -108,7 +107,6 @@ void DesktopListBox::clearHooks() {
 }
 
 void DesktopListBox::AddRow(const QString& text) { AddRows({{text, QVariant()}}); }
-
 
 void DesktopListBox::AddRows(const QList<std::pair<QString, QVariant>>& rows) {
     // One insertion for many rows: the view updates once, not once a row.

@@ -61,9 +61,9 @@ public:
     std::function<bool(int x, int y)> MouseDown;  // every button
     std::function<bool(int row, int column, int x, int y)> CellPressed;
     std::function<bool(int row, int column, const QString& key)> CellKeyDown;  // while a cell is edited
-    std::function<void(int row, int column)> CellFocusLost;                      // a cell edit ended
+    std::function<void(int row, int column)> CellFocusLost;                    // a cell edit ended
     std::function<void()> FocusLost;
-    std::function<void()> DoublePressed;  // anywhere in the rows' area, over a row or not
+    std::function<void()> DoublePressed;   // anywhere in the rows' area, over a row or not
     std::function<bool(int row)> DragRow;  // a drag starts; rows move only while reordering is on
     std::function<bool(int newPosition, int parentRow)> DragReorderRows;  // true keeps the rows
     std::function<bool(MenuItem* base, int x, int y)> ConstructContextualMenu;

@@ -130,9 +130,7 @@ void MenuItem::remove(int index) {
     child->deleteLater();
 }
 
-MenuItem* MenuItem::Child(int index) const {
-    return index >= 0 && index < Count() ? children_.at(index) : nullptr;
-}
+MenuItem* MenuItem::Child(int index) const { return index >= 0 && index < Count() ? children_.at(index) : nullptr; }
 
 MenuItem* MenuItem::find(const QString& name) const {
     for (MenuItem* child : children_) {
@@ -218,8 +216,7 @@ bool MenuBar::dispatch(MenuItem* item) {
         QWidget* focus = QApplication::focusWidget();
         QWidget* window = commandWindow();
         for (QObject* owner : {static_cast<QObject*>(focus), static_cast<QObject*>(window)}) {
-            if (owner && hasHandler(owner, item->Name) && handlers_[owner][item->Name](item->Index))
-                return true;
+            if (owner && hasHandler(owner, item->Name) && handlers_[owner][item->Name](item->Index)) return true;
         }
         // The standard editing commands act on the focused text widget where
         // the program binds nothing of its own.

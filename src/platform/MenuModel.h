@@ -1,11 +1,11 @@
 #pragma once
 #include <QHash>
 #include <QList>
-#include <QObject>
 #include <QMenu>
+#include <QObject>
 #include <QPointer>
-#include <QWidget>
 #include <QString>
+#include <QWidget>
 #include <functional>
 
 class QAction;

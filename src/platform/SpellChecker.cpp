@@ -45,12 +45,12 @@ void SpellChecker::load() {
         const QString encoding = QString::fromStdString(hunspell_->get_dict_encoding());
         if (encoding.compare("UTF-8", Qt::CaseInsensitive) != 0) {
             auto encoder = std::make_unique<QStringEncoder>(encoding.toLatin1().constData());
-            encoder_ = encoder->isValid() ? std::move(encoder)
-                                          : std::make_unique<QStringEncoder>(QStringEncoder::Latin1);
+            encoder_ =
+                encoder->isValid() ? std::move(encoder) : std::make_unique<QStringEncoder>(QStringEncoder::Latin1);
         }
         const std::string& chars = hunspell_->get_wordchars_cpp();
-        wordChars_ = encoder_ ? QString::fromLatin1(chars.data(), qsizetype(chars.size()))
-                              : QString::fromStdString(chars);
+        wordChars_ =
+            encoder_ ? QString::fromLatin1(chars.data(), qsizetype(chars.size())) : QString::fromStdString(chars);
         return;
     }
 }

@@ -62,14 +62,14 @@ SpellUnderliner::SpellUnderliner(QAbstractScrollArea* edit) : QObject(edit), edi
 
 bool SpellUnderliner::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
-    case QEvent::Resize:
-    case QEvent::Show:
-    case QEvent::FontChange:
-    case QEvent::ReadOnlyChange:
-        schedule();
-        break;
-    default:
-        break;
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::FontChange:
+        case QEvent::ReadOnlyChange:
+            schedule();
+            break;
+        default:
+            break;
     }
     return QObject::eventFilter(watched, event);
 }

@@ -23,8 +23,7 @@ bool isTransportError(QNetworkReply::NetworkError error) {
 }
 }  // namespace
 
-URLConnection::URLConnection(QObject* parent)
-    : QObject(parent), manager_(new QNetworkAccessManager(this)) {}
+URLConnection::URLConnection(QObject* parent) : QObject(parent), manager_(new QNetworkAccessManager(this)) {}
 
 URLConnection::~URLConnection() { Disconnect(); }
 
@@ -32,7 +31,8 @@ void URLConnection::setTimeoutForTests(std::optional<int> milliseconds) { timeou
 
 void URLConnection::post(std::function<void()> event) {
     QMetaObject::invokeMethod(
-        this, [this, event = std::move(event), request = request_] {
+        this,
+        [this, event = std::move(event), request = request_] {
             if (request == request_) event();
         },
         Qt::QueuedConnection);
@@ -74,23 +74,23 @@ void URLConnection::finish(QNetworkReply* reply, const QString& url) {
     int number = static_cast<int>(error);
     QString message = reply->errorString();
     switch (error) {
-    case QNetworkReply::HostNotFoundError:
-        number = AddressNotResolved;
-        break;
-    case QNetworkReply::RemoteHostClosedError:
-        number = ConnectionLost;
-        break;
-    case QNetworkReply::OperationCanceledError:
-        // Disconnect detaches before it aborts, so only the time-out gets here.
-        number = QNetworkReply::TimeoutError;
-        message = "The server did not answer in time.";
-        break;
-    case QNetworkReply::NoError:
-        // No status and no error: never report a failure as number 0.
-        number = QNetworkReply::UnknownNetworkError;
-        break;
-    default:
-        break;
+        case QNetworkReply::HostNotFoundError:
+            number = AddressNotResolved;
+            break;
+        case QNetworkReply::RemoteHostClosedError:
+            number = ConnectionLost;
+            break;
+        case QNetworkReply::OperationCanceledError:
+            // Disconnect detaches before it aborts, so only the time-out gets here.
+            number = QNetworkReply::TimeoutError;
+            message = "The server did not answer in time.";
+            break;
+        case QNetworkReply::NoError:
+            // No status and no error: never report a failure as number 0.
+            number = QNetworkReply::UnknownNetworkError;
+            break;
+        default:
+            break;
     }
     post([this, number, message] { emit Error(number, message); });
 }

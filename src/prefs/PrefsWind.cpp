@@ -41,8 +41,10 @@ protected:
         if (MouseExit) MouseExit();
     }
     void mousePressEvent(QMouseEvent* event) override {
-        if (MouseDown && MouseDown()) event->accept();
-        else event->ignore();
+        if (MouseDown && MouseDown())
+            event->accept();
+        else
+            event->ignore();
     }
     void mouseReleaseEvent(QMouseEvent*) override {
         if (MouseUp) MouseUp();
@@ -161,13 +163,15 @@ void PrefsWind::_CreateControls0() {
         w->setEnabled(false);
     }
 
-    QWidget* order[] = {fonts_, fontSize_, widthField_, heightField_, cancelBTN_,
-                        saveBtn_, defaultBtn_, bmFonts_, bmFontSize_};
+    QWidget* order[] = {fonts_,   fontSize_,   widthField_, heightField_, cancelBTN_,
+                        saveBtn_, defaultBtn_, bmFonts_,    bmFontSize_};
     for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
 void PrefsWind::connectHandlers() {
-    auto on = [this](auto handler) { return [this, handler] { HandlerGuard::run([this, handler] { (this->*handler)(); }); }; };
+    auto on = [this](auto handler) {
+        return [this, handler] { HandlerGuard::run([this, handler] { (this->*handler)(); }); };
+    };
     connect(fonts_, &QComboBox::currentIndexChanged, this, on(&PrefsWind::Fonts_SelectionChanged));
     connect(fontSize_, &QComboBox::currentIndexChanged, this, on(&PrefsWind::FontSize_SelectionChanged));
     connect(bmFonts_, &QComboBox::currentIndexChanged, this, on(&PrefsWind::BMFonts_SelectionChanged));
@@ -211,7 +215,8 @@ void PrefsWind::Fonts_SelectionChanged() {
 }
 
 void PrefsWind::FontSize_SelectionChanged() {
-    if (previewing() && fontSize_->currentIndex() >= 0) ReaderFonts::setTextSize(reader(), fontSize_->currentText().toInt());
+    if (previewing() && fontSize_->currentIndex() >= 0)
+        ReaderFonts::setTextSize(reader(), fontSize_->currentText().toInt());
 }
 
 void PrefsWind::BMFonts_SelectionChanged() {
@@ -219,7 +224,8 @@ void PrefsWind::BMFonts_SelectionChanged() {
 }
 
 void PrefsWind::BMFontSize_SelectionChanged() {
-    if (previewing() && bmFontSize_->currentIndex() >= 0) ReaderFonts::setListSize(reader(), 12 + bmFontSize_->currentIndex());
+    if (previewing() && bmFontSize_->currentIndex() >= 0)
+        ReaderFonts::setListSize(reader(), 12 + bmFontSize_->currentIndex());
 }
 
 void PrefsWind::AudioFormat_pop_SelectionChanged() { Globaly::Audio_Format = audioFormat_pop_->currentText(); }
@@ -230,10 +236,14 @@ void PrefsWind::selectRow(QComboBox* popup, int row) {
         popup->setCurrentIndex(row);
         return;
     }
-    if (popup == fonts_) Fonts_SelectionChanged();
-    else if (popup == fontSize_) FontSize_SelectionChanged();
-    else if (popup == bmFonts_) BMFonts_SelectionChanged();
-    else if (popup == bmFontSize_) BMFontSize_SelectionChanged();
+    if (popup == fonts_)
+        Fonts_SelectionChanged();
+    else if (popup == fontSize_)
+        FontSize_SelectionChanged();
+    else if (popup == bmFonts_)
+        BMFonts_SelectionChanged();
+    else if (popup == bmFontSize_)
+        BMFontSize_SelectionChanged();
 }
 
 // --- Opening, showing ------------------------------------------------------

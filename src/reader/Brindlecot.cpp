@@ -14,9 +14,9 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QResizeEvent>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QShortcut>
 #include <QTextCursor>
@@ -56,7 +56,6 @@ Brindlecot::Brindlecot() {
     show();
     HandlerGuard::run([this] { Event_Opening(); });
 }
-
 
 Brindlecot::~Brindlecot() {
     if (ReaderLink::get() == this) ReaderLink::set(nullptr);
@@ -161,10 +160,11 @@ void Brindlecot::_CreateControls0() {
     wireToolbarAndConnection();
 
     // Quit closes the main window, so that its closing runs.
-    if (MenuItem* quit = FileQuit()) quit->selfAction = [this] {
-        close();
-        return true;
-    };
+    if (MenuItem* quit = FileQuit())
+        quit->selfAction = [this] {
+            close();
+            return true;
+        };
     layoutControls();
 }
 

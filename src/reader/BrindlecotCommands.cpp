@@ -46,7 +46,9 @@ SavePolicy closingPolicy() {
 
 void Brindlecot::BCToolbar_Pressed(Toolbar1*, DesktopToolbarButton* button) {
     const QString name = button->Name();
-    auto is = [&name](const char* candidate) { return name.compare(QLatin1String(candidate), Qt::CaseInsensitive) == 0; };
+    auto is = [&name](const char* candidate) {
+        return name.compare(QLatin1String(candidate), Qt::CaseInsensitive) == 0;
+    };
     if (is("TBOpen")) {
         if (document_.RunSaveProtocol(kOpenPolicy)) OpenIt();
     } else if (is("TBNew")) {
@@ -108,7 +110,8 @@ void Brindlecot::AddMenuHandlers() {
         bar->registerHandler(this, name, [this, handler](int index) { return (this->*handler)(index); });
     };
     // Commands that a subsystem owns are still the window's: it is their target.
-    auto addFor = [this, bar](const char* name, auto* owner, bool (std::remove_pointer_t<decltype(owner)>::*handler)()) {
+    auto addFor = [this, bar](const char* name, auto* owner,
+                              bool (std::remove_pointer_t<decltype(owner)>::*handler)()) {
         bar->registerHandler(this, name, [owner, handler](int) { return (owner->*handler)(); });
     };
     add("Open", &Brindlecot::_Open_Action);

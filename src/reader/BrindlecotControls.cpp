@@ -33,7 +33,6 @@ void Brindlecot::TextDisplay_TextChanged(subTextArea*) {
         if (MenuItem* save = Save()) save->setEnabled(true);
 }
 
-
 void Brindlecot::TextDisplay_SelectionChanged(subTextArea* control) {
     if (document_.Skip || sections_.jumping()) return;
     const bool hasText = !control->Text().isEmpty();

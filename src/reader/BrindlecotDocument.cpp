@@ -45,8 +45,7 @@ OpenResult Brindlecot::openDocument(const QString& given, const OpenOptions& opt
         }
         if (!carried.isEmpty()) {
             sections_.PutBackSectionRows(carried);
-            if (!sections_.SaveSections())
-                result = OpenResult::SectionsNotSaved;
+            if (!sections_.SaveSections()) result = OpenResult::SectionsNotSaved;
             // Carried to their own file, they must not also stay in the file
             // every nameless page shares, where the next such page would find them.
             else if (sections_.sectionsFilePath() != namelessFile && QFileInfo(namelessFile).isFile())

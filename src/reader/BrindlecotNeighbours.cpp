@@ -22,7 +22,10 @@
 #include <QPointer>
 
 void Brindlecot::OpenCheck() {
-    FirstRun::OpenCheck([this] { hide(); }, [w = QPointer<Brindlecot>(this)] { if (w) w->show(); });
+    FirstRun::OpenCheck([this] { hide(); },
+                        [w = QPointer<Brindlecot>(this)] {
+                            if (w) w->show();
+                        });
 }
 bool Brindlecot::FirstTimeCheck() { return FirstRun::FirstTimeCheck(); }
 void Brindlecot::UpdateBRC() { LegacyMigration().UpdateBRC(); }

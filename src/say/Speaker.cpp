@@ -4,8 +4,8 @@
 #include <espeak-ng/speak_lib.h>
 #include <sndfile.h>
 
-#include <csignal>
 #include <strings.h>
+#include <csignal>
 
 namespace say {
 
@@ -70,8 +70,8 @@ std::vector<VoiceInfo> listVoices() {
 
 Speaker::Speaker(Output output) : output_(output) {
     if (!startEngine()) throw SayError("the speech engine cannot start (espeak-ng data missing?)");
-    const int mode = output == Output::Play ? ENOUTPUT_MODE_SYNCHRONOUS | ENOUTPUT_MODE_SPEAK_AUDIO
-                                            : ENOUTPUT_MODE_SYNCHRONOUS;
+    const int mode =
+        output == Output::Play ? ENOUTPUT_MODE_SYNCHRONOUS | ENOUTPUT_MODE_SPEAK_AUDIO : ENOUTPUT_MODE_SYNCHRONOUS;
     check(espeak_ng_InitializeOutput(static_cast<espeak_ng_OUTPUT_MODE>(mode), 0, nullptr),
           "cannot start the speech output");
     espeak_SetSynthCallback(takeSamples);
@@ -96,8 +96,8 @@ void Speaker::selectVoice(const std::string& name) {
 
 void Speaker::synthesize(const std::string& text) {
     // Plain UTF-8: no SSML and no phoneme input, so the text is only ever read.
-    const espeak_ng_STATUS status = espeak_ng_Synthesize(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0,
-                                                         espeakCHARS_UTF8, nullptr, nullptr);
+    const espeak_ng_STATUS status =
+        espeak_ng_Synthesize(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr);
     if (status == ENS_SPEECH_STOPPED || stopRequested) throw SayError("stopped");
     if (status == ENS_AUDIO_ERROR) throw SayError("cannot play the speech: no audio output");
     check(status, "cannot speak");

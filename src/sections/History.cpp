@@ -61,8 +61,8 @@ void History::GetHistory() {
         // A pipe would block the start-up and a folder fail it: neither is a history.
         data = BinaryFile::readDataFile(path, kLargestHistoryFile);
     } catch (const IOError& e) {
-        Dialogs::instance().message("The history could not be read from \"" + path + "\": " +
-                                    QString::fromStdString(e.what()));
+        Dialogs::instance().message("The history could not be read from \"" + path +
+                                    "\": " + QString::fromStdString(e.what()));
         return;
     }
     BinaryReader reader(std::move(data));
@@ -126,8 +126,8 @@ void History::SaveHistory() {
     } catch (const IOError& e) {
         // The list in memory stays as it is; only the file is behind, and
         // the open or removal that asked for the write goes on.
-        Dialogs::instance().message("Unable to save to history file. \"" + path + "\": " +
-                                    QString::fromStdString(e.what()));
+        Dialogs::instance().message("Unable to save to history file. \"" + path +
+                                    "\": " + QString::fromStdString(e.what()));
     }
 }
 

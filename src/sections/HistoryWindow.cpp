@@ -52,7 +52,8 @@ void HistoryWindow::Layout() {
 }
 
 void HistoryWindow::_CreateControls0() {
-    staticText3_ = sheetLabel(this, "StaticText3", "History:", QRect(18, 0, 49, 20), 12, true, QColor(0xCC, 0xCC, 0xCC));
+    staticText3_ =
+        sheetLabel(this, "StaticText3", "History:", QRect(18, 0, 49, 20), 12, true, QColor(0xCC, 0xCC, 0xCC));
     locationText_ = sheetLabel(this, "LocationText", " ", QRect(19, 14, 649, 11), 10, false, QColor(0, 0, 0));
     historyBox_ = new DesktopListBox(QString(), this);
     historyBox_->setObjectName("HistoryBox");
@@ -63,7 +64,7 @@ void HistoryWindow::_CreateControls0() {
     historyBox_->setDragEnabled(false);
     historyBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     staticText2_ = sheetLabel(this, "StaticText2", "Command +  DoubleClick To Delete", QRect(369, 480, 138, 20), 9,
-                             false, QColor(0, 0, 0));
+                              false, QColor(0, 0, 0));
     staticText2_->setEnabled(false);
     staticText2_->hide();
     deleteButton_ = sheetButton(this, "DeleteButton", "Delete", QRect(519, 479, 69, 20));

@@ -9,8 +9,8 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMainWindow>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPainter>
 #include <QPushButton>
 
@@ -55,8 +55,8 @@ SectionWin::SectionWin() : DialogLook::ButtonClosedDialog(readerWindow()) {
         name_->setPalette(p);
     }
 
-    staticText1_ = DialogLook::label(this, "StaticText1", "Enter a section name:", QRect(22, 20, 118, 20),
-                                     sheetFont(), QColor(0x00, 0x00, 0x00));
+    staticText1_ = DialogLook::label(this, "StaticText1", "Enter a section name:", QRect(22, 20, 118, 20), sheetFont(),
+                                     QColor(0x00, 0x00, 0x00));
     staticText1_->setTextInteractionFlags(Qt::NoTextInteraction);
     cancelButton_ = DialogLook::button(this, "CancelButton", "Cancel", QRect(203, 95, 69, 20));
     okbutton_ = DialogLook::button(this, "Okbutton", "Ok", QRect(310, 95, 69, 20));

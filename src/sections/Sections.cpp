@@ -83,8 +83,8 @@ bool Sections::SaveSections() {
     } catch (const IOError& e) {
         bar->setVisible(false);
         bar->setValue(0);
-        Dialogs::instance().message("The sections could not be saved to \"" + path + "\": " +
-                                    QString::fromStdString(e.what()));
+        Dialogs::instance().message("The sections could not be saved to \"" + path +
+                                    "\": " + QString::fromStdString(e.what()));
         return false;
     }
     bar->setVisible(false);
@@ -112,8 +112,8 @@ void Sections::LoadSections() {
         // A folder or a pipe in the file's place would block or fail the read.
         data = BinaryFile::readDataFile(path, kLargestSectionsFile);
     } catch (const IOError& e) {
-        Dialogs::instance().message("The sections could not be read from \"" + path + "\": " +
-                                    QString::fromStdString(e.what()));
+        Dialogs::instance().message("The sections could not be read from \"" + path +
+                                    "\": " + QString::fromStdString(e.what()));
         list->setEnabled(true);
         return;
     }
@@ -248,4 +248,3 @@ void Sections::jumpToSection(int row) {
     const QTextBlock block = doc->findBlockByNumber(std::max(line, 0));
     t->setScrollPosition(block.isValid() ? block.firstLineNumber() : doc->lastBlock().firstLineNumber());
 }
-

@@ -56,4 +56,3 @@ void WindowSize::GetWindow(const QString& name) {
     if (width <= 0 || height <= 0) return;
     reader_.resizeByProgram(width, height);
 }
-

@@ -7,60 +7,97 @@
 
 namespace textutil {
 
-const char* CodePageDecoder::iconvName(int codePage)
-{
+const char* CodePageDecoder::iconvName(int codePage) {
     switch (codePage) {
-    case 437: return "CP437";
-    case 850: return "CP850";
-    case 866: return "CP866";
-    case 874: return "CP874";
-    case 932: return "CP932";
-    case 936: return "CP936";
-    case 949: return "CP949";
-    case 950: return "CP950";
-    case 1250: return "CP1250";
-    case 1251: return "CP1251";
-    case 1252: return "CP1252";
-    case 1253: return "CP1253";
-    case 1254: return "CP1254";
-    case 1255: return "CP1255";
-    case 1256: return "CP1256";
-    case 1257: return "CP1257";
-    case 1258: return "CP1258";
-    case 10000: return "MACINTOSH";
-    case 20866: return "KOI8-R";
-    case 28591: return "ISO-8859-1";
-    case 28592: return "ISO-8859-2";
-    case 28595: return "ISO-8859-5";
-    default: return nullptr;
+        case 437:
+            return "CP437";
+        case 850:
+            return "CP850";
+        case 866:
+            return "CP866";
+        case 874:
+            return "CP874";
+        case 932:
+            return "CP932";
+        case 936:
+            return "CP936";
+        case 949:
+            return "CP949";
+        case 950:
+            return "CP950";
+        case 1250:
+            return "CP1250";
+        case 1251:
+            return "CP1251";
+        case 1252:
+            return "CP1252";
+        case 1253:
+            return "CP1253";
+        case 1254:
+            return "CP1254";
+        case 1255:
+            return "CP1255";
+        case 1256:
+            return "CP1256";
+        case 1257:
+            return "CP1257";
+        case 1258:
+            return "CP1258";
+        case 10000:
+            return "MACINTOSH";
+        case 20866:
+            return "KOI8-R";
+        case 28591:
+            return "ISO-8859-1";
+        case 28592:
+            return "ISO-8859-2";
+        case 28595:
+            return "ISO-8859-5";
+        default:
+            return nullptr;
     }
 }
 
-int CodePageDecoder::codePageOfCharset(int fcharset)
-{
+int CodePageDecoder::codePageOfCharset(int fcharset) {
     switch (fcharset) {
-    case 77: return 10000;
-    case 128: return 932;
-    case 129: return 949;
-    case 134: return 936;
-    case 136: return 950;
-    case 161: return 1253;
-    case 162: return 1254;
-    case 163: return 1258;
-    case 177: return 1255;
-    case 178: return 1256;
-    case 186: return 1257;
-    case 204: return 1251;
-    case 222: return 874;
-    case 238: return 1250;
-    case 254: return 437;
-    case 255: return 850;
-    default: return 0; // ANSI, default, symbol: the document's own page
+        case 77:
+            return 10000;
+        case 128:
+            return 932;
+        case 129:
+            return 949;
+        case 134:
+            return 936;
+        case 136:
+            return 950;
+        case 161:
+            return 1253;
+        case 162:
+            return 1254;
+        case 163:
+            return 1258;
+        case 177:
+            return 1255;
+        case 178:
+            return 1256;
+        case 186:
+            return 1257;
+        case 204:
+            return 1251;
+        case 222:
+            return 874;
+        case 238:
+            return 1250;
+        case 254:
+            return 437;
+        case 255:
+            return 850;
+        default:
+            return 0;  // ANSI, default, symbol: the document's own page
     }
 }
 
-CodePageDecoder::CodePageDecoder(int codePage)
-{
+CodePageDecoder::CodePageDecoder(int codePage) {
     const char* name = iconvName(codePage);
     if (!name) {
         codePage = 1252;
@@ -73,38 +110,29 @@ CodePageDecoder::CodePageDecoder(int codePage)
         codePage_ = 1252;
         open("CP1252");
     }
-    if (!doubleByte_)
-        buildTable();
+    if (!doubleByte_) buildTable();
 }
 
-CodePageDecoder::CodePageDecoder(const std::string& charsetName)
-{
+CodePageDecoder::CodePageDecoder(const std::string& charsetName) {
     std::string name;
-    for (char c : charsetName)
-        name.push_back(char(c >= 'a' && c <= 'z' ? c - 32 : c));
+    for (char c : charsetName) name.push_back(char(c >= 'a' && c <= 'z' ? c - 32 : c));
     // Web pages that say Latin-1 are decoded as Windows-1252, as browsers do.
-    if (name == "ISO-8859-1" || name == "LATIN1" || name == "US-ASCII" || name == "ASCII")
-        name = "CP1252";
+    if (name == "ISO-8859-1" || name == "LATIN1" || name == "US-ASCII" || name == "ASCII") name = "CP1252";
     if (name.find('/') != std::string::npos || name.empty())
-        return; // never hand iconv a transliteration suffix from the input
+        return;  // never hand iconv a transliteration suffix from the input
     open(name.c_str());
 }
 
-CodePageDecoder::~CodePageDecoder()
-{
-    if (cd_ != iconv_t(-1))
-        iconv_close(cd_);
+CodePageDecoder::~CodePageDecoder() {
+    if (cd_ != iconv_t(-1)) iconv_close(cd_);
 }
 
-void CodePageDecoder::open(const char* name)
-{
-    if (cd_ != iconv_t(-1))
-        iconv_close(cd_);
+void CodePageDecoder::open(const char* name) {
+    if (cd_ != iconv_t(-1)) iconv_close(cd_);
     cd_ = iconv_open("UTF-8", name);
 }
 
-void CodePageDecoder::buildTable()
-{
+void CodePageDecoder::buildTable() {
     for (int b = 0x80; b <= 0xFF; ++b) {
         std::string one;
         char in = char(b);
@@ -117,17 +145,13 @@ void CodePageDecoder::buildTable()
     table_ = true;
 }
 
-bool CodePageDecoder::isLeadByte(uint8_t b) const
-{
-    if (!doubleByte_)
-        return false;
-    if (codePage_ == 932)
-        return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+bool CodePageDecoder::isLeadByte(uint8_t b) const {
+    if (!doubleByte_) return false;
+    if (codePage_ == 932) return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
     return b >= 0x81 && b <= 0xFE;
 }
 
-void CodePageDecoder::decode(const char* p, size_t n, std::string& out)
-{
+void CodePageDecoder::decode(const char* p, size_t n, std::string& out) {
     if (table_) {
         for (size_t i = 0; i < n; ++i) {
             uint8_t b = uint8_t(p[i]);
@@ -141,8 +165,7 @@ void CodePageDecoder::decode(const char* p, size_t n, std::string& out)
         return;
     }
     if (cd_ == iconv_t(-1)) {
-        for (size_t i = 0; i < n; ++i)
-            appendUtf8(out, uint8_t(p[i]) < 0x80 ? uint8_t(p[i]) : 0xFFFD);
+        for (size_t i = 0; i < n; ++i) appendUtf8(out, uint8_t(p[i]) < 0x80 ? uint8_t(p[i]) : 0xFFFD);
         return;
     }
     iconv(cd_, nullptr, nullptr, nullptr, nullptr);
@@ -155,8 +178,7 @@ void CodePageDecoder::decode(const char* p, size_t n, std::string& out)
         size_t r = iconv(cd_, &in, &inLeft, &o, &oLeft);
         out.append(buf, size_t(o - buf));
         if (r == size_t(-1)) {
-            if (errno == E2BIG)
-                continue;
+            if (errno == E2BIG) continue;
             // Invalid or truncated sequence: mark it and go on after one byte.
             appendUtf8(out, 0xFFFD);
             ++in;
@@ -170,8 +192,7 @@ void CodePageDecoder::decode(const char* p, size_t n, std::string& out)
     out.append(buf, size_t(o - buf));
 }
 
-bool isValidUtf8(const char* s, size_t n)
-{
+bool isValidUtf8(const char* s, size_t n) {
     const auto* p = reinterpret_cast<const uint8_t*>(s);
     const auto* end = p + n;
     while (p < end) {
@@ -179,12 +200,10 @@ bool isValidUtf8(const char* s, size_t n)
         while (end - p >= 8) {
             uint64_t w;
             std::memcpy(&w, p, 8);
-            if (w & 0x8080808080808080ull)
-                break;
+            if (w & 0x8080808080808080ull) break;
             p += 8;
         }
-        if (p >= end)
-            break;
+        if (p >= end) break;
         uint8_t c = *p;
         if (c < 0x80) {
             ++p;
@@ -192,23 +211,27 @@ bool isValidUtf8(const char* s, size_t n)
         }
         size_t len;
         uint32_t min;
-        if (c >= 0xC2 && c <= 0xDF) { len = 2; min = 0x80; }
-        else if (c >= 0xE0 && c <= 0xEF) { len = 3; min = 0x800; }
-        else if (c >= 0xF0 && c <= 0xF4) { len = 4; min = 0x10000; }
-        else return false;
-        if (size_t(end - p) < len)
+        if (c >= 0xC2 && c <= 0xDF) {
+            len = 2;
+            min = 0x80;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            len = 3;
+            min = 0x800;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            len = 4;
+            min = 0x10000;
+        } else
             return false;
+        if (size_t(end - p) < len) return false;
         uint32_t cp = c & (0x3F >> (len - 1));
         for (size_t i = 1; i < len; ++i) {
-            if ((p[i] & 0xC0) != 0x80)
-                return false;
+            if ((p[i] & 0xC0) != 0x80) return false;
             cp = (cp << 6) | (p[i] & 0x3F);
         }
-        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
+        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
         p += len;
     }
     return true;
 }
 
-} // namespace textutil
+}  // namespace textutil

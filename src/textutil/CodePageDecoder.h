@@ -48,4 +48,4 @@ private:
 // Whether the bytes are well-formed UTF-8 (no overlongs, no surrogates).
 bool isValidUtf8(const char* p, size_t n);
 
-} // namespace textutil
+}  // namespace textutil

@@ -20,4 +20,4 @@ struct Limits {
     size_t maxMember = size_t(256) << 20;
 };
 
-} // namespace textutil
+}  // namespace textutil

@@ -18,49 +18,39 @@ namespace textutil {
 
 namespace {
 
-bool startsWith(const char* d, size_t n, const char* magic, size_t m)
-{
+bool startsWith(const char* d, size_t n, const char* magic, size_t m) {
     return n >= m && std::memcmp(d, magic, m) == 0;
 }
 
-bool startsWithNoCase(const char* d, size_t n, const char* word)
-{
+bool startsWithNoCase(const char* d, size_t n, const char* word) {
     size_t m = std::strlen(word);
-    if (n < m)
-        return false;
+    if (n < m) return false;
     for (size_t i = 0; i < m; ++i)
-        if (std::tolower(uint8_t(d[i])) != word[i])
-            return false;
+        if (std::tolower(uint8_t(d[i])) != word[i]) return false;
     return true;
 }
 
 // Browser-style sniffing: after leading whitespace, a tag that only HTML starts with.
-bool looksLikeHtml(const char* d, size_t n)
-{
+bool looksLikeHtml(const char* d, size_t n) {
     size_t i = 0;
-    if (startsWith(d, n, "\xEF\xBB\xBF", 3))
-        i = 3;
-    while (i < n && (d[i] == ' ' || d[i] == '\t' || d[i] == '\r' || d[i] == '\n' || d[i] == '\f'))
-        ++i;
+    if (startsWith(d, n, "\xEF\xBB\xBF", 3)) i = 3;
+    while (i < n && (d[i] == ' ' || d[i] == '\t' || d[i] == '\r' || d[i] == '\n' || d[i] == '\f')) ++i;
     const char* p = d + i;
     size_t left = n - i;
     if (startsWithNoCase(p, left, "<?xml")) {
         // XHTML: look for the root element a little further on.
         std::string head(p, std::min<size_t>(left, 1024));
-        for (char& c : head)
-            c = char(std::tolower(uint8_t(c)));
+        for (char& c : head) c = char(std::tolower(uint8_t(c)));
         return head.find("<!doctype html") != std::string::npos || head.find("<html") != std::string::npos;
     }
-    static const char* tags[] = {"<!doctype html", "<html", "<head", "<script", "<iframe", "<h1", "<div",
-                                 "<font", "<table", "<a", "<style", "<title", "<b", "<body", "<br", "<p",
-                                 "<!--"};
+    static const char* tags[] = {
+        "<!doctype html", "<html",  "<head", "<script", "<iframe", "<h1", "<div", "<font", "<table", "<a",
+        "<style",         "<title", "<b",    "<body",   "<br",     "<p",  "<!--"};
     for (const char* t : tags) {
         size_t m = std::strlen(t);
         if (startsWithNoCase(p, left, t)) {
-            if (t[1] == '!' && t[2] == '-')
-                return true;
-            if (left > m && (p[m] == ' ' || p[m] == '>' || p[m] == '\t' || p[m] == '\n' || p[m] == '\r'))
-                return true;
+            if (t[1] == '!' && t[2] == '-') return true;
+            if (left > m && (p[m] == ' ' || p[m] == '>' || p[m] == '\t' || p[m] == '\n' || p[m] == '\r')) return true;
         }
     }
     return false;
@@ -70,10 +60,9 @@ void ignoreXmlError(void*, const char*, ...) {}
 void ignoreXmlStructuredError(void*, xmlErrorPtr) {}
 void ignoreGLog(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
 
-} // namespace
+}  // namespace
 
-void Converter::initLibraries()
-{
+void Converter::initLibraries() {
     static const bool ready = [] {
         gsf_init();
         g_log_set_default_handler(&ignoreGLog, nullptr);
@@ -84,75 +73,63 @@ void Converter::initLibraries()
     (void)ready;
 }
 
-Converter::Format Converter::detect(const char* d, size_t n)
-{
+Converter::Format Converter::detect(const char* d, size_t n) {
     size_t bom = startsWith(d, n, "\xEF\xBB\xBF", 3) ? 3 : 0;
-    if (startsWithNoCase(d + bom, n - bom, "{\\rtf"))
-        return Format::Rtf;
-    if (startsWith(d, n, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8))
-        return Format::Ole2;
-    if (startsWith(d, n, "PK\x03\x04", 4) || startsWith(d, n, "PK\x05\x06", 4))
-        return Format::Zip;
-    if (startsWith(d, n, "bplist", 6))
-        return Format::BinaryPlist;
+    if (startsWithNoCase(d + bom, n - bom, "{\\rtf")) return Format::Rtf;
+    if (startsWith(d, n, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)) return Format::Ole2;
+    if (startsWith(d, n, "PK\x03\x04", 4) || startsWith(d, n, "PK\x05\x06", 4)) return Format::Zip;
+    if (startsWith(d, n, "bplist", 6)) return Format::BinaryPlist;
     // Word 2 for Windows: a bare FIB (wIdent 0xA5DB, nFib 45), no OLE2 container.
-    if (startsWith(d, n, "\xDB\xA5\x2D\x00", 4))
-        return Format::Word2;
-    if (looksLikeHtml(d, n))
-        return Format::Html;
-    if (PlainTextReader::looksLikeText(d, n))
-        return Format::Text;
+    if (startsWith(d, n, "\xDB\xA5\x2D\x00", 4)) return Format::Word2;
+    if (looksLikeHtml(d, n)) return Format::Html;
+    if (PlainTextReader::looksLikeText(d, n)) return Format::Text;
     return Format::Unknown;
 }
 
-std::string Converter::convert(const char* data, size_t size, const Limits& limits)
-{
+std::string Converter::convert(const char* data, size_t size, const Limits& limits) {
     initLibraries();
     TextWriter out(limits.maxOutput);
     Format format = detect(data, size);
     if (format == Format::Rtf || format == Format::Html || format == Format::Text)
-        out.expect(size); // their text is seldom longer than the file
+        out.expect(size);  // their text is seldom longer than the file
     switch (format) {
-    case Format::Rtf: {
-        size_t bom = startsWith(data, size, "\xEF\xBB\xBF", 3) ? 3 : 0;
-        RtfReader(data + bom, size - bom, out).read();
-        break;
-    }
-    case Format::Ole2:
-        DocReader(limits).read(data, size, out);
-        break;
-    case Format::Zip:
-        ZipDocReader(limits).read(data, size, out);
-        break;
-    case Format::BinaryPlist:
-        return WebArchiveReader::read(data, size, limits);
-    case Format::Html:
-        HtmlReader(out).read(data, size, "");
-        break;
-    case Format::Text:
-        PlainTextReader::read(data, size, out);
-        break;
-    case Format::Word2:
-        throw ConvertError("Word 2 documents are not supported");
-    case Format::Unknown:
-        throw ConvertError("unknown document format");
+        case Format::Rtf: {
+            size_t bom = startsWith(data, size, "\xEF\xBB\xBF", 3) ? 3 : 0;
+            RtfReader(data + bom, size - bom, out).read();
+            break;
+        }
+        case Format::Ole2:
+            DocReader(limits).read(data, size, out);
+            break;
+        case Format::Zip:
+            ZipDocReader(limits).read(data, size, out);
+            break;
+        case Format::BinaryPlist:
+            return WebArchiveReader::read(data, size, limits);
+        case Format::Html:
+            HtmlReader(out).read(data, size, "");
+            break;
+        case Format::Text:
+            PlainTextReader::read(data, size, out);
+            break;
+        case Format::Word2:
+            throw ConvertError("Word 2 documents are not supported");
+        case Format::Unknown:
+            throw ConvertError("unknown document format");
     }
     return out.finish();
 }
 
-std::string Converter::convertHtml(const char* data, size_t size, const std::string& charset,
-                                   const Limits& limits)
-{
+std::string Converter::convertHtml(const char* data, size_t size, const std::string& charset, const Limits& limits) {
     initLibraries();
     TextWriter out(limits.maxOutput);
     HtmlReader(out).read(data, size, charset);
     return out.finish();
 }
 
-std::string Converter::convertFile(const std::string& path, const Limits& limits)
-{
+std::string Converter::convertFile(const std::string& path, const Limits& limits) {
     InputFile file(path, limits.maxInput);
     return convert(file.data(), file.size(), limits);
 }
 
-} // namespace textutil
+}  // namespace textutil

@@ -25,4 +25,4 @@ private:
     static void initLibraries();
 };
 
-} // namespace textutil
+}  // namespace textutil

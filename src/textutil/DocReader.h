@@ -3,9 +3,9 @@
 #include "ConvertError.h"
 #include "TextWriter.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -32,7 +32,7 @@ public:
 
     private:
         TextWriter& out_;
-        std::string fields_; // per open field: 1 while in its instruction part
+        std::string fields_;  // per open field: 1 while in its instruction part
         size_t instr_ = 0;
         size_t overflow_ = 0;
         uint32_t highSurrogate_ = 0;
@@ -66,4 +66,4 @@ private:
     Limits limits_;
 };
 
-} // namespace textutil
+}  // namespace textutil

@@ -8,10 +8,8 @@ namespace textutil {
 
 // Owning pointer for libgsf objects.
 struct GObjectUnref {
-    void operator()(void* p) const
-    {
-        if (p)
-            g_object_unref(p);
+    void operator()(void* p) const {
+        if (p) g_object_unref(p);
     }
 };
 template <class T>
@@ -22,4 +20,4 @@ using GsfPtr = std::unique_ptr<T, GObjectUnref>;
 GsfPtr<GsfInfile> openContainer(const char* data, size_t size, GsfInfile* (*open)(GsfInput*, GError**),
                                 const char* damagedReason);
 
-} // namespace textutil
+}  // namespace textutil

@@ -15,35 +15,28 @@ namespace {
 
 enum : uint8_t { kSkip = 1, kBlock = 2, kPre = 4, kRow = 8, kCell = 16 };
 
-uint8_t kindOf(std::string_view n)
-{
-    static const std::string_view skip[] = {"head", "script", "style", "noscript", "template",
-                                            "title", "iframe", "object", "select", "textarea"};
+uint8_t kindOf(std::string_view n) {
+    static const std::string_view skip[] = {"head",  "script", "style",  "noscript", "template",
+                                            "title", "iframe", "object", "select",   "textarea"};
     static const std::string_view block[] = {
-        "p", "div", "h1", "h2", "h3", "h4", "h5", "h6", "ul", "ol", "li", "dl", "dt", "dd",
-        "blockquote", "address", "article", "aside", "header", "footer", "nav", "section",
-        "main", "figure", "figcaption", "form", "fieldset", "legend", "hr", "center", "details",
-        "summary", "table", "caption", "thead", "tbody", "tfoot", "body", "html", "menu", "dir"};
+        "p",      "div",    "h1",     "h2",      "h3",      "h4",         "h5",         "h6",      "ul",
+        "ol",     "li",     "dl",     "dt",      "dd",      "blockquote", "address",    "article", "aside",
+        "header", "footer", "nav",    "section", "main",    "figure",     "figcaption", "form",    "fieldset",
+        "legend", "hr",     "center", "details", "summary", "table",      "caption",    "thead",   "tbody",
+        "tfoot",  "body",   "html",   "menu",    "dir"};
     for (auto s : skip)
-        if (n == s)
-            return kSkip;
-    if (n == "pre" || n == "listing" || n == "xmp" || n == "plaintext")
-        return kBlock | kPre;
-    if (n == "tr")
-        return kRow;
-    if (n == "td" || n == "th")
-        return kCell;
+        if (n == s) return kSkip;
+    if (n == "pre" || n == "listing" || n == "xmp" || n == "plaintext") return kBlock | kPre;
+    if (n == "tr") return kRow;
+    if (n == "td" || n == "th") return kCell;
     for (auto s : block)
-        if (n == s)
-            return kBlock;
+        if (n == s) return kBlock;
     return 0;
 }
 
-bool hasHiddenAttribute(const unsigned char** attrs)
-{
+bool hasHiddenAttribute(const unsigned char** attrs) {
     for (; attrs && attrs[0]; attrs += 2)
-        if (std::strcmp(reinterpret_cast<const char*>(attrs[0]), "hidden") == 0)
-            return true;
+        if (std::strcmp(reinterpret_cast<const char*>(attrs[0]), "hidden") == 0) return true;
     return false;
 }
 
@@ -51,45 +44,35 @@ bool isSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c =
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; }
 
-} // namespace
+}  // namespace
 
-std::string HtmlReader::sniffCharset(const char* data, size_t size)
-{
-    if (size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0)
-        return "UTF-8";
-    if (size >= 2 && std::memcmp(data, "\xFF\xFE", 2) == 0)
-        return "UTF-16LE";
-    if (size >= 2 && std::memcmp(data, "\xFE\xFF", 2) == 0)
-        return "UTF-16BE";
+std::string HtmlReader::sniffCharset(const char* data, size_t size) {
+    if (size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0) return "UTF-8";
+    if (size >= 2 && std::memcmp(data, "\xFF\xFE", 2) == 0) return "UTF-16LE";
+    if (size >= 2 && std::memcmp(data, "\xFE\xFF", 2) == 0) return "UTF-16BE";
     // Browsers look for the <meta> in the first 1024 bytes.
     std::string head(data, std::min<size_t>(size, 1024));
-    for (char& c : head)
-        c = lower(c);
+    for (char& c : head) c = lower(c);
     size_t pos = 0;
     while ((pos = head.find("<meta", pos)) != std::string::npos) {
         size_t close = head.find('>', pos);
         std::string tag = head.substr(pos, close == std::string::npos ? std::string::npos : close - pos);
         pos += 5;
         size_t cs = tag.find("charset");
-        if (cs == std::string::npos)
-            continue;
+        if (cs == std::string::npos) continue;
         cs += 7;
-        while (cs < tag.size() && (isSpace(uint8_t(tag[cs])) || tag[cs] == '='))
-            ++cs;
-        while (cs < tag.size() && (tag[cs] == '"' || tag[cs] == '\''))
-            ++cs;
+        while (cs < tag.size() && (isSpace(uint8_t(tag[cs])) || tag[cs] == '=')) ++cs;
+        while (cs < tag.size() && (tag[cs] == '"' || tag[cs] == '\'')) ++cs;
         std::string name;
-        while (cs < tag.size() && (std::isalnum(uint8_t(tag[cs])) || tag[cs] == '-' || tag[cs] == '_'
-                                   || tag[cs] == ':' || tag[cs] == '.'))
+        while (cs < tag.size() &&
+               (std::isalnum(uint8_t(tag[cs])) || tag[cs] == '-' || tag[cs] == '_' || tag[cs] == ':' || tag[cs] == '.'))
             name.push_back(tag[cs++]);
-        if (!name.empty())
-            return name;
+        if (!name.empty()) return name;
     }
     return "";
 }
 
-void HtmlReader::read(const char* data, size_t size, const std::string& charsetIn)
-{
+void HtmlReader::read(const char* data, size_t size, const std::string& charsetIn) {
     std::string charset = charsetIn.empty() ? sniffCharset(data, size) : charsetIn;
     // Hand libxml2 UTF-8 only, decoded here through iconv, so that the page's
     // own charset hints can never re-decode it halfway.
@@ -99,8 +82,7 @@ void HtmlReader::read(const char* data, size_t size, const std::string& charsetI
     bool isUtf8 = false;
     if (!charset.empty()) {
         std::string upper;
-        for (char c : charset)
-            upper.push_back(char(std::toupper(uint8_t(c))));
+        for (char c : charset) upper.push_back(char(std::toupper(uint8_t(c))));
         isUtf8 = upper == "UTF-8" || upper == "UTF8";
     }
     if (isUtf8 || (charset.empty() && isValidUtf8(data, size))) {
@@ -130,14 +112,11 @@ void HtmlReader::read(const char* data, size_t size, const std::string& charsetI
     sax.characters = &HtmlReader::onText;
     sax.cdataBlock = &HtmlReader::onText;
     std::unique_ptr<htmlParserCtxt, void (*)(htmlParserCtxtPtr)> ctxt(
-        htmlCreatePushParserCtxt(&sax, this, nullptr, 0, nullptr, XML_CHAR_ENCODING_UTF8),
-        &htmlFreeParserCtxt);
-    if (!ctxt)
-        throw ConvertError("out of memory");
+        htmlCreatePushParserCtxt(&sax, this, nullptr, 0, nullptr, XML_CHAR_ENCODING_UTF8), &htmlFreeParserCtxt);
+    if (!ctxt) throw ConvertError("out of memory");
     // No network, no external entities, no huge-document mode.
-    htmlCtxtUseOptions(ctxt.get(), HTML_PARSE_RECOVER | HTML_PARSE_NONET | HTML_PARSE_NOERROR
-                                       | HTML_PARSE_NOWARNING | HTML_PARSE_NOIMPLIED
-                                       | HTML_PARSE_IGNORE_ENC);
+    htmlCtxtUseOptions(ctxt.get(), HTML_PARSE_RECOVER | HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING |
+                                       HTML_PARSE_NOIMPLIED | HTML_PARSE_IGNORE_ENC);
     const size_t chunk = 1 << 20;
     size_t off = 0;
     do {
@@ -148,44 +127,35 @@ void HtmlReader::read(const char* data, size_t size, const std::string& charsetI
     } while (off < textSize);
 }
 
-void HtmlReader::onStart(void* ctx, const unsigned char* name, const unsigned char** attrs)
-{
+void HtmlReader::onStart(void* ctx, const unsigned char* name, const unsigned char** attrs) {
     static_cast<HtmlReader*>(ctx)->start(reinterpret_cast<const char*>(name), attrs);
 }
 
-void HtmlReader::onEnd(void* ctx, const unsigned char* name)
-{
+void HtmlReader::onEnd(void* ctx, const unsigned char* name) {
     static_cast<HtmlReader*>(ctx)->end(reinterpret_cast<const char*>(name));
 }
 
-void HtmlReader::onText(void* ctx, const unsigned char* text, int len)
-{
+void HtmlReader::onText(void* ctx, const unsigned char* text, int len) {
     static_cast<HtmlReader*>(ctx)->characters(reinterpret_cast<const char*>(text), len);
 }
 
-void HtmlReader::blockBoundary()
-{
+void HtmlReader::blockBoundary() {
     pendingSpace_ = false;
-    if (lineHasText_)
-        out_.paragraphEnd();
+    if (lineHasText_) out_.paragraphEnd();
     lineHasText_ = false;
 }
 
-void HtmlReader::start(const char* name, const unsigned char** attrs)
-{
+void HtmlReader::start(const char* name, const unsigned char** attrs) {
     std::string_view n(name);
     uint8_t kind = kindOf(n);
-    if (hasHiddenAttribute(attrs))
-        kind |= kSkip;
+    if (hasHiddenAttribute(attrs)) kind |= kSkip;
     open_.push_back(kind);
     if (kind & kSkip) {
         ++skipDepth_;
         return;
     }
-    if (skipDepth_)
-        return;
-    if (kind & kPre)
-        ++preDepth_;
+    if (skipDepth_) return;
+    if (kind & kPre) ++preDepth_;
     if (kind & (kBlock | kCell)) {
         blockBoundary();
     } else if (kind & kRow) {
@@ -198,20 +168,16 @@ void HtmlReader::start(const char* name, const unsigned char** attrs)
     }
 }
 
-void HtmlReader::end(const char*)
-{
-    if (open_.empty())
-        return;
+void HtmlReader::end(const char*) {
+    if (open_.empty()) return;
     uint8_t kind = open_.back();
     open_.pop_back();
     if (kind & kSkip) {
         --skipDepth_;
         return;
     }
-    if (skipDepth_)
-        return;
-    if (kind & kPre)
-        --preDepth_;
+    if (skipDepth_) return;
+    if (kind & kPre) --preDepth_;
     if (kind & kBlock) {
         blockBoundary();
     } else if (kind & kCell) {
@@ -225,15 +191,12 @@ void HtmlReader::end(const char*)
     }
 }
 
-void HtmlReader::characters(const char* text, int len)
-{
-    if (skipDepth_ || len <= 0)
-        return;
+void HtmlReader::characters(const char* text, int len) {
+    if (skipDepth_ || len <= 0) return;
     if (preDepth_) {
         // Preformatted text keeps its spaces and line ends.
         for (int i = 0; i < len; ++i) {
-            if (text[i] == '\r')
-                continue;
+            if (text[i] == '\r') continue;
             if (text[i] == '\n') {
                 out_.lineBreak();
                 lineHasText_ = false;
@@ -252,10 +215,8 @@ void HtmlReader::characters(const char* text, int len)
             continue;
         }
         int j = i;
-        while (j < len && !isSpace(uint8_t(text[j])))
-            ++j;
-        if (pendingSpace_)
-            out_.text(' ');
+        while (j < len && !isSpace(uint8_t(text[j]))) ++j;
+        if (pendingSpace_) out_.text(' ');
         out_.text(text + i, size_t(j - i));
         pendingSpace_ = false;
         lineHasText_ = true;
@@ -263,4 +224,4 @@ void HtmlReader::characters(const char* text, int len)
     }
 }
 
-} // namespace textutil
+}  // namespace textutil

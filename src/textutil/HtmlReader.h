@@ -29,11 +29,11 @@ private:
     void blockBoundary();
 
     TextWriter& out_;
-    std::vector<uint8_t> open_; // per open element: kind flags
+    std::vector<uint8_t> open_;  // per open element: kind flags
     int skipDepth_ = 0;
     int preDepth_ = 0;
     bool lineHasText_ = false;
     bool pendingSpace_ = false;
 };
 
-} // namespace textutil
+}  // namespace textutil

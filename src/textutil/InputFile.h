@@ -18,9 +18,9 @@ public:
 private:
     void allocate(size_t capacity);
 
-    std::unique_ptr<char[]> bytes_; // not zeroed first: the read fills it
+    std::unique_ptr<char[]> bytes_;  // not zeroed first: the read fills it
     size_t size_ = 0;
     size_t capacity_ = 0;
 };
 
-} // namespace textutil
+}  // namespace textutil

@@ -20,4 +20,4 @@ public:
     static constexpr size_t kLarge = size_t(256) << 10;
 };
 
-} // namespace textutil
+}  // namespace textutil

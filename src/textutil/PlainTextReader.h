@@ -13,4 +13,4 @@ public:
     static void read(const char* data, size_t size, TextWriter& out);
 };
 
-} // namespace textutil
+}  // namespace textutil

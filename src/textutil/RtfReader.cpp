@@ -12,34 +12,62 @@ namespace textutil {
 namespace {
 
 constexpr size_t kMaxDepth = 4096;
-constexpr size_t kMaxFieldInst = 256; // enough for "SYMBOL 183 \\f \"Wingdings\" \\s 12"
+constexpr size_t kMaxFieldInst = 256;  // enough for "SYMBOL 183 \\f \"Wingdings\" \\s 12"
 
 enum class Kw : uint8_t {
-    Par, Line, Tab, Cell, Row, Page, Sect, Plain, F, Fcharset, Cpg, Ansicpg, Ansi, Mac, Pc, Pca,
-    Deff, Uc, U, Bin, Hidden, Deleted, Intbl, Trowd, SkipDest, FontTbl, Upr, Ud, Char,
-    Drawing, TextBox, Field, FldInst, FldRslt
+    Par,
+    Line,
+    Tab,
+    Cell,
+    Row,
+    Page,
+    Sect,
+    Plain,
+    F,
+    Fcharset,
+    Cpg,
+    Ansicpg,
+    Ansi,
+    Mac,
+    Pc,
+    Pca,
+    Deff,
+    Uc,
+    U,
+    Bin,
+    Hidden,
+    Deleted,
+    Intbl,
+    Trowd,
+    SkipDest,
+    FontTbl,
+    Upr,
+    Ud,
+    Char,
+    Drawing,
+    TextBox,
+    Field,
+    FldInst,
+    FldRslt
 };
 
 struct KwInfo {
     Kw kw;
-    uint32_t ch = 0; // for Kw::Char
+    uint32_t ch = 0;  // for Kw::Char
 };
 
 // Control words are short and mostly unknown ones (formatting): a cheap hash
 // over a sparse table answers them faster than the library's string hash.
 struct WordHash {
-    size_t operator()(std::string_view s) const
-    {
+    size_t operator()(std::string_view s) const {
         size_t h = s.size();
-        for (char c : s)
-            h = h * 131 + uint8_t(c);
+        for (char c : s) h = h * 131 + uint8_t(c);
         return h;
     }
 };
 using KeywordTable = std::unordered_map<std::string_view, KwInfo, WordHash>;
 
-const KeywordTable& keywords()
-{
+const KeywordTable& keywords() {
     static const KeywordTable table = [] {
         KeywordTable t;
         t["par"] = {Kw::Par};
@@ -80,26 +108,43 @@ const KeywordTable& keywords()
         t["fldinst"] = {Kw::FldInst};
         t["fldrslt"] = {Kw::FldRslt};
         // Destinations that hold no body text.
-        for (const char* d : {"colortbl", "stylesheet", "info", "pict", "listtable", "listoverridetable",
-                              "revtbl", "rsidtbl", "generator", "xmlnstbl", "header", "headerl", "headerr",
-                              "headerf", "footer", "footerl", "footerr", "footerf", "footnote", "annotation",
-                              "atnid", "atnauthor", "atndate", "atnref", "listtext", "pntext",
-                              "pn", "pntxta", "pntxtb", "objdata", "objclass", "datafield", "bkmkstart",
-                              "bkmkend", "themedata", "colorschememapping", "latentstyles", "datastore",
-                              "filetbl", "template", "private", "nonshppict", "shprslt", "sp", "sn", "sv",
-                              "ftnsep", "ftnsepc", "ftncn", "aftnsep", "aftnsepc", "aftncn", "docvar",
-                              "userprops", "xe", "tc", "tcn", "txe", "rxe", "formfield", "mmathPr",
-                              "listpicture", "pgdsctbl", "panose", "falt", "fname", "blipuid", "picprop",
-                              "protusertbl", "passwordhash", "wgrffmtfilter", "fchars", "lchars"})
+        for (const char* d :
+             {"colortbl",     "stylesheet",  "info",        "pict",         "listtable",     "listoverridetable",
+              "revtbl",       "rsidtbl",     "generator",   "xmlnstbl",     "header",        "headerl",
+              "headerr",      "headerf",     "footer",      "footerl",      "footerr",       "footerf",
+              "footnote",     "annotation",  "atnid",       "atnauthor",    "atndate",       "atnref",
+              "listtext",     "pntext",      "pn",          "pntxta",       "pntxtb",        "objdata",
+              "objclass",     "datafield",   "bkmkstart",   "bkmkend",      "themedata",     "colorschememapping",
+              "latentstyles", "datastore",   "filetbl",     "template",     "private",       "nonshppict",
+              "shprslt",      "sp",          "sn",          "sv",           "ftnsep",        "ftnsepc",
+              "ftncn",        "aftnsep",     "aftnsepc",    "aftncn",       "docvar",        "userprops",
+              "xe",           "tc",          "tcn",         "txe",          "rxe",           "formfield",
+              "mmathPr",      "listpicture", "pgdsctbl",    "panose",       "falt",          "fname",
+              "blipuid",      "picprop",     "protusertbl", "passwordhash", "wgrffmtfilter", "fchars",
+              "lchars"})
             t[d] = {Kw::SkipDest};
-        struct Sym { const char* name; uint32_t ch; };
-        for (Sym s : {Sym{"emdash", 0x2014}, {"endash", 0x2013}, {"bullet", 0x2022}, {"lquote", 0x2018},
-                      {"rquote", 0x2019}, {"ldblquote", 0x201C}, {"rdblquote", 0x201D},
-                      {"emspace", 0x2003}, {"enspace", 0x2002}, {"qmspace", 0x2005}, {"zwj", 0x200D},
-                      {"zwnj", 0x200C}, {"ltrmark", 0x200E}, {"rtlmark", 0x200F}, {"zwbo", 0x200B},
+        struct Sym {
+            const char* name;
+            uint32_t ch;
+        };
+        for (Sym s : {Sym{"emdash", 0x2014},
+                      {"endash", 0x2013},
+                      {"bullet", 0x2022},
+                      {"lquote", 0x2018},
+                      {"rquote", 0x2019},
+                      {"ldblquote", 0x201C},
+                      {"rdblquote", 0x201D},
+                      {"emspace", 0x2003},
+                      {"enspace", 0x2002},
+                      {"qmspace", 0x2005},
+                      {"zwj", 0x200D},
+                      {"zwnj", 0x200C},
+                      {"ltrmark", 0x200E},
+                      {"rtlmark", 0x200F},
+                      {"zwbo", 0x200B},
                       {"chpgn", '1'}})
             t[s.name] = {Kw::Char, s.ch};
-        t.rehash(t.size() * 4); // mostly empty buckets: a miss seldom compares
+        t.rehash(t.size() * 4);  // mostly empty buckets: a miss seldom compares
         return t;
     }();
     return table;
@@ -108,19 +153,15 @@ const KeywordTable& keywords()
 // Bytes that end a plain run of text.
 struct SpecialTable {
     bool v[256] = {};
-    SpecialTable()
-    {
-        for (int c = 0; c < 0x20; ++c)
-            v[c] = c != '\t';
-        for (int c = 0x80; c < 0x100; ++c)
-            v[c] = true;
+    SpecialTable() {
+        for (int c = 0; c < 0x20; ++c) v[c] = c != '\t';
+        for (int c = 0x80; c < 0x100; ++c) v[c] = true;
         v[uint8_t('{')] = v[uint8_t('}')] = v[uint8_t('\\')] = true;
     }
 };
 const SpecialTable kSpecial;
 
-int hexValue(char c)
-{
+int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -129,17 +170,13 @@ int hexValue(char c)
 
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-} // namespace
+}  // namespace
 
-RtfReader::RtfReader(const char* data, size_t size, TextWriter& out)
-    : p_(data), end_(data + size), out_(out)
-{
-}
+RtfReader::RtfReader(const char* data, size_t size, TextWriter& out) : p_(data), end_(data + size), out_(out) {}
 
 RtfReader::~RtfReader() = default;
 
-void RtfReader::read()
-{
+void RtfReader::read() {
     while (p_ < end_) {
         char c = *p_;
         if (c == '{') {
@@ -150,8 +187,7 @@ void RtfReader::read()
             pop();
         } else if (c == '\\') {
             ++p_;
-            if (p_ >= end_)
-                break;
+            if (p_ >= end_) break;
             if (isLetter(*p_))
                 controlWord();
             else
@@ -164,8 +200,7 @@ void RtfReader::read()
     out_.endLine();
 }
 
-void RtfReader::push()
-{
+void RtfReader::push() {
     flushBytes();
     ucSkip_ = 0;
     star_ = false;
@@ -176,8 +211,7 @@ void RtfReader::push()
     stack_.push_back(st_);
 }
 
-void RtfReader::pop()
-{
+void RtfReader::pop() {
     flushBytes();
     ucSkip_ = 0;
     star_ = false;
@@ -185,20 +219,16 @@ void RtfReader::pop()
         --overflowDepth_;
         return;
     }
-    if (stack_.empty())
-        return; // an extra closing brace: ignore it and read on
+    if (stack_.empty()) return;  // an extra closing brace: ignore it and read on
     bool instruction = st_.dest == Dest::FieldInst;
     st_ = stack_.back();
     stack_.pop_back();
-    if (instruction && st_.dest != Dest::FieldInst)
-        fieldInstructionEnd();
+    if (instruction && st_.dest != Dest::FieldInst) fieldInstructionEnd();
 }
 
-void RtfReader::textRun()
-{
+void RtfReader::textRun() {
     const char* start = p_;
-    while (p_ < end_ && !kSpecial.v[uint8_t(*p_)])
-        ++p_;
+    while (p_ < end_ && !kSpecial.v[uint8_t(*p_)]) ++p_;
     if (p_ > start) {
         if (ucSkip_) {
             size_t n = std::min<size_t>(size_t(ucSkip_), size_t(p_ - start));
@@ -206,12 +236,10 @@ void RtfReader::textRun()
             start += n;
         }
         if (start < p_ && st_.dest == Dest::FieldInst) {
-            for (const char* c = start; c < p_; ++c)
-                fieldInstruction(*c);
+            for (const char* c = start; c < p_; ++c) fieldInstruction(*c);
         } else if (start < p_ && emitting()) {
             // A double-byte lead given as \'hh may take a literal trail byte.
-            if (pendingNeedsTrail())
-                pending_.push_back(*start++);
+            if (pendingNeedsTrail()) pending_.push_back(*start++);
             if (start < p_) {
                 flushBytes();
                 out_.text(start, size_t(p_ - start));
@@ -222,7 +250,7 @@ void RtfReader::textRun()
     // One special byte that is not a brace or backslash.
     uint8_t b = uint8_t(*p_++);
     if (b == '\r' || b == '\n' || b < 0x20)
-        return; // line endings in RTF source are not text; other controls are noise
+        return;  // line endings in RTF source are not text; other controls are noise
     if (ucSkip_) {
         --ucSkip_;
         return;
@@ -233,24 +261,18 @@ void RtfReader::textRun()
         fieldInstruction(char(b));
 }
 
-bool RtfReader::pendingNeedsTrail()
-{
-    if (pending_.empty() || pendingPage_ != codePageOf(st_.font))
-        return false;
+bool RtfReader::pendingNeedsTrail() {
+    if (pending_.empty() || pendingPage_ != codePageOf(st_.font)) return false;
     CodePageDecoder& d = decoder();
-    if (!d.isDoubleByte())
-        return false;
+    if (!d.isDoubleByte()) return false;
     size_t i = 0;
-    while (i < pending_.size())
-        i += d.isLeadByte(uint8_t(pending_[i])) ? 2 : 1;
+    while (i < pending_.size()) i += d.isLeadByte(uint8_t(pending_[i])) ? 2 : 1;
     return i > pending_.size();
 }
 
-void RtfReader::addByte(uint8_t b)
-{
+void RtfReader::addByte(uint8_t b) {
     decoder();
-    if (!pending_.empty() && pendingPage_ != decoderPage_)
-        flushBytes();
+    if (!pending_.empty() && pendingPage_ != decoderPage_) flushBytes();
     pendingPage_ = decoderPage_;
     if (highSurrogate_) {
         out_.codePoint(0xFFFD);
@@ -259,14 +281,12 @@ void RtfReader::addByte(uint8_t b)
     pending_.push_back(char(b));
 }
 
-void RtfReader::flushBytesSlow()
-{
+void RtfReader::flushBytesSlow() {
     if (highSurrogate_) {
         highSurrogate_ = 0;
         out_.codePoint(0xFFFD);
     }
-    if (pending_.empty())
-        return;
+    if (pending_.empty()) return;
     scratch_.clear();
     auto it = decoders_.find(pendingPage_);
     CodePageDecoder* d = it != decoders_.end() ? it->second.get() : &decoder();
@@ -275,35 +295,28 @@ void RtfReader::flushBytesSlow()
     out_.text(scratch_.data(), scratch_.size());
 }
 
-int RtfReader::codePageOf(int font) const
-{
-    if (font < 0)
-        font = defaultFont_;
+int RtfReader::codePageOf(int font) const {
+    if (font < 0) font = defaultFont_;
     auto it = fontCodePage_.find(font);
     int cp = it != fontCodePage_.end() ? it->second : 0;
     return cp ? cp : docCodePage_;
 }
 
-CodePageDecoder& RtfReader::decoder()
-{
+CodePageDecoder& RtfReader::decoder() {
     int cp = codePageOf(st_.font);
-    if (decoder_ && cp == decoderPage_)
-        return *decoder_;
+    if (decoder_ && cp == decoderPage_) return *decoder_;
     decoder_ = &decoderFor(cp);
     decoderPage_ = cp;
     return *decoder_;
 }
 
-CodePageDecoder& RtfReader::decoderFor(int codePage)
-{
+CodePageDecoder& RtfReader::decoderFor(int codePage) {
     auto& slot = decoders_[codePage];
-    if (!slot)
-        slot = std::make_unique<CodePageDecoder>(codePage);
+    if (!slot) slot = std::make_unique<CodePageDecoder>(codePage);
     return *slot;
 }
 
-void RtfReader::controlSymbol(char c)
-{
+void RtfReader::controlSymbol(char c) {
     if (c == '*') {
         star_ = true;
         return;
@@ -311,8 +324,7 @@ void RtfReader::controlSymbol(char c)
     if (c == '\'') {
         int hi = p_ < end_ ? hexValue(p_[0]) : -1;
         int lo = p_ + 1 < end_ ? hexValue(p_[1]) : -1;
-        if (hi < 0 || lo < 0)
-            return;
+        if (hi < 0 || lo < 0) return;
         p_ += 2;
         if (ucSkip_) {
             --ucSkip_;
@@ -335,33 +347,31 @@ void RtfReader::controlSymbol(char c)
         }
         return;
     }
-    if (st_.dest == Dest::FieldInst && (c == '\\' || c == '{' || c == '}'))
-        fieldInstruction(c);
-    if (!emitting())
-        return;
+    if (st_.dest == Dest::FieldInst && (c == '\\' || c == '{' || c == '}')) fieldInstruction(c);
+    if (!emitting()) return;
     switch (c) {
-    case '\\': case '{': case '}':
-        flushBytes();
-        out_.text(c);
-        break;
-    case '~':
-        flushBytes();
-        out_.codePoint(0xA0);
-        break;
-    case '_':
-        flushBytes();
-        out_.codePoint(0x2011);
-        break;
-    default:
-        break; // \- optional hyphen, \: index subentry, \| formula: no text
+        case '\\':
+        case '{':
+        case '}':
+            flushBytes();
+            out_.text(c);
+            break;
+        case '~':
+            flushBytes();
+            out_.codePoint(0xA0);
+            break;
+        case '_':
+            flushBytes();
+            out_.codePoint(0x2011);
+            break;
+        default:
+            break;  // \- optional hyphen, \: index subentry, \| formula: no text
     }
 }
 
-void RtfReader::controlWord()
-{
+void RtfReader::controlWord() {
     const char* name = p_;
-    while (p_ < end_ && isLetter(*p_))
-        ++p_;
+    while (p_ < end_ && isLetter(*p_)) ++p_;
     std::string_view word(name, size_t(p_ - name));
     bool hasParam = false;
     bool negative = false;
@@ -372,24 +382,19 @@ void RtfReader::controlWord()
     }
     while (p_ < end_ && *p_ >= '0' && *p_ <= '9') {
         hasParam = true;
-        if (value < 100000000000LL)
-            value = value * 10 + (*p_ - '0');
+        if (value < 100000000000LL) value = value * 10 + (*p_ - '0');
         ++p_;
     }
-    if (p_ < end_ && *p_ == ' ')
-        ++p_;
-    if (value > 2147483647LL)
-        value = 2147483647LL;
+    if (p_ < end_ && *p_ == ' ') ++p_;
+    if (value > 2147483647LL) value = 2147483647LL;
     int param = int(negative ? -value : value);
     handleWord(word, hasParam, param);
 }
 
-void RtfReader::unicode(int n)
-{
+void RtfReader::unicode(int n) {
     uint32_t cp = n < 0 ? uint32_t(n + 65536) : uint32_t(n);
     ucSkip_ = st_.uc;
-    if (!emitting())
-        return;
+    if (!emitting()) return;
     if (cp >= 0xDC00 && cp <= 0xDFFF && highSurrogate_) {
         uint32_t full = 0x10000 + ((highSurrogate_ - 0xD800) << 10) + (cp - 0xDC00);
         highSurrogate_ = 0;
@@ -404,15 +409,14 @@ void RtfReader::unicode(int n)
         out_.codePoint(cp);
 }
 
-void RtfReader::handleWord(std::string_view name, bool hasParam, int param)
-{
+void RtfReader::handleWord(std::string_view name, bool hasParam, int param) {
     bool star = star_;
     star_ = false;
     const auto& table = keywords();
     auto it = table.find(name);
     if (it == table.end()) {
         if (star)
-            st_.dest = Dest::Skip; // unknown \* destination
+            st_.dest = Dest::Skip;  // unknown \* destination
         else if (ucSkip_)
             --ucSkip_;
         return;
@@ -433,13 +437,11 @@ void RtfReader::handleWord(std::string_view name, bool hasParam, int param)
         // {\upr{ANSI text}{\*\ud{Unicode text}}}: \upr skips its group, and \ud
         // reads its own again when the \upr group sits in body text.
         size_t n = stack_.size();
-        if (n >= 2 && stack_[n - 1].dest == Dest::Skip && stack_[n - 2].dest == Dest::Body)
-            st_.dest = Dest::Body;
+        if (n >= 2 && stack_[n - 1].dest == Dest::Skip && stack_[n - 2].dest == Dest::Body) st_.dest = Dest::Body;
         return;
     }
     if (st_.dest == Dest::Skip) {
-        if (info.kw == Kw::Bin && hasParam && param > 0)
-            p_ += std::min<size_t>(size_t(param), size_t(end_ - p_));
+        if (info.kw == Kw::Bin && hasParam && param > 0) p_ += std::min<size_t>(size_t(param), size_t(end_ - p_));
         return;
     }
     if (st_.dest != Dest::Body) {
@@ -457,128 +459,131 @@ void RtfReader::handleWord(std::string_view name, bool hasParam, int param)
         return;
     }
     switch (info.kw) {
-    case Kw::Par:
-        flushBytes();
-        out_.paragraphEnd();
-        break;
-    case Kw::Sect:
-    case Kw::Page:
-        flushBytes();
-        out_.endLine();
-        break;
-    case Kw::Line:
-        if (emitting()) {
+        case Kw::Par:
             flushBytes();
-            out_.lineBreak();
-        }
-        break;
-    case Kw::Tab:
-        if (emitting()) {
+            out_.paragraphEnd();
+            break;
+        case Kw::Sect:
+        case Kw::Page:
             flushBytes();
-            out_.text('\t');
-        }
-        break;
-    case Kw::Cell:
-        flushBytes();
-        out_.cellEnd();
-        break;
-    case Kw::Row:
-        flushBytes();
-        out_.rowEnd();
-        break;
-    case Kw::Intbl:
-    case Kw::Trowd:
-        flushBytes();
-        out_.rowStart();
-        break;
-    case Kw::Plain:
-        st_.font = -1;
-        st_.hidden = false;
-        break;
-    case Kw::F:
-        st_.font = param;
-        break;
-    case Kw::Ansicpg:
-        if (CodePageDecoder::iconvName(param))
-            docCodePage_ = param;
-        break;
-    case Kw::Ansi: docCodePage_ = 1252; break;
-    case Kw::Mac: docCodePage_ = 10000; break;
-    case Kw::Pc: docCodePage_ = 437; break;
-    case Kw::Pca: docCodePage_ = 850; break;
-    case Kw::Deff: defaultFont_ = param; break;
-    case Kw::Uc:
-        st_.uc = param < 0 ? 0 : (param > 16 ? 16 : param);
-        break;
-    case Kw::U:
-        if (ucSkip_)
-            ucSkip_ = 0;
-        unicode(param);
-        break;
-    case Kw::Bin:
-        if (hasParam && param > 0)
-            p_ += std::min<size_t>(size_t(param), size_t(end_ - p_));
-        if (ucSkip_)
-            --ucSkip_;
-        break;
-    case Kw::Hidden:
-        st_.hidden = !hasParam || param != 0;
-        break;
-    case Kw::Deleted:
-        st_.hidden = !hasParam || param != 0;
-        break;
-    case Kw::FontTbl:
-        flushBytes();
-        st_.dest = Dest::FontTable;
-        tableFont_ = -2;
-        break;
-    case Kw::Upr:
-    case Kw::SkipDest:
-        flushBytes();
-        st_.dest = Dest::Skip;
-        break;
-    case Kw::Char:
-        if (emitting()) {
+            out_.endLine();
+            break;
+        case Kw::Line:
+            if (emitting()) {
+                flushBytes();
+                out_.lineBreak();
+            }
+            break;
+        case Kw::Tab:
+            if (emitting()) {
+                flushBytes();
+                out_.text('\t');
+            }
+            break;
+        case Kw::Cell:
             flushBytes();
-            out_.codePoint(info.ch);
-        }
-        break;
-    case Kw::Drawing:
-        flushBytes();
-        st_.dest = Dest::Drawing;
-        break;
-    case Kw::Field:
-        st_.skipResult = false;
-        break;
-    case Kw::FldInst:
-        flushBytes();
-        st_.dest = Dest::FieldInst;
-        fieldInst_.clear();
-        break;
-    case Kw::FldRslt:
-        if (st_.skipResult) {
+            out_.cellEnd();
+            break;
+        case Kw::Row:
+            flushBytes();
+            out_.rowEnd();
+            break;
+        case Kw::Intbl:
+        case Kw::Trowd:
+            flushBytes();
+            out_.rowStart();
+            break;
+        case Kw::Plain:
+            st_.font = -1;
+            st_.hidden = false;
+            break;
+        case Kw::F:
+            st_.font = param;
+            break;
+        case Kw::Ansicpg:
+            if (CodePageDecoder::iconvName(param)) docCodePage_ = param;
+            break;
+        case Kw::Ansi:
+            docCodePage_ = 1252;
+            break;
+        case Kw::Mac:
+            docCodePage_ = 10000;
+            break;
+        case Kw::Pc:
+            docCodePage_ = 437;
+            break;
+        case Kw::Pca:
+            docCodePage_ = 850;
+            break;
+        case Kw::Deff:
+            defaultFont_ = param;
+            break;
+        case Kw::Uc:
+            st_.uc = param < 0 ? 0 : (param > 16 ? 16 : param);
+            break;
+        case Kw::U:
+            if (ucSkip_) ucSkip_ = 0;
+            unicode(param);
+            break;
+        case Kw::Bin:
+            if (hasParam && param > 0) p_ += std::min<size_t>(size_t(param), size_t(end_ - p_));
+            if (ucSkip_) --ucSkip_;
+            break;
+        case Kw::Hidden:
+            st_.hidden = !hasParam || param != 0;
+            break;
+        case Kw::Deleted:
+            st_.hidden = !hasParam || param != 0;
+            break;
+        case Kw::FontTbl:
+            flushBytes();
+            st_.dest = Dest::FontTable;
+            tableFont_ = -2;
+            break;
+        case Kw::Upr:
+        case Kw::SkipDest:
             flushBytes();
             st_.dest = Dest::Skip;
-        }
-        break;
-    case Kw::Fcharset:
-    case Kw::Cpg:
-    case Kw::Ud:
-    case Kw::TextBox:
-        break;
+            break;
+        case Kw::Char:
+            if (emitting()) {
+                flushBytes();
+                out_.codePoint(info.ch);
+            }
+            break;
+        case Kw::Drawing:
+            flushBytes();
+            st_.dest = Dest::Drawing;
+            break;
+        case Kw::Field:
+            st_.skipResult = false;
+            break;
+        case Kw::FldInst:
+            flushBytes();
+            st_.dest = Dest::FieldInst;
+            fieldInst_.clear();
+            break;
+        case Kw::FldRslt:
+            if (st_.skipResult) {
+                flushBytes();
+                st_.dest = Dest::Skip;
+            }
+            break;
+        case Kw::Fcharset:
+        case Kw::Cpg:
+        case Kw::Ud:
+        case Kw::TextBox:
+            break;
     }
 }
 
-void RtfReader::fieldInstruction(char c)
-{
-    if (fieldInst_.size() < kMaxFieldInst)
-        fieldInst_.push_back(c);
+void RtfReader::fieldInstruction(char c) {
+    if (fieldInst_.size() < kMaxFieldInst) fieldInst_.push_back(c);
 }
 
 // SYMBOL charnum [\f "font"] [\a | \j | \u] [\s size] [\h]: the field's one
 // visible character is in its instruction, so it stands for the result.
-void RtfReader::fieldInstructionEnd()
-{
+void RtfReader::fieldInstructionEnd() {
     std::vector<std::string> words;
     std::string w;
     bool quoted = false, any = false;
@@ -587,8 +592,7 @@ void RtfReader::fieldInstructionEnd()
             quoted = !quoted;
             any = true;
         } else if (!quoted && (c == ' ' || c == '\t')) {
-            if (any)
-                words.push_back(w);
+            if (any) words.push_back(w);
             w.clear();
             any = false;
         } else {
@@ -596,22 +600,19 @@ void RtfReader::fieldInstructionEnd()
             any = true;
         }
     }
-    if (any)
-        words.push_back(w);
+    if (any) words.push_back(w);
     fieldInst_.clear();
     auto is = [](const std::string& s, const char* word) {
         return s.size() == std::strlen(word) && std::equal(s.begin(), s.end(), word, [](char a, char b) {
                    return std::toupper(uint8_t(a)) == uint8_t(b);
                });
     };
-    if (words.size() < 2 || !is(words[0], "SYMBOL"))
-        return;
+    if (words.size() < 2 || !is(words[0], "SYMBOL")) return;
     // Decimal, or hexadecimal after "0x".
     bool hex = words[1].size() > 2 && words[1][0] == '0' && (words[1][1] == 'x' || words[1][1] == 'X');
     std::string digits = words[1].substr(hex ? 2 : 0);
     auto isDigit = [hex](char c) { return hex ? std::isxdigit(uint8_t(c)) != 0 : std::isdigit(uint8_t(c)) != 0; };
-    if (digits.empty() || digits.size() > 6 || !std::all_of(digits.begin(), digits.end(), isDigit))
-        return;
+    if (digits.empty() || digits.size() > 6 || !std::all_of(digits.begin(), digits.end(), isDigit)) return;
     uint32_t code = uint32_t(std::stoul(digits, nullptr, hex ? 16 : 10));
     std::string font;
     bool unicode = false, shiftJis = false;
@@ -624,13 +625,11 @@ void RtfReader::fieldInstructionEnd()
             shiftJis = true;
     }
     st_.skipResult = true;
-    if (!emitting() || code == 0)
-        return;
+    if (!emitting() || code == 0) return;
     flushBytes();
     if (SymbolFont::isSymbolFont(font) || unicode || (code > 0xFF && !shiftJis)) {
         uint32_t c = SymbolFont::toUnicode(font, code);
-        if (c >= 0x20)
-            out_.codePoint(c);
+        if (c >= 0x20) out_.codePoint(c);
         return;
     }
     // A code of the document's page (or Shift-JIS), one byte or two.
@@ -641,4 +640,4 @@ void RtfReader::fieldInstructionEnd()
     out_.text(scratch_.data(), scratch_.size());
 }
 
-} // namespace textutil
+}  // namespace textutil

@@ -26,9 +26,9 @@ private:
     struct State {
         Dest dest = Dest::Body;
         bool hidden = false;
-        bool skipResult = false; // in a field whose instruction gave its text
-        int uc = 1;      // fallback characters after \uN
-        int font = -1;   // -1: the default font
+        bool skipResult = false;  // in a field whose instruction gave its text
+        int uc = 1;               // fallback characters after \uN
+        int font = -1;            // -1: the default font
     };
 
     void controlWord();
@@ -39,10 +39,8 @@ private:
     void pop();
     void addByte(uint8_t b);
     bool pendingNeedsTrail();
-    void flushBytes()
-    {
-        if (!pending_.empty() || highSurrogate_)
-            flushBytesSlow();
+    void flushBytes() {
+        if (!pending_.empty() || highSurrogate_) flushBytesSlow();
     }
     void flushBytesSlow();
     void unicode(int n);
@@ -58,21 +56,21 @@ private:
     TextWriter& out_;
     State st_;
     std::vector<State> stack_;
-    size_t overflowDepth_ = 0; // groups opened beyond the depth limit
+    size_t overflowDepth_ = 0;  // groups opened beyond the depth limit
     int ucSkip_ = 0;
     bool star_ = false;
     int docCodePage_ = 1252;
     int defaultFont_ = -1;
-    int tableFont_ = -1; // the font being defined in the font table
+    int tableFont_ = -1;  // the font being defined in the font table
     std::unordered_map<int, int> fontCodePage_;
     std::unordered_map<int, std::unique_ptr<CodePageDecoder>> decoders_;
     int decoderPage_ = 0;
     CodePageDecoder* decoder_ = nullptr;
-    std::string pending_;      // \'hh bytes not yet decoded
+    std::string pending_;  // \'hh bytes not yet decoded
     int pendingPage_ = 0;
     uint32_t highSurrogate_ = 0;
     std::string scratch_;
-    std::string fieldInst_; // the start of the current field's instruction
+    std::string fieldInst_;  // the start of the current field's instruction
 };
 
-} // namespace textutil
+}  // namespace textutil

@@ -19,4 +19,4 @@ public:
     static bool isSymbolFont(std::string_view font);
 };
 
-} // namespace textutil
+}  // namespace textutil

@@ -15,38 +15,32 @@ class TextWriter {
 public:
     explicit TextWriter(size_t cap) : cap_(cap) {}
 
-    void text(const char* p, size_t n)
-    {
+    void text(const char* p, size_t n) {
         flush();
         reserveFor(n);
         out_.append(p, n);
     }
-    void text(char c)
-    {
+    void text(char c) {
         flush();
         reserveFor(1);
         out_.push_back(c);
     }
-    void repeat(size_t n, char c)
-    {
+    void repeat(size_t n, char c) {
         flush();
         reserveFor(n);
         out_.append(n, c);
     }
     void codePoint(uint32_t cp);
     void lineBreak() { text('\n'); }
-    void paragraphEnd()
-    {
+    void paragraphEnd() {
         flush();
         pendingPara_ = true;
     }
     // Ends the current line when it holds text: page and section breaks, and
     // a document that stops without its last paragraph mark. A break on a line
     // of its own adds no empty line.
-    void endLine()
-    {
-        if (!pendingPara_ && !pendingCell_ && !out_.empty() && out_.back() != '\n')
-            paragraphEnd();
+    void endLine() {
+        if (!pendingPara_ && !pendingCell_ && !out_.empty() && out_.back() != '\n') paragraphEnd();
     }
     void rowStart();
     void cellEnd();
@@ -59,25 +53,21 @@ public:
     std::string finish();
 
 private:
-    void flush()
-    {
-        if (pendingPara_ || pendingCell_)
-            flushPending();
+    void flush() {
+        if (pendingPara_ || pendingCell_) flushPending();
     }
     void flushPending();
-    void reserveFor(size_t n)
-    {
+    void reserveFor(size_t n) {
         // Checked before appending so that a huge repeat count never allocates.
         // Up to ready_ the room is there and its pages are fetched.
-        if (n > ready_ - out_.size())
-            makeRoom(n);
+        if (n > ready_ - out_.size()) makeRoom(n);
     }
     void makeRoom(size_t n);
     void grow(size_t capacity);
 
     std::string out_;
     size_t cap_;
-    size_t ready_ = 0; // never beyond cap_ nor out_'s capacity
+    size_t ready_ = 0;  // never beyond cap_ nor out_'s capacity
     bool pendingPara_ = false;
     bool pendingCell_ = false;
     bool inRow_ = false;
@@ -86,4 +76,4 @@ private:
 // Appends a code point as UTF-8; surrogates and out-of-range values become U+FFFD.
 void appendUtf8(std::string& out, uint32_t cp);
 
-} // namespace textutil
+}  // namespace textutil

@@ -13,4 +13,4 @@ public:
     static std::string read(const char* data, size_t size, const Limits& limits);
 };
 
-} // namespace textutil
+}  // namespace textutil

@@ -28,7 +28,7 @@ public:
 private:
     struct Style {
         uint16_t base = 0xFFF;
-        uint32_t chpx = 0; // its character properties: table[chpx, chpx + cbChpx)
+        uint32_t chpx = 0;  // its character properties: table[chpx, chpx + cbChpx)
         uint16_t cbChpx = 0;
         bool present = false;
     };
@@ -36,7 +36,7 @@ private:
 
     std::string_view table_;
     std::vector<Style> styles_;
-    std::vector<int16_t> paragraphValues_; // -1 until resolved
+    std::vector<int16_t> paragraphValues_;  // -1 until resolved
 };
 
-} // namespace textutil
+}  // namespace textutil

@@ -17,4 +17,4 @@ private:
     Limits limits_;
 };
 
-} // namespace textutil
+}  // namespace textutil

@@ -1,18 +1,17 @@
 // textutil -stdout -convert txt FILE: prints the document's plain text as UTF-8.
 #include "Converter.h"
 
+#include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 // The file name as one printable line: control characters are escaped so a
 // name with a line break cannot split or forge the error message.
-std::string printable(const std::string& s)
-{
+std::string printable(const std::string& s) {
     std::string out;
     for (unsigned char c : s) {
         if (c < 0x20 || c == 0x7F) {
@@ -26,14 +25,12 @@ std::string printable(const std::string& s)
     return out;
 }
 
-bool writeAll(int fd, const std::string& s)
-{
+bool writeAll(int fd, const std::string& s) {
     size_t done = 0;
     while (done < s.size()) {
         ssize_t n = ::write(fd, s.data() + done, s.size() - done);
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             return false;
         }
         done += size_t(n);
@@ -41,16 +38,15 @@ bool writeAll(int fd, const std::string& s)
     return true;
 }
 
-} // namespace
+}  // namespace
 
-int main(int argc, char** argv)
-{
-    if (argc != 5 || std::strcmp(argv[1], "-stdout") != 0 || std::strcmp(argv[2], "-convert") != 0
-        || std::strcmp(argv[3], "txt") != 0) {
+int main(int argc, char** argv) {
+    if (argc != 5 || std::strcmp(argv[1], "-stdout") != 0 || std::strcmp(argv[2], "-convert") != 0 ||
+        std::strcmp(argv[3], "txt") != 0) {
         std::fputs("usage: textutil -stdout -convert txt FILE\n", stderr);
         return 2;
     }
-    const std::string path = argv[4]; // always the file, whatever it starts with
+    const std::string path = argv[4];  // always the file, whatever it starts with
     std::string text;
     try {
         text = textutil::Converter::convertFile(path);

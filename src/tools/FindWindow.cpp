@@ -9,9 +9,9 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMainWindow>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -164,16 +164,16 @@ void FindWindow::Event_Paint() { DialogLook::paintBackground(this); }
 void FindWindow::keyPressEvent(QKeyEvent* event) {
     // Find is the default button; Close is no cancel button.
     switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        findButton_->click();
-        event->accept();
-        return;
-    case Qt::Key_Escape:
-        event->accept();
-        return;
-    default:
-        QWidget::keyPressEvent(event);
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            findButton_->click();
+            event->accept();
+            return;
+        case Qt::Key_Escape:
+            event->accept();
+            return;
+        default:
+            QWidget::keyPressEvent(event);
     }
 }
 

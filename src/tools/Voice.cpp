@@ -156,12 +156,13 @@ void Voice::exportTextToAudio() {
 void Voice::Save_Talk_To_Folder() {
     try {
         ReaderLink* link = reader();
-        const QString path = Dialogs::instance().saveFile("Select Location", Folders::music(),
-                                                          suggestedAudioName(link->documentName()),
-                                                          "Export Text To Audio", "Save");
+        const QString path =
+            Dialogs::instance().saveFile("Select Location", Folders::music(), suggestedAudioName(link->documentName()),
+                                         "Export Text To Audio", "Save");
         if (path.isEmpty()) return;
         Save_Speak(spokenText(link->textView()), QDir::toNativeSeparators(path));
     } catch (const NilObjectError& e) {
-        Dialogs::instance().message(QStringLiteral("Error in Save_Talk_dlg. Error: 0 - ") + QString::fromUtf8(e.what()));
+        Dialogs::instance().message(QStringLiteral("Error in Save_Talk_dlg. Error: 0 - ") +
+                                    QString::fromUtf8(e.what()));
     }
 }

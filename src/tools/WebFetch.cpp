@@ -204,14 +204,14 @@ QString WebFetch::agentText() {
 
 QString WebFetch::errorMessage(int errorNumber, const QString& message) {
     switch (errorNumber) {
-    case 101:
-        return "Error: Unable to open and initializ driver. ";
-    case URLConnection::ConnectionLost:
-        return "Error: Connection has been lost. ";
-    case URLConnection::AddressNotResolved:
-        return "Error: Unable to resolve the address. ";
-    default:
-        return "Error code: " + QString::number(errorNumber) + " " + message;
+        case 101:
+            return "Error: Unable to open and initializ driver. ";
+        case URLConnection::ConnectionLost:
+            return "Error: Connection has been lost. ";
+        case URLConnection::AddressNotResolved:
+            return "Error: Unable to resolve the address. ";
+        default:
+            return "Error code: " + QString::number(errorNumber) + " " + message;
     }
 }
 

@@ -39,7 +39,7 @@ TEST_F(AppFrameTest, MenuBarHasEveryItemAsBuilt) {
     Menu* bar = Menu::instance();
     EXPECT_EQ(Menu::instance(), bar);  // built once
     const QStringList menus = {"UntitledMenu4", "UntitledMenu2", "VoicesMenu", "UntitledMenu0",
-                               "UntitledMenu1", "HistoryMenu", "HelpMenu"};
+                               "UntitledMenu1", "HistoryMenu",   "HelpMenu"};
     const QStringList captions = {"File", "Edit", "Voices", "Font", "Options", "History", "Help"};
     ASSERT_EQ(bar->Count(), 7);
     for (int i = 0; i < 7; ++i) {

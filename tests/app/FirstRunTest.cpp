@@ -91,17 +91,17 @@ TEST_F(FirstRunTest, TermsWindowLooks) {
     EXPECT_EQ(terms->size(), QSize(426, 331));
     EXPECT_EQ(terms->minimumSize(), terms->maximumSize());
     const Qt::WindowFlags flags = terms->windowFlags();
-    for (Qt::WindowType button : {Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint,
-                                  Qt::WindowMaximizeButtonHint, Qt::WindowSystemMenuHint})
+    for (Qt::WindowType button : {Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint,
+                                  Qt::WindowSystemMenuHint})
         EXPECT_FALSE(flags & button) << button;
     struct Control {
         QWidget* widget;
         const char* name;
         QRect frame;
     };
-    for (const Control& c : {Control{terms->Yes(), "Yes", QRect(324, 287, 69, 20)},
-                             Control{terms->No(), "No", QRect(224, 287, 69, 20)},
-                             Control{terms->StaticText1(), "StaticText1", QRect(13, 31, 402, 244)}}) {
+    for (const Control& c :
+         {Control{terms->Yes(), "Yes", QRect(324, 287, 69, 20)}, Control{terms->No(), "No", QRect(224, 287, 69, 20)},
+          Control{terms->StaticText1(), "StaticText1", QRect(13, 31, 402, 244)}}) {
         EXPECT_EQ(c.widget->objectName(), c.name);
         EXPECT_EQ(c.widget->geometry(), c.frame) << c.name;
         EXPECT_EQ(c.widget->font().family(), "Times New Roman") << c.name;
@@ -144,7 +144,8 @@ TEST_F(FirstRunTest, AgreeThatCannotWriteTheMarkerKeepsTheTerms) {
     ASSERT_NE(terms, nullptr);
     terms->Yes()->click();
     ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_TRUE(dialogs.messages.first().startsWith("Unable to record your agreement")) << dialogs.messages.first().toStdString();
+    EXPECT_TRUE(dialogs.messages.first().startsWith("Unable to record your agreement"))
+        << dialogs.messages.first().toStdString();
     EXPECT_EQ(shown, 0);
     EXPECT_EQ(TermsWindow::existing(), terms);
     EXPECT_TRUE(terms->isVisible());

@@ -37,8 +37,8 @@ TEST_F(LegacyMigrationTest, SectionsFilesAreRenamedAndMovedAndTheMarkerWritten) 
     lock(legacy() + "/.hidden.txt");
     migrate();
 
-    EXPECT_EQ(names(sections()), QStringList({"Book.brc", "Chapter.brc", "Locked.brc", "Notes.brc", "Upper.BRC",
-                                              "a.brc", "abrc"}));
+    EXPECT_EQ(names(sections()),
+              QStringList({"Book.brc", "Chapter.brc", "Locked.brc", "Notes.brc", "Upper.BRC", "a.brc", "abrc"}));
     EXPECT_EQ(readFile(sections() + "/Chapter.brc"), "Chapter.txt");
     EXPECT_EQ(readFile(sections() + "/a.brc"), "a.b.txt");
     EXPECT_FALSE(locked(sections() + "/Locked.brc"));

@@ -2,7 +2,6 @@
 #include "BinaryFile.h"
 #include "Errors.h"
 
-
 using BinaryFileTest = AppTest;
 
 TEST_F(BinaryFileTest, WritesBigEndianInt32AndPString) {

@@ -66,7 +66,7 @@ TEST_F(MenuModelTest, AutoEnabledFollowsReachableHandlersAndOthersKeepTheirState
     Window w;
     f.bar.setDefaultWindow(&w);
     f.bar.runEnablingPass();
-    EXPECT_FALSE(f.open->Enabled());  // no handler anywhere
+    EXPECT_FALSE(f.open->Enabled());             // no handler anywhere
     EXPECT_TRUE(f.file->action()->isEnabled());  // top-level menus are always enabled
     EXPECT_FALSE(f.bar.find("FontFont", 0)->Enabled());
 
@@ -75,7 +75,7 @@ TEST_F(MenuModelTest, AutoEnabledFollowsReachableHandlersAndOthersKeepTheirState
     f.bar.find("FontFont", 1)->setEnabled(true);
     f.bar.runEnablingPass();
     EXPECT_TRUE(f.open->Enabled());
-    EXPECT_TRUE(f.quit->Enabled());                   // handles itself
+    EXPECT_TRUE(f.quit->Enabled());                     // handles itself
     EXPECT_TRUE(f.bar.find("FontFont", 1)->Enabled());  // code's state stands
     EXPECT_EQ(w.passes, 2);
 }
@@ -97,8 +97,14 @@ TEST_F(MenuModelTest, CommandsGoToTheFocusedControlFirstThenTheWindow) {
 
     QStringList calls;
     bool controlHandles = true;
-    f.bar.registerHandler(edit, "Open", [&](int) { calls << "control"; return controlHandles; });
-    f.bar.registerHandler(&w, "Open", [&](int) { calls << "window"; return true; });
+    f.bar.registerHandler(edit, "Open", [&](int) {
+        calls << "control";
+        return controlHandles;
+    });
+    f.bar.registerHandler(&w, "Open", [&](int) {
+        calls << "window";
+        return true;
+    });
     f.open->choose();
     EXPECT_EQ(calls, QStringList({"control"}));
 
@@ -114,7 +120,10 @@ TEST_F(MenuModelTest, CommandsGoToTheFocusedControlFirstThenTheWindow) {
     EXPECT_EQ(calls, QStringList({"window"}));
 
     int chosen = -1;
-    f.bar.registerHandler(&w, "FontFont", [&](int index) { chosen = index; return true; });
+    f.bar.registerHandler(&w, "FontFont", [&](int index) {
+        chosen = index;
+        return true;
+    });
     f.bar.find("FontFont", 2)->choose();
     EXPECT_EQ(chosen, 2);
 }
@@ -151,7 +160,10 @@ TEST_F(MenuModelTest, AShortcutSeesFreshStatesBeforeAnyMenuWasOpened) {
     QApplication::processEvents();
 
     int opened = 0;
-    f.bar.registerHandler(&w, "Open", [&](int) { ++opened; return true; });
+    f.bar.registerHandler(&w, "Open", [&](int) {
+        ++opened;
+        return true;
+    });
     ASSERT_FALSE(f.open->Enabled());  // never enabled by a pass yet
     QTest::keyClick(edit, Qt::Key_O, Qt::ControlModifier);
     EXPECT_EQ(opened, 1);

@@ -5,8 +5,8 @@
 #include "SpellUnderliner.h"
 
 #include <QPlainTextEdit>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextEdit>
 
 namespace {

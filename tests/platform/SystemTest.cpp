@@ -20,7 +20,8 @@ TEST_F(SystemTest, SpecialFoldersLieInTheHomeAndAreMadeWhenMissing) {
     EXPECT_EQ(Folders::applicationSupport(), home() + "/.local/share");
     EXPECT_EQ(Folders::preferences(), home() + "/.config");
     EXPECT_EQ(Folders::music(), home() + "/Music");
-    for (const QString& dir : {Folders::documents(), Folders::applicationSupport(), Folders::preferences(), Folders::music()})
+    for (const QString& dir :
+         {Folders::documents(), Folders::applicationSupport(), Folders::preferences(), Folders::music()})
         EXPECT_TRUE(QDir(dir).exists()) << dir.toStdString();
     EXPECT_TRUE(QFileInfo::exists(Folders::bundleResources() + "/book_open.png"));
 }

@@ -77,8 +77,10 @@ TEST_F(URLConnectionTest, OnlyTheHeadersSetForTheRequestGoOnTheWire) {
 }
 
 TEST_F(URLConnectionTest, OnlyHttpAndHttpsAreFetched) {
-    const QString refused[] = {"file:///etc/passwd.txt", "data:text/plain,hello.txt", "ftp://127.0.0.1/a.txt",
-                               "127.0.0.1/a.txt", "http:///a.txt", "", " http://127.0.0.1/a.txt"};
+    const QString refused[] = {"file:///etc/passwd.txt", "data:text/plain,hello.txt",
+                               "ftp://127.0.0.1/a.txt",  "127.0.0.1/a.txt",
+                               "http:///a.txt",          "",
+                               " http://127.0.0.1/a.txt"};
     for (const QString& url : refused) {
         SCOPED_TRACE(url.toStdString());
         clearEvents();
@@ -106,11 +108,16 @@ TEST_F(URLConnectionTest, FailuresAreNumberedErrorEvents) {
     };
     const Case cases[] = {
         {"http://127.0.0.1:" + QString::number(LoopbackHttpServer::closedPort()) + "/a.txt",
-         QNetworkReply::ConnectionRefusedError, "", {}},
+         QNetworkReply::ConnectionRefusedError,
+         "",
+         {}},
         {server.url("/closed.txt"), URLConnection::ConnectionLost, "", {}},
         {server.url("/slow.txt"), QNetworkReply::TimeoutError, "The server did not answer in time.", 300},
         // Certificate checks are on: a TLS failure is an error with its reason.
-        {"https://127.0.0.1:" + QString::number(server.port()) + "/a.txt", QNetworkReply::SslHandshakeFailedError, "", {}},
+        {"https://127.0.0.1:" + QString::number(server.port()) + "/a.txt",
+         QNetworkReply::SslHandshakeFailedError,
+         "",
+         {}},
         // A status line came, but the body never completed: not a document.
         {server.url("/cut.txt"), QNetworkReply::TimeoutError, "The server did not answer in time.", 300},
     };

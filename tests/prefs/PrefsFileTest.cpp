@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 
-
 class PrefsFileTest : public AppTest {
 protected:
     QString prefsPath() const { return home() + "/.local/share/Brindlecot/Prefs"; }
@@ -14,8 +13,15 @@ protected:
 
 TEST_F(PrefsFileTest, ARecordHasTheGoldenBytesAndReadsBack) {
     const QByteArray expected = QByteArray::fromHex(
-        "00000258" "00000384" "00000002" "05417269616c" "05417269616c" "00000000"
-        "082663303030303030" "082663666666666666" "082663303030306666");
+        "00000258"
+        "00000384"
+        "00000002"
+        "05417269616c"
+        "05417269616c"
+        "00000000"
+        "082663303030303030"
+        "082663666666666666"
+        "082663303030306666");
     ASSERT_EQ(expected.size(), 55);
     const PrefsRecord r = record(600, 900, 2, "Arial", "Arial", 0);
     EXPECT_EQ(PrefsFile::encode(r), expected);
@@ -54,16 +60,15 @@ TEST_F(PrefsFileTest, EveryRecordIsReadAndADamagedOneKeepsOnlyWholeFields) {
         int length;
         int fieldsWhole;
     } cases[] = {
-        {"inside the height", 3, 0},     {"inside the width", 6, 1},
-        {"inside the size row", 10, 2},  {"inside the text font", 14, 3},
-        {"inside the list font", 20, 4}, {"inside the list row", 25, 5},
+        {"inside the height", 3, 0},     {"inside the width", 6, 1},      {"inside the size row", 10, 2},
+        {"inside the text font", 14, 3}, {"inside the list font", 20, 4}, {"inside the list row", 25, 5},
         {"inside the colours", 30, 6},
     };
     for (const Case& c : cases) {
         const QList<PrefsRecord> got = PrefsFile::decode(first + second.left(c.length));
         ASSERT_EQ(got.size(), 2) << c.name;
         const PrefsRecord& r = got[1];
-        const bool present[] = {r.height.has_value(), r.width.has_value(), r.textSizeRow.has_value(),
+        const bool present[] = {r.height.has_value(),   r.width.has_value(),    r.textSizeRow.has_value(),
                                 r.textFont.has_value(), r.listFont.has_value(), r.listSizeRow.has_value()};
         for (int f = 0; f < 6; ++f) EXPECT_EQ(present[f], f < c.fieldsWhole) << c.name << " field " << f + 1;
     }
@@ -105,9 +110,8 @@ TEST_F(PrefsFileTest, StartUpAppliesTheLastRecordAndSkipsWhatDoesNotFit) {
     SystemState::setInstalledFontsForTests(QStringList{"Alpha", "Beta", "Arial", "Gamma"});
     FakeReader reader;
     reader.fontEntry = 2;
-    writeFile(".local/share/Brindlecot/Prefs",
-              PrefsFile::encode(record(700, 1000, 0, "Alpha", "Alpha", 0)) +
-                  PrefsFile::encode(record(750, 1050, 4, "gamma", "beta", 18)));
+    writeFile(".local/share/Brindlecot/Prefs", PrefsFile::encode(record(700, 1000, 0, "Alpha", "Alpha", 0)) +
+                                                   PrefsFile::encode(record(750, 1050, 4, "gamma", "beta", 18)));
     PrefsFile::applyToReader(reader);
     EXPECT_EQ(reader.window.size(), QSize(1050, 750));
     EXPECT_EQ(reader.textSize(), 16);

@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QTest>
 
-
 class PrefsWindTest : public AppTest {
 protected:
     void SetUp() override {
@@ -51,7 +50,8 @@ TEST_F(PrefsWindTest, TheSheetIsBuiltAsLaidOut) {
     EXPECT_EQ(p->minimumSize(), p->maximumSize());
     EXPECT_FALSE(p->isVisible());
     EXPECT_EQ(p->parentWidget(), &reader->window);
-    EXPECT_FALSE(p->windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_FALSE(p->windowFlags() &
+                 (Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     EXPECT_EQ(p->Fonts()->count(), 4);
     EXPECT_EQ(p->BMFonts()->itemText(3), "Gamma");
     EXPECT_EQ(p->FontSize()->count(), 19);
@@ -66,8 +66,8 @@ TEST_F(PrefsWindTest, TheSheetIsBuiltAsLaidOut) {
         EXPECT_FALSE(b->autoDefault());
     }
     // Focus order.
-    QWidget* order[] = {p->Fonts(), p->FontSize(), p->WidthField(), p->HeightField(), p->CancelBTN(),
-                        p->SaveBtn(), p->DefaultBtn(), p->BMFonts(), p->BMFontSize()};
+    QWidget* order[] = {p->Fonts(),   p->FontSize(),   p->WidthField(), p->HeightField(), p->CancelBTN(),
+                        p->SaveBtn(), p->DefaultBtn(), p->BMFonts(),    p->BMFontSize()};
     auto nextByTab = [p](QWidget* w) {
         do w = w->nextInFocusChain();
         while (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(p) || !w->isEnabled());

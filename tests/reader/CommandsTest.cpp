@@ -9,8 +9,8 @@
 #include "Toolbar1.h"
 #include "subTextArea.h"
 
-#include <QFontDatabase>
 #include <QFile>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QPointer>
 #include <QScrollBar>
@@ -123,7 +123,8 @@ TEST_F(CommandsTest, FontMenuListsInstalledFontsWithTheMarkOnTheShownFamily) {
     for (int i = 0; i < fonts.size(); ++i) marked += w->FontFont(i)->HasCheckMark();
     EXPECT_EQ(marked, 1);
     ASSERT_TRUE(w->FontFont(w->LastFontUsed)->HasCheckMark());
-    const int arial = static_cast<int>(fonts.indexOf(QRegularExpression("^arial$", QRegularExpression::CaseInsensitiveOption)));
+    const int arial =
+        static_cast<int>(fonts.indexOf(QRegularExpression("^arial$", QRegularExpression::CaseInsensitiveOption)));
     if (arial >= 0)
         EXPECT_EQ(w->LastFontUsed, arial);
     else
@@ -391,7 +392,7 @@ TEST_F(CommandsTest, ClosingAsksAndCancelKeepsTheWindowOpen) {
     const Case cases[] = {
         {"CancelBtn", {true, true}, false, false, false},
         {"NoButton", {true, true}, true, false, false},
-        {"YesButton", {true, false}, true, true, false},   // reordered sections: no save dialog for the text
+        {"YesButton", {true, false}, true, true, false},  // reordered sections: no save dialog for the text
         {"YesButton", {false, true}, true, false, true},
     };
     for (const Case& c : cases) {

@@ -20,9 +20,8 @@ TEST_F(EditingTest, ChangeLockTakesThreeWordsInAnyCase) {
         const char* caption;
     };
     const Case cases[] = {
-        {"LOCK", false, true, "Locked"},    {"locked", false, true, "Locked"},
-        {"Unlocked", true, false, "Unlocked"}, {"unlock", true, true, "Locked"},
-        {"", false, false, "Unlocked"},     {"open", true, true, "Locked"},
+        {"LOCK", false, true, "Locked"},  {"locked", false, true, "Locked"}, {"Unlocked", true, false, "Unlocked"},
+        {"unlock", true, true, "Locked"}, {"", false, false, "Unlocked"},    {"open", true, true, "Locked"},
     };
     Globaly::UnlockedMode = true;
     Globaly::NewPage = true;

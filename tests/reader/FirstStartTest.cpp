@@ -3,8 +3,8 @@
 #include "Brindlecot.h"
 #include "FirstRun.h"
 #include "Menu.h"
-#include "Toolbar1.h"
 #include "TermsWindow.h"
+#include "Toolbar1.h"
 
 #include <QFile>
 #include <QPushButton>

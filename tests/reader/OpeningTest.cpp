@@ -5,8 +5,8 @@
 #include "MenuModel.h"
 #include "SystemState.h"
 
-#include <QFileInfo>
 #include <sys/stat.h>
+#include <QFileInfo>
 
 using OpeningTest = ReaderTest;
 
@@ -119,18 +119,12 @@ TEST_F(OpeningTest, ConversionIsChosenByLeadingBytesOrName) {
         bool converted;
     };
     const Case cases[] = {
-        {"report.RTF", "{\\rtf1 x}", true},
-        {"plain.rtf", "no header", false},
-        {"notes.DOC", "plain", true},
-        {"mydoc", "plain", true},
-        {"page.webarchive", "plain", true},
-        {"paper.odt", "plain", true},
-        {"paper.Docx", "plain", true},
-        {"letter.txt", "{\\rtf1\\ansi x}", true},
-        {"shout.txt", "{\\RTF1 x}", true},
-        {"a.docx.txt", "plain", false},
-        {"short.txt", "{\\rt", false},
-        {"tiny.txt", "ab", false},
+        {"report.RTF", "{\\rtf1 x}", true}, {"plain.rtf", "no header", false},
+        {"notes.DOC", "plain", true},       {"mydoc", "plain", true},
+        {"page.webarchive", "plain", true}, {"paper.odt", "plain", true},
+        {"paper.Docx", "plain", true},      {"letter.txt", "{\\rtf1\\ansi x}", true},
+        {"shout.txt", "{\\RTF1 x}", true},  {"a.docx.txt", "plain", false},
+        {"short.txt", "{\\rt", false},      {"tiny.txt", "ab", false},
         {"empty.txt", "", false},
     };
     for (const Case& c : cases) {
@@ -219,8 +213,8 @@ TEST_F(OpeningTest, TextColourFollowsTheMode) {
 
 TEST_F(OpeningTest, FileExtension) {
     const std::pair<const char*, const char*> cases[] = {
-        {"a.txt", ".txt"},   {"archive.tar.gz", ".gz"}, {"Chapter 2.rtf", ".rtf"},     {"README", "."},
-        {".profile", "."},   {"name.", "."},            {"version.1 final", "."},      {"/x/y.d/plain", "."},
+        {"a.txt", ".txt"}, {"archive.tar.gz", ".gz"}, {"Chapter 2.rtf", ".rtf"}, {"README", "."}, {".profile", "."},
+        {"name.", "."},    {"version.1 final", "."},  {"/x/y.d/plain", "."},
     };
     for (const auto& [name, ext] : cases) EXPECT_EQ(Document::Get_File_Ext(name), ext) << name;
 }

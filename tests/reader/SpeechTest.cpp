@@ -22,9 +22,10 @@ protected:
 
     // A say stand-in that writes its text argument (the last one) to said, then runs `tail`.
     void sayStandIn(const QByteArray& tail = "exit 0") {
-        const QString path = writeFile("bin/say", "#!/bin/sh\nfor a in \"$@\"; do t=\"$a\"; done\n"
-                                                  "printf '%s' \"$t\" > \"$(dirname \"$0\")/said\"\n" +
-                                                      tail + "\n");
+        const QString path = writeFile("bin/say",
+                                       "#!/bin/sh\nfor a in \"$@\"; do t=\"$a\"; done\n"
+                                       "printf '%s' \"$t\" > \"$(dirname \"$0\")/said\"\n" +
+                                           tail + "\n");
         QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         voiceSource.program = path;
     }

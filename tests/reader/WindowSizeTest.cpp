@@ -62,7 +62,8 @@ TEST_F(WindowSizeTest, ARestoreWritesNothingBack) {
 
 TEST_F(WindowSizeTest, BadNamesAndDamagedFilesDoNothing) {
     const QSize before = w->size();
-    for (const QString& name : {QString(), QString("."), QString(".."), QString("a/b"), QString("a") + QChar(0) + "b"}) {
+    for (const QString& name :
+         {QString(), QString("."), QString(".."), QString("a/b"), QString("a") + QChar(0) + "b"}) {
         w->windowSize().SelectedHistoryMenuItem = name;
         w->windowSize().SkipResize = false;
         w->Event_Resized();

@@ -8,9 +8,9 @@
 #include "subTextArea.h"
 
 #include <QFontInfo>
-#include <QPointer>
 #include <QHeaderView>
 #include <QMenuBar>
+#include <QPointer>
 #include <QProgressBar>
 #include <QTest>
 #include <QToolButton>
@@ -78,7 +78,8 @@ TEST_F(WindowTest, ToolbarButtonsBetweenTwoSpaces) {
     ASSERT_EQ(toolbar->ButtonCount(), 11);
     EXPECT_EQ(toolbar->ButtonAt(0), w->TBSpace);
     EXPECT_EQ(toolbar->ButtonAt(10), w->TBSpace);
-    const QStringList names = {"TBOpen", "TBNew", "TBWeb", "TBLock", "TBFontSize", "TBNotes", "TBSave", "TBAdd", "TBDelete"};
+    const QStringList names = {"TBOpen",  "TBNew",  "TBWeb", "TBLock",  "TBFontSize",
+                               "TBNotes", "TBSave", "TBAdd", "TBDelete"};
     const QStringList captions = {"Open", "New", "Web", "Locked", "Font Size", "Notes", "Save", "Add", "Delete"};
     const QList<bool> enabled = {true, true, true, true, true, false, false, false, false};
     for (int i = 0; i < 9; ++i) {

@@ -25,12 +25,14 @@ TEST(SayOptions, ArgumentsAreReadByPosition) {
     };
     const Case cases[] = {
         {"text only", {"Hello"}, opts(false, "", "Hello", false, "", false, "")},
-        {"voice and text", {"-v", "English (Great Britain)", "Hi"},
+        {"voice and text",
+         {"-v", "English (Great Britain)", "Hi"},
          opts(true, "English (Great Britain)", "Hi", false, "", false, "")},
         {"dash text after voice", {"-v", "x", "--output-file"}, opts(true, "x", "--output-file", false, "", false, "")},
         {"leading dash text", {"-n hello"}, opts(false, "", "-n hello", false, "", false, "")},
         {"export", {"Hi", "--output-file", "/a b.aiff"}, opts(false, "", "Hi", false, "", true, "/a b.aiff")},
-        {"export with format", {"-v", "V", "Hi", "--file-format=mp4f", "--output-file", "-o"},
+        {"export with format",
+         {"-v", "V", "Hi", "--file-format=mp4f", "--output-file", "-o"},
          opts(true, "V", "Hi", true, "mp4f", true, "-o")},
         {"empty text reads input", {"", "--output-file", "/x.aiff"}, opts(false, "", "", false, "", true, "/x.aiff")},
     };

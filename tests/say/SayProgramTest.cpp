@@ -94,7 +94,8 @@ TEST_F(SayProgramTest, WritesASixteenBitMonoAiffOfTheSpokenText) {
         EXPECT_LT(seconds, c.maxSeconds) << c.name;
     }
     // A longer text makes longer audio.
-    const ProcessResult r = runSay({sentence + " " + sentence + " " + sentence, "--output-file", home() + "/long.aiff"});
+    const ProcessResult r =
+        runSay({sentence + " " + sentence + " " + sentence, "--output-file", home() + "/long.aiff"});
     ASSERT_TRUE(r.succeeded());
     const Aiff shortOne = readAiff(readFile(home() + "/Music/out put.aiff"));
     EXPECT_GT(readAiff(readFile(home() + "/long.aiff")).frames, 2 * shortOne.frames);
@@ -109,7 +110,10 @@ TEST_F(SayProgramTest, RefusesWhatItCannotDoWithAClearError) {
     };
     const QString out = home() + "/x.m4a";
     const Case cases[] = {
-        {"MPEG-4 format", {"Hi", "--file-format=mp4f", "--output-file", out}, 1, "cannot write the file format \"mp4f\""},
+        {"MPEG-4 format",
+         {"Hi", "--file-format=mp4f", "--output-file", out},
+         1,
+         "cannot write the file format \"mp4f\""},
         {"unknown voice", {"-v", "Nobody", "Hi", "--output-file", out}, 1, "no voice named \"Nobody\""},
         {"unwritable path", {"Hi", "--output-file", home() + "/no/such/dir/x.aiff"}, 1, "cannot write"},
         {"no text", {}, 2, "usage"},

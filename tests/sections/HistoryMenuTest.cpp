@@ -35,8 +35,8 @@ TEST_F(HistoryMenuTest, AnswerMatrix) {
     for (Answer answer : {None, Yes, No, Cancel})
         for (bool edited : {false, true})
             for (bool bookmark : {false, true}) {
-                const std::string what = std::string(buttons[answer]) + (edited ? " edited" : "") +
-                                         (bookmark ? " bookmarkchange" : "");
+                const std::string what =
+                    std::string(buttons[answer]) + (edited ? " edited" : "") + (bookmark ? " bookmarkchange" : "");
                 ASSERT_TRUE(w->document().GetTextFile(w->history().HistoryLocation[0]));
                 const QString shownSections = home() + "/Documents/Brindlecot/Sections/a.brc";
                 QFile::remove(shownSections);

@@ -1,19 +1,19 @@
-#include "ReaderFixture.h"
+#include "App.h"
 #include "BinaryFile.h"
 #include "Brindlecot.h"
 #include "Errors.h"
 #include "Globaly.h"
-#include "OpenRecentMenuItem.h"
-#include "App.h"
 #include "Menu.h"
 #include "MenuModel.h"
+#include "OpenRecentMenuItem.h"
+#include "ReaderFixture.h"
 #include "SystemState.h"
 #include "Toolbar1.h"
 
+#include <sys/stat.h>
 #include <QDir>
 #include <QFile>
 #include <functional>
-#include <sys/stat.h>
 
 namespace {
 QByteArray record(const QByteArray& data) {

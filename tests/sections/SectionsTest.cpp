@@ -1,21 +1,21 @@
-#include "ReaderFixture.h"
 #include "Globaly.h"
 #include "ListBox.h"
 #include "MenuModel.h"
+#include "ReaderFixture.h"
 #include "SectionWin.h"
 #include "SystemState.h"
-#include "Toolbar1.h"
 #include "Toolbar.h"
+#include "Toolbar1.h"
 #include "subTextArea.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QContextMenuEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -178,7 +178,8 @@ TEST_F(SectionsTest, MissingFoldersAndFilesLoadNothingAndCreateNothing) {
         EXPECT_EQ(list->isEnabled(), c.enabled) << c.name;
         EXPECT_EQ(list->RowCount(), 0) << c.name;
         EXPECT_EQ(QDir(brindlecot).exists(), !c.folders.isEmpty()) << c.name;
-        EXPECT_EQ(QFileInfo::exists(brindlecot + "/Sections"), c.folders.size() == 1 && c.folders[0].endsWith("Sections"))
+        EXPECT_EQ(QFileInfo::exists(brindlecot + "/Sections"),
+                  c.folders.size() == 1 && c.folders[0].endsWith("Sections"))
             << c.name;
     }
     EXPECT_TRUE(dialogs.messages.isEmpty());
@@ -194,7 +195,9 @@ TEST_F(SectionsTest, DamagedFilesKeepTheWholeRowsAndNeverTrustTheCount) {
     const Case cases[] = {
         {"last index -1", QByteArray::fromHex("ffffffff") + one, {}},
         {"empty file", QByteArray(), {}},
-        {"truncated in the second row", QByteArray::fromHex("00000001") + one + QByteArray::fromHex("0574"), {{"one", 5}}},
+        {"truncated in the second row",
+         QByteArray::fromHex("00000001") + one + QByteArray::fromHex("0574"),
+         {{"one", 5}}},
         {"line cut short", QByteArray::fromHex("00000000") + one.left(6), {}},
         {"huge count", QByteArray::fromHex("7fffffff") + one, {{"one", 5}}},
         {"more rows than counted", QByteArray::fromHex("00000000") + one + one, {{"one", 5}}},
@@ -730,7 +733,9 @@ TEST_F(SectionsTest, AnAddedSectionIsWrittenByTheMenuSave) {
     w->AutoBookmark()->choose();
     ASSERT_EQ(list->RowCount(), 1);
     w->Save()->choose();
-    EXPECT_EQ(readFile(sectionsFile("tale.brc")), QByteArray::fromHex("00000000") + "\x06" "a time" +
+    EXPECT_EQ(readFile(sectionsFile("tale.brc")), QByteArray::fromHex("00000000") +
+                                                      "\x06"
+                                                      "a time" +
                                                       QByteArray::fromHex("00000001"));
     EXPECT_FALSE(w->document().CheckForSave);
 }

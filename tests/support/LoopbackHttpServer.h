@@ -16,8 +16,12 @@ public:
     struct Response {
         Response(int status = 200, QByteArray body = {}, int delayMs = 0, bool closeWithoutAnswer = false,
                  bool stallAfterHead = false, QByteArray location = {})
-            : status(status), body(std::move(body)), delayMs(delayMs), closeWithoutAnswer(closeWithoutAnswer),
-              stallAfterHead(stallAfterHead), location(std::move(location)) {}
+            : status(status),
+              body(std::move(body)),
+              delayMs(delayMs),
+              closeWithoutAnswer(closeWithoutAnswer),
+              stallAfterHead(stallAfterHead),
+              location(std::move(location)) {}
         int status;
         QByteArray body;
         int delayMs;              // before the answer starts

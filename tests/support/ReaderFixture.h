@@ -2,8 +2,8 @@
 #include "AppTest.h"
 #include "Brindlecot.h"
 #include "Globaly.h"
-#include "MenuModel.h"
 #include "ListBox.h"
+#include "MenuModel.h"
 #include "Toolbar1.h"
 #include "subTextArea.h"
 

@@ -12,14 +12,12 @@ using textutil::Limits;
 
 namespace {
 
-std::string convert(const std::string& s, const Limits& limits = {})
-{
+std::string convert(const std::string& s, const Limits& limits = {}) {
     return Converter::convert(s.data(), s.size(), limits);
 }
 
 // The reason a conversion fails, or "" when it succeeds.
-std::string failure(const std::string& s, const Limits& limits = {})
-{
+std::string failure(const std::string& s, const Limits& limits = {}) {
     try {
         convert(s, limits);
     } catch (const ConvertError& e) {
@@ -32,8 +30,7 @@ const std::string kAccents = "Caf\xC3\xA9 cr\xC3\xA8me";
 const std::string kCjk = "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E";
 const std::string kEmoji = "\xF0\x9F\x98\x80";
 
-TEST(Detect, ChoosesByContentNotName)
-{
+TEST(Detect, ChoosesByContentNotName) {
     struct {
         std::string bytes;
         Converter::Format format;
@@ -52,12 +49,10 @@ TEST(Detect, ChoosesByContentNotName)
         {std::string("\xDB\xA5\x2D\x00\0", 5), Converter::Format::Word2},
         {std::string("bin\0ary", 7), Converter::Format::Unknown},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(Converter::detect(c.bytes.data(), c.bytes.size()), c.format) << c.bytes;
+    for (const auto& c : cases) EXPECT_EQ(Converter::detect(c.bytes.data(), c.bytes.size()), c.format) << c.bytes;
 }
 
-TEST(PlainText, Utf8Windows1252AndUtf16)
-{
+TEST(PlainText, Utf8Windows1252AndUtf16) {
     EXPECT_EQ(convert("a\r\nb\rc\n" + kAccents + kCjk + kEmoji), "a\nb\nc\n" + kAccents + kCjk + kEmoji);
     EXPECT_EQ(convert("\xEF\xBB\xBFx"), "x");
     EXPECT_EQ(convert("Caf\xE9 \x80"), "Caf\xC3\xA9 \xE2\x82\xAC");
@@ -65,19 +60,20 @@ TEST(PlainText, Utf8Windows1252AndUtf16)
     EXPECT_EQ(convert(""), "");
 }
 
-TEST(Docx, BodyTextByTheRule)
-{
+TEST(Docx, BodyTextByTheRule) {
     const std::string body =
         "<w:p><w:pPr><w:tabs><w:tab w:val=\"left\" w:pos=\"720\"/></w:tabs></w:pPr>"
-        "<w:r><w:t xml:space=\"preserve\">" + kAccents + " </w:t></w:r><w:r><w:tab/><w:t>" + kCjk
-        + "</w:t><w:br/><w:t>" + kEmoji + "</w:t></w:r></w:p>"
+        "<w:r><w:t xml:space=\"preserve\">" +
+        kAccents + " </w:t></w:r><w:r><w:tab/><w:t>" + kCjk + "</w:t><w:br/><w:t>" + kEmoji +
+        "</w:t></w:r></w:p>"
         "<w:p/>"
         "<w:p><w:r><w:t>a</w:t></w:r><w:del><w:r><w:delText>deleted</w:delText></w:r></w:del>"
         "<w:ins><w:r><w:t>b</w:t></w:r></w:ins><w:r><w:rPr><w:vanish/></w:rPr><w:t>hidden</w:t></w:r>"
         "<w:r><w:rPr><w:vanish w:val=\"0\"/></w:rPr><w:t>c</w:t></w:r></w:p>"
         "<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText>HYPERLINK x</w:instrText></w:r>"
         "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>link</w:t></w:r>"
-        "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r><w:r><w:br w:type=\"page\"/></w:r><w:fldSimple w:instr=\"PAGE\"><w:r><w:t>7</w:t></w:r></w:fldSimple></w:p>"
+        "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r><w:r><w:br w:type=\"page\"/></w:r><w:fldSimple "
+        "w:instr=\"PAGE\"><w:r><w:t>7</w:t></w:r></w:fldSimple></w:p>"
         "<w:tbl><w:tblPr/><w:tblGrid><w:gridCol/></w:tblGrid>"
         "<w:tr><w:tc><w:tcPr/><w:p><w:r><w:t>c1</w:t></w:r></w:p></w:tc><w:tc><w:p><w:r><w:t>c2</w:t></w:r></w:p>"
         "<w:p><w:r><w:t>c2b</w:t></w:r></w:p></w:tc></w:tr>"
@@ -90,27 +86,31 @@ TEST(Docx, BodyTextByTheRule)
         "<mc:Fallback><w:t>fallback</w:t></mc:Fallback></mc:AlternateContent></w:r></w:p>"
         "<w:sectPr><w:headerReference/></w:sectPr>";
     EXPECT_EQ(convert(fixtures::docx(body)),
-              kAccents + " \t" + kCjk + "\n" + kEmoji + "\n\nabc\nlink\n7\nc1\tc2\nc2b\n\td2\nitem\nafter break\ncontrol\nchoice\n");
+              kAccents + " \t" + kCjk + "\n" + kEmoji +
+                  "\n\nabc\nlink\n7\nc1\tc2\nc2b\n\td2\nitem\nafter break\ncontrol\nchoice\n");
 }
 
-TEST(Docx, SymbolsByTheirFont)
-{
+TEST(Docx, SymbolsByTheirFont) {
     auto sym = [](const char* font, const char* code) {
         return std::string("<w:sym w:font=\"") + font + "\" w:char=\"" + code + "\"/>";
     };
-    const std::string body =
-        "<w:p><w:r><w:t>a</w:t>" + sym("Symbol", "F0B0") + sym("Symbol", "006D") + sym("Wingdings", "F04A")
-        + sym("Times New Roman", "00E9") + sym("Symbol", "zz") + "</w:r>"
-        "<w:r><w:rPr><w:vanish/></w:rPr>" + sym("Symbol", "F0B0") + "</w:r></w:p>";
+    const std::string body = "<w:p><w:r><w:t>a</w:t>" + sym("Symbol", "F0B0") + sym("Symbol", "006D") +
+                             sym("Wingdings", "F04A") + sym("Times New Roman", "00E9") + sym("Symbol", "zz") +
+                             "</w:r>"
+                             "<w:r><w:rPr><w:vanish/></w:rPr>" +
+                             sym("Symbol", "F0B0") + "</w:r></w:p>";
     EXPECT_EQ(convert(fixtures::docx(body)), "a\xC2\xB0\xCE\xBC\xEF\x81\x8A\xC3\xA9\n");
 }
 
-TEST(Odt, BodyTextByTheRule)
-{
+TEST(Odt, BodyTextByTheRule) {
     const std::string body =
         "<text:sequence-decls><text:sequence-decl text:name=\"x\"/></text:sequence-decls>"
-        "<text:h text:outline-level=\"1\">Title " + kEmoji + "</text:h>"
-        "<text:p>" + kAccents + "<text:s text:c=\"3\"/>x<text:tab/>" + kCjk + "<text:line-break/>y</text:p>"
+        "<text:h text:outline-level=\"1\">Title " +
+        kEmoji +
+        "</text:h>"
+        "<text:p>" +
+        kAccents + "<text:s text:c=\"3\"/>x<text:tab/>" + kCjk +
+        "<text:line-break/>y</text:p>"
         "<text:p>  collapsed \n  spaces <text:span>here</text:span></text:p><text:p/>"
         "<text:list><text:list-item><text:p>one</text:p></text:list-item>"
         "<text:list-item><text:p>two<text:note><text:note-citation>1</text:note-citation>"
@@ -120,36 +120,35 @@ TEST(Odt, BodyTextByTheRule)
         "<table:table-cell><text:p>c2</text:p></table:table-cell></table:table-row>"
         "<table:table-row><table:table-cell/><table:table-cell><text:p>d2</text:p></table:table-cell></table:table-row>"
         "</table:table>";
-    EXPECT_EQ(convert(fixtures::odt(body)), "Title " + kEmoji + "\n" + kAccents + "   x\t" + kCjk
-                  + "\ny\ncollapsed spaces here\n\none\ntwo\nab\nc1\tc2\n\td2\n");
+    EXPECT_EQ(convert(fixtures::odt(body)), "Title " + kEmoji + "\n" + kAccents + "   x\t" + kCjk +
+                                                "\ny\ncollapsed spaces here\n\none\ntwo\nab\nc1\tc2\n\td2\n");
 }
 
-TEST(ZipXml, EntityReferencesAndNamespaceSlips)
-{
+TEST(ZipXml, EntityReferencesAndNamespaceSlips) {
     const std::string w = "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
-    const std::string o = "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
-                          " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"";
+    const std::string o =
+        "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
+        " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"";
     struct {
         const char* name;
         std::string member, xml, text;
     } cases[] = {
         // An internal entity's text is not read; in attribute values references count.
         {"docxEntity", "word/document.xml",
-         "<!DOCTYPE w:document [<!ENTITY e \"ENTITY\"><!ENTITY no \"false\">]><w:document " + w
-             + "><w:body><w:p><w:r><w:t>a&e;b</w:t></w:r><w:r><w:rPr><w:vanish w:val=\"&no;\"/></w:rPr>"
-               "<w:t>shown &amp; &#233;</w:t><w:br w:type=\"p&#97;ge\"/><w:t>c</w:t></w:r></w:p></w:body></w:document>",
+         "<!DOCTYPE w:document [<!ENTITY e \"ENTITY\"><!ENTITY no \"false\">]><w:document " + w +
+             "><w:body><w:p><w:r><w:t>a&e;b</w:t></w:r><w:r><w:rPr><w:vanish w:val=\"&no;\"/></w:rPr>"
+             "<w:t>shown &amp; &#233;</w:t><w:br w:type=\"p&#97;ge\"/><w:t>c</w:t></w:r></w:p></w:body></w:document>",
          "abshown & \xC3\xA9\nc\n"},
         {"odtEntity", "content.xml",
-         "<!DOCTYPE x [<!ENTITY e \"ENTITY\"><!ENTITY three \"3\">]><office:document-content " + o
-             + "><office:body><office:text><text:p>a&e;b<text:s text:c=\"&three;\"/>c<![CDATA[ d  e ]]></text:p>"
-               "</office:text></office:body></office:document-content>",
+         "<!DOCTYPE x [<!ENTITY e \"ENTITY\"><!ENTITY three \"3\">]><office:document-content " + o +
+             "><office:body><office:text><text:p>a&e;b<text:s text:c=\"&three;\"/>c<![CDATA[ d  e ]]></text:p>"
+             "</office:text></office:body></office:document-content>",
          "ab   c d e \n"},
         // An undeclared prefix is a namespace error, which is not fatal.
         {"undeclaredPrefix", "word/document.xml",
          "<w:document " + w + "><w:body><w:p><w:r><w:t>a</w:t><x:y/></w:r></w:p></w:body></w:document>", "a\n"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(convert(fixtures::zip({{c.member, c.xml}})), c.text) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(convert(fixtures::zip({{c.member, c.xml}})), c.text) << c.name;
     // The error that ends a parse inside a callback is the one reported.
     Limits small;
     small.maxOutput = 10;
@@ -157,28 +156,27 @@ TEST(ZipXml, EntityReferencesAndNamespaceSlips)
               "the text is larger than the 256 MiB limit");
 }
 
-TEST(Doc, PieceTextInBothEncodings)
-{
-    std::u16string text = u"Caf\u00E9 \u65E5\u672C \U0001F600\r"
-                          u"a\u0013 HYPERLINK x \u0014link\u0015b\tc\u000Bd\r"
-                          u"c1\u0007\u0007c3\u0007\u0007after\fpage\r\f\r";
+TEST(Doc, PieceTextInBothEncodings) {
+    std::u16string text =
+        u"Caf\u00E9 \u65E5\u672C \U0001F600\r"
+        u"a\u0013 HYPERLINK x \u0014link\u0015b\tc\u000Bd\r"
+        u"c1\u0007\u0007c3\u0007\u0007after\fpage\r\f\r";
     // Row marks by paragraph property: the empty middle cell stays a cell.
-    EXPECT_EQ(convert(fixtures::doc(text, false, {text.find(u"after") - 1})),
-              kAccents.substr(0, 5) + " \xE6\x97\xA5\xE6\x9C\xAC " + kEmoji + "\nalinkb\tc\nd\nc1\t\tc3\nafter\npage\n\n");
+    EXPECT_EQ(
+        convert(fixtures::doc(text, false, {text.find(u"after") - 1})),
+        kAccents.substr(0, 5) + " \xE6\x97\xA5\xE6\x9C\xAC " + kEmoji + "\nalinkb\tc\nd\nc1\t\tc3\nafter\npage\n\n");
     // 8-bit pieces hold Windows-1252 bytes: 0x80 is the euro sign.
     std::u16string eightBit = u"Caf\u00E9 \u0080\rx\u0013 PAGE \u00145\u0015\ra\u0007b\u0007\u0007";
     EXPECT_EQ(convert(fixtures::doc(eightBit, true, {eightBit.size() - 1})), "Caf\xC3\xA9 \xE2\x82\xAC\nx5\na\tb\n");
 }
 
-TEST(Doc, HiddenAndDeletedTextDropped)
-{
+TEST(Doc, HiddenAndDeletedTextDropped) {
     std::u16string text = u"keep hide del\u0013 X \u0014r\u0015\rnext\r";
     // "hide " hidden; "del" and the field around "r" deleted, whose marks stay balanced.
     EXPECT_EQ(convert(fixtures::doc(text, false, {}, {{5, 10}}, {{10, 20}})), "keep \nnext\n");
 }
 
-TEST(Doc, LongTextOverManyPropertyRuns)
-{
+TEST(Doc, LongTextOverManyPropertyRuns) {
     // Words, accents, emoji and paragraph marks, with hidden stretches of
     // every length starting anywhere (never inside a surrogate pair), over
     // many FKP pages: what is not hidden comes out whole and in order.
@@ -186,7 +184,7 @@ TEST(Doc, LongTextOverManyPropertyRuns)
         std::u16string chars;
         std::string utf8;
     };
-    const Token words[] = {{u"reader", "reader"}, {u" ", " "}, {u"caf\u00E9", "caf\xC3\xA9"}, {u"x", "x"},
+    const Token words[] = {{u"reader", "reader"},   {u" ", " "},   {u"caf\u00E9", "caf\xC3\xA9"}, {u"x", "x"},
                            {u"\U0001F600", kEmoji}, {u"\r", "\n"}, {u"long-word-", "long-word-"}};
     for (bool compressed : {false, true}) {
         std::u16string text;
@@ -200,8 +198,7 @@ TEST(Doc, LongTextOverManyPropertyRuns)
         size_t hiddenUntil = 0;
         for (int i = 0; i < 4000; ++i) {
             const Token& t = words[next(compressed ? 4 : 7) + (compressed && next(2) ? 3 : 0)];
-            if (t.chars == u"\U0001F600" && compressed)
-                continue;
+            if (t.chars == u"\U0001F600" && compressed) continue;
             size_t at = text.size();
             if (at >= hiddenUntil && next(9) == 0) {
                 hiddenUntil = at + 1 + next(60);
@@ -209,13 +206,10 @@ TEST(Doc, LongTextOverManyPropertyRuns)
             }
             text += t.chars;
             // A hidden stretch ends at a token's end, so no pair is split.
-            if (hiddenUntil > at && hiddenUntil < text.size())
-                hidden.back().second = hiddenUntil = text.size();
-            if (at >= hiddenUntil)
-                expected += t.utf8;
+            if (hiddenUntil > at && hiddenUntil < text.size()) hidden.back().second = hiddenUntil = text.size();
+            if (at >= hiddenUntil) expected += t.utf8;
         }
-        if (!hidden.empty() && hidden.back().second > text.size())
-            hidden.back().second = text.size();
+        if (!hidden.empty() && hidden.back().second > text.size()) hidden.back().second = text.size();
         text += u"\r";
         expected += "\n";
         EXPECT_EQ(convert(fixtures::doc(text, compressed, {}, hidden)), expected) << compressed;
@@ -223,8 +217,7 @@ TEST(Doc, LongTextOverManyPropertyRuns)
 }
 
 // Character properties: the toggles of the styles and of the runs, inserted symbols.
-TEST(Doc, PropertiesDecideTheText)
-{
+TEST(Doc, PropertiesDecideTheText) {
     using fixtures::Doc;
     using fixtures::sprm;
     using fixtures::sprmSymbol;
@@ -241,27 +234,37 @@ TEST(Doc, PropertiesDecideTheText)
         d.text = u"a(b(c(d(e\r";
         d.compressed = compressed;
         d.fonts = fonts;
-        d.characters = {{{1, 2}, sprmSymbol(1, 0xF0B0)}, {{3, 4}, sprmSymbol(1, 0x6D)},
-                        {{5, 6}, sprmSymbol(2, 0xF04A)}, {{7, 8}, sprmSymbol(0, 0xE9)}};
+        d.characters = {{{1, 2}, sprmSymbol(1, 0xF0B0)},
+                        {{3, 4}, sprmSymbol(1, 0x6D)},
+                        {{5, 6}, sprmSymbol(2, 0xF04A)},
+                        {{7, 8}, sprmSymbol(0, 0xE9)}};
         return d;
     };
-    const std::string symbolText = "a\xC2\xB0" "b\xCE\xBC" "c\xEF\x81\x8A" "d\xC3\xA9" "e\n";
+    const std::string symbolText =
+        "a\xC2\xB0"
+        "b\xCE\xBC"
+        "c\xEF\x81\x8A"
+        "d\xC3\xA9"
+        "e\n";
     // Style 1 hides its paragraphs; style 3 is based on it. 0x81 shows "y", 0x80 hides "z".
     Doc hiddenStyle;
     hiddenStyle.text = u"xyz\rw\rnext\r";
     hiddenStyle.styles = {{1, false, 0xFFF, vanish(1)}, {3, false, 1, ""}};
     hiddenStyle.paragraphStyles = {{{0, 4}, 1}, {{4, 6}, 3}};
-    hiddenStyle.characters = {{{1, 2}, vanish('\x81')}, {{2, 3}, vanish('\x80')}, {{3, 4}, vanish(0)},
-                              {{5, 6}, vanish(0)}};
+    hiddenStyle.characters = {
+        {{1, 2}, vanish('\x81')}, {{2, 3}, vanish('\x80')}, {{3, 4}, vanish(0)}, {{5, 6}, vanish(0)}};
     // Character style 2 and paragraph style 4 mark deletions: "a" and "c" go with
     // the character style, "e" is the opposite of Normal, "f" goes with its paragraph.
     Doc deletedStyle;
     deletedStyle.text = u"abcde\rf\r";
     deletedStyle.styles = {{2, true, 0xFFF, deleted(1)}, {4, false, 0xFFF, deleted(1)}};
     deletedStyle.paragraphStyles = {{{6, 8}, 4}};
-    deletedStyle.characters = {{{0, 1}, charStyle(2)}, {{1, 2}, charStyle(2) + deleted('\x81')},
-                               {{2, 3}, charStyle(2) + deleted('\x80')}, {{3, 4}, inserted(1)},
-                               {{4, 5}, deleted('\x81')}, {{7, 8}, deleted(0)}};
+    deletedStyle.characters = {{{0, 1}, charStyle(2)},
+                               {{1, 2}, charStyle(2) + deleted('\x81')},
+                               {{2, 3}, charStyle(2) + deleted('\x80')},
+                               {{3, 4}, inserted(1)},
+                               {{4, 5}, deleted('\x81')},
+                               {{7, 8}, deleted(0)}};
     auto named = [](const std::string& name) {
         Doc d;
         d.text = u"text\r";
@@ -281,12 +284,10 @@ TEST(Doc, PropertiesDecideTheText)
         {"streamNameLower", named("worddocument"), "text\n"},
         {"streamNameUpper", named("WORDDOCUMENT"), "text\n"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(convert(fixtures::doc(c.doc)), c.text) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(convert(fixtures::doc(c.doc)), c.text) << c.name;
 }
 
-TEST(Doc, RefusalsNameTheReason)
-{
+TEST(Doc, RefusalsNameTheReason) {
     fixtures::Doc word6;
     word6.text = u"text\r";
     word6.wIdent = 0xA5DC;
@@ -307,39 +308,38 @@ TEST(Doc, RefusalsNameTheReason)
          "an encrypted Office document"},
         {"word2", std::string("\xDB\xA5\x2D\x00", 4) + std::string(600, '\0'), "Word 2 documents are not supported"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(failure(c.bytes), c.reason) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(failure(c.bytes), c.reason) << c.name;
     EXPECT_NE(failure(good.substr(0, good.size() / 2)), "");
 }
 
-TEST(Html, BodyTextAsABrowserShowsIt)
-{
+TEST(Html, BodyTextAsABrowserShowsIt) {
     const std::string html =
         "<!DOCTYPE html><html><head><title>Not this</title><style>p{}</style>"
         "<script>var x = '<p>no</p>';</script></head><body>\n"
-        "  <h1>Head  line</h1>\n<p>" + kAccents + " &amp; &lt;tag&gt; &eacute;&#x1F600;<br>next\n line</p>"
-        "<div>a<span> b </span> c</div><p>" + kCjk + "</p>"
+        "  <h1>Head  line</h1>\n<p>" +
+        kAccents +
+        " &amp; &lt;tag&gt; &eacute;&#x1F600;<br>next\n line</p>"
+        "<div>a<span> b </span> c</div><p>" +
+        kCjk +
+        "</p>"
         "<ul><li>one</li><li>two <b>bold</b></li></ul>"
         "<table><tr><th>h1</th><th>h2</th></tr>\n<tr><td>c1</td><td><p>c2</p></td></tr></table>"
         "<pre>  keep\n  this</pre><p hidden>secret</p>&nbsp;x</body></html>";
-    EXPECT_EQ(convert(html), "Head line\n" + kAccents + " & <tag> \xC3\xA9" + kEmoji + "\nnext line\na b c\n"
-                  + kCjk + "\none\ntwo bold\nh1\th2\nc1\tc2\n  keep\n  this\n\xC2\xA0x\n");
+    EXPECT_EQ(convert(html), "Head line\n" + kAccents + " & <tag> \xC3\xA9" + kEmoji + "\nnext line\na b c\n" + kCjk +
+                                 "\none\ntwo bold\nh1\th2\nc1\tc2\n  keep\n  this\n\xC2\xA0x\n");
 }
 
-TEST(Html, CharsetFromMetaOrFallback)
-{
-    EXPECT_EQ(convert("<html><head><meta charset=\"iso-8859-1\"></head><body>caf\xE9</body></html>"),
-              "caf\xC3\xA9\n");
+TEST(Html, CharsetFromMetaOrFallback) {
+    EXPECT_EQ(convert("<html><head><meta charset=\"iso-8859-1\"></head><body>caf\xE9</body></html>"), "caf\xC3\xA9\n");
     EXPECT_EQ(convert("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\">"
                       "</head><body>\x93\xfa</body></html>"),
               "\xE6\x97\xA5\n");
     EXPECT_EQ(convert("<p>caf\xE9</p>"), "caf\xC3\xA9\n");
 }
 
-TEST(WebArchive, MainResourceDecodedByItsEncoding)
-{
-    EXPECT_EQ(convert(fixtures::webArchive("<html><head><title>t</title></head><body><p>" + kAccents + "</p><p>"
-                                               + kCjk + kEmoji + "</p></body></html>",
+TEST(WebArchive, MainResourceDecodedByItsEncoding) {
+    EXPECT_EQ(convert(fixtures::webArchive("<html><head><title>t</title></head><body><p>" + kAccents + "</p><p>" +
+                                               kCjk + kEmoji + "</p></body></html>",
                                            "UTF-8")),
               kAccents + "\n" + kCjk + kEmoji + "\n");
     EXPECT_EQ(convert(fixtures::webArchive("<p>caf\xE9</p>", "ISO-8859-1")), "caf\xC3\xA9\n");
@@ -348,8 +348,7 @@ TEST(WebArchive, MainResourceDecodedByItsEncoding)
     EXPECT_EQ(convert(fixtures::webArchive("<p>x</p>", "no-such-charset//TRANSLIT")), "x\n");
 }
 
-TEST(Damaged, EachGivesACleanResult)
-{
+TEST(Damaged, EachGivesACleanResult) {
     std::string docx = fixtures::docx("<w:p><w:r><w:t>x</w:t></w:r></w:p>");
     struct {
         const char* name;
@@ -362,16 +361,18 @@ TEST(Damaged, EachGivesACleanResult)
         {"brokenXml", fixtures::zip({{"content.xml", "<office:document-content"}}), "damaged XML in the document"},
         {"badOle2", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1" + std::string(600, 'x'), "damaged OLE2 container"},
         {"badPlist", "bplist00garbage", "damaged web archive"},
-        {"binary", std::string("\x7F" "ELF\0\0\0", 7), "unknown document format"},
+        {"binary",
+         std::string("\x7F"
+                     "ELF\0\0\0",
+                     7),
+         "unknown document format"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(failure(c.bytes), c.reason) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(failure(c.bytes), c.reason) << c.name;
 
     std::mt19937 rng(7);
     for (int i = 0; i < 200; ++i) {
         std::string junk(size_t(rng() % 4000), '\0');
-        for (char& ch : junk)
-            ch = char(rng());
+        for (char& ch : junk) ch = char(rng());
         for (const char* magic : {"{\\rtf", "PK\x03\x04", "bplist00", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", "<html>"}) {
             std::string bytes = std::string(magic) + junk;
             try {
@@ -382,13 +383,12 @@ TEST(Damaged, EachGivesACleanResult)
     }
 }
 
-TEST(Damaged, XmlExternalEntityIsNotRead)
-{
+TEST(Damaged, XmlExternalEntityIsNotRead) {
     std::string secret = fixtures::tempFile("secret.txt", "TOPSECRET");
-    std::string xxe = "<?xml version=\"1.0\"?><!DOCTYPE w:document [<!ENTITY xxe SYSTEM \"file://" + secret
-        + "\"><!ENTITY lol \"lol\"><!ENTITY lol2 \"&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;\">]>"
-          "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>"
-          "<w:p><w:r><w:t>a&xxe;b&lol2;c</w:t></w:r></w:p></w:body></w:document>";
+    std::string xxe = "<?xml version=\"1.0\"?><!DOCTYPE w:document [<!ENTITY xxe SYSTEM \"file://" + secret +
+                      "\"><!ENTITY lol \"lol\"><!ENTITY lol2 \"&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;\">]>"
+                      "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>"
+                      "<w:p><w:r><w:t>a&xxe;b&lol2;c</w:t></w:r></w:p></w:body></w:document>";
     std::string text;
     try {
         text = convert(fixtures::zip({{"word/document.xml", xxe}}));
@@ -400,8 +400,7 @@ TEST(Damaged, XmlExternalEntityIsNotRead)
     EXPECT_EQ(convert(html).find("TOPSECRET"), std::string::npos);
 }
 
-TEST(Damaged, CapsStopZipBombsAndHugeOutput)
-{
+TEST(Damaged, CapsStopZipBombsAndHugeOutput) {
     Limits small;
     small.maxMember = 1 << 20;
     small.maxOutput = 1 << 20;
@@ -413,9 +412,10 @@ TEST(Damaged, CapsStopZipBombsAndHugeOutput)
         EXPECT_STREQ(e.what(), "the file is larger than the 1 GiB limit");
     }
     // 8 MB of one paragraph's text that deflates to a few kilobytes.
-    std::string big = "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
-                      "<w:body><w:p><w:r><w:t>"
-        + std::string(8u << 20, 'a') + "</w:t></w:r></w:p></w:body></w:document>";
+    std::string big =
+        "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+        "<w:body><w:p><w:r><w:t>" +
+        std::string(8u << 20, 'a') + "</w:t></w:r></w:p></w:body></w:document>";
     std::string bomb = fixtures::zip({{"word/document.xml", big}});
     big.clear();
     big.shrink_to_fit();
@@ -426,10 +426,9 @@ TEST(Damaged, CapsStopZipBombsAndHugeOutput)
     const std::string size304MiB("\0\0\0\x13", 4);
     for (size_t at = liar.find("PK\x01\x02"); at != std::string::npos; at = liar.find("PK\x01\x02", at + 4))
         if (liar.compare(at + 46, 17, "word/document.xml") == 0)
-            liar.replace(at + 24, 4, size304MiB); // central directory
+            liar.replace(at + 24, 4, size304MiB);  // central directory
     for (size_t at = liar.find("PK\x03\x04"); at != std::string::npos; at = liar.find("PK\x03\x04", at + 4))
-        if (liar.compare(at + 30, 17, "word/document.xml") == 0)
-            liar.replace(at + 22, 4, size304MiB); // local header
+        if (liar.compare(at + 30, 17, "word/document.xml") == 0) liar.replace(at + 22, 4, size304MiB);  // local header
     EXPECT_EQ(failure(liar), "a document part is larger than the 256 MiB limit");
     EXPECT_EQ(failure(fixtures::odt("<text:p>x<text:s text:c=\"2000000000\"/></text:p>")),
               "the text is larger than the 256 MiB limit");
@@ -437,4 +436,4 @@ TEST(Damaged, CapsStopZipBombsAndHugeOutput)
               "the text is larger than the 256 MiB limit");
 }
 
-} // namespace
+}  // namespace

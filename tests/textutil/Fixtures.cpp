@@ -3,26 +3,23 @@
 #include <gsf/gsf.h>
 #include <plist/plist.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace fixtures {
 
 namespace {
 
-std::string memoryBytes(GsfOutput* mem)
-{
+std::string memoryBytes(GsfOutput* mem) {
     auto* m = GSF_OUTPUT_MEMORY(mem);
-    return std::string(reinterpret_cast<const char*>(gsf_output_memory_get_bytes(m)),
-                       size_t(gsf_output_size(mem)));
+    return std::string(reinterpret_cast<const char*>(gsf_output_memory_get_bytes(m)), size_t(gsf_output_size(mem)));
 }
 
-void writeChild(GsfOutfile* parent, const std::string& path, const std::string& bytes)
-{
+void writeChild(GsfOutfile* parent, const std::string& path, const std::string& bytes) {
     size_t slash = path.find('/');
     if (slash != std::string::npos) {
         GsfOutput* dir = gsf_outfile_new_child(parent, path.substr(0, slash).c_str(), TRUE);
@@ -37,26 +34,22 @@ void writeChild(GsfOutfile* parent, const std::string& path, const std::string& 
     g_object_unref(child);
 }
 
-void put16(std::string& s, size_t off, uint32_t v)
-{
+void put16(std::string& s, size_t off, uint32_t v) {
     s[off] = char(v & 0xFF);
     s[off + 1] = char((v >> 8) & 0xFF);
 }
-void put32(std::string& s, size_t off, uint32_t v)
-{
+void put32(std::string& s, size_t off, uint32_t v) {
     put16(s, off, v & 0xFFFF);
     put16(s, off + 2, v >> 16);
 }
 
-} // namespace
+}  // namespace
 
-std::string zip(const Members& members)
-{
+std::string zip(const Members& members) {
     gsf_init();
     GsfOutput* mem = gsf_output_memory_new();
     GsfOutfile* z = gsf_outfile_zip_new(mem, nullptr);
-    for (const auto& [name, bytes] : members)
-        writeChild(z, name, bytes);
+    for (const auto& [name, bytes] : members) writeChild(z, name, bytes);
     gsf_output_close(GSF_OUTPUT(z));
     g_object_unref(z);
     std::string out = memoryBytes(mem);
@@ -64,20 +57,20 @@ std::string zip(const Members& members)
     return out;
 }
 
-std::string docx(const std::string& bodyXml)
-{
+std::string docx(const std::string& bodyXml) {
     return zip({{"[Content_Types].xml", "<?xml version=\"1.0\"?><Types/>"},
                 {"word/document.xml",
                  "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
                  "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\""
                  " xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\">"
-                 "<w:body>" + bodyXml + "</w:body></w:document>"},
-                {"word/footer1.xml", "<w:ftr xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
-                                     "<w:p><w:r><w:t>FOOTER</w:t></w:r></w:p></w:ftr>"}});
+                 "<w:body>" +
+                     bodyXml + "</w:body></w:document>"},
+                {"word/footer1.xml",
+                 "<w:ftr xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+                 "<w:p><w:r><w:t>FOOTER</w:t></w:r></w:p></w:ftr>"}});
 }
 
-std::string odt(const std::string& officeTextXml)
-{
+std::string odt(const std::string& officeTextXml) {
     return zip({{"mimetype", "application/vnd.oasis.opendocument.text"},
                 {"content.xml",
                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
@@ -86,17 +79,17 @@ std::string odt(const std::string& officeTextXml)
                  " xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\""
                  " xmlns:dc=\"http://purl.org/dc/elements/1.1/\">"
                  "<office:automatic-styles><text:p>STYLE</text:p></office:automatic-styles>"
-                 "<office:body><office:text>" + officeTextXml + "</office:text></office:body>"
-                 "</office:document-content>"}});
+                 "<office:body><office:text>" +
+                     officeTextXml +
+                     "</office:text></office:body>"
+                     "</office:document-content>"}});
 }
 
-std::string ole2(const Members& streams)
-{
+std::string ole2(const Members& streams) {
     gsf_init();
     GsfOutput* mem = gsf_output_memory_new();
     GsfOutfile* ole = gsf_outfile_msole_new(mem);
-    for (const auto& [name, bytes] : streams)
-        writeChild(ole, name, bytes);
+    for (const auto& [name, bytes] : streams) writeChild(ole, name, bytes);
     gsf_output_close(GSF_OUTPUT(ole));
     g_object_unref(ole);
     std::string out = memoryBytes(mem);
@@ -104,47 +97,40 @@ std::string ole2(const Members& streams)
     return out;
 }
 
-std::string sprm(uint16_t sprm, const std::string& operand)
-{
+std::string sprm(uint16_t sprm, const std::string& operand) {
     std::string s(2, '\0');
     put16(s, 0, sprm);
     return s + operand;
 }
 
-std::string sprmSymbol(uint16_t font, uint16_t code)
-{
+std::string sprmSymbol(uint16_t font, uint16_t code) {
     std::string operand(4, '\0');
     put16(operand, 0, font);
     put16(operand, 2, code);
     return sprm(0x6A09, operand);
 }
 
-std::string doc(const std::u16string& text, bool compressed, const std::vector<size_t>& rowMarks,
-                const Spans& hidden, const Spans& deleted)
-{
+std::string doc(const std::u16string& text, bool compressed, const std::vector<size_t>& rowMarks, const Spans& hidden,
+                const Spans& deleted) {
     Doc d;
     d.text = text;
     d.compressed = compressed;
     d.rowMarks = rowMarks;
-    for (const auto& span : hidden)
-        d.characters.push_back({span, sprm(0x083C, "\x01")}); // sprmCFVanish
-    for (const auto& span : deleted)
-        d.characters.push_back({span, sprm(0x0800, "\x01")}); // sprmCFRMarkDel
+    for (const auto& span : hidden) d.characters.push_back({span, sprm(0x083C, "\x01")});   // sprmCFVanish
+    for (const auto& span : deleted) d.characters.push_back({span, sprm(0x0800, "\x01")});  // sprmCFRMarkDel
     return doc(d);
 }
 
 namespace {
 
 // A style sheet: the fixed header, then each style's STD (or an empty slot).
-std::string styleSheet(const std::vector<Doc::Style>& styles)
-{
+std::string styleSheet(const std::vector<Doc::Style>& styles) {
     size_t cstd = 1;
-    for (const auto& s : styles)
-        cstd = std::max<size_t>(cstd, s.istd + 1u);
+    for (const auto& s : styles) cstd = std::max<size_t>(cstd, s.istd + 1u);
     std::string out(2 + 18, '\0');
-    put16(out, 0, 18);   // cbStshi
+    put16(out, 0, 18);  // cbStshi
     put16(out, 2, uint32_t(cstd));
-    put16(out, 4, 10);   // cbSTDBaseInFile
+    put16(out, 4, 10);  // cbSTDBaseInFile
     for (size_t istd = 0; istd < cstd; ++istd) {
         auto it = std::find_if(styles.begin(), styles.end(), [&](const Doc::Style& s) { return s.istd == istd; });
         if (it == styles.end()) {
@@ -153,17 +139,15 @@ std::string styleSheet(const std::vector<Doc::Style>& styles)
         }
         std::string entry(10, '\0');
         put16(entry, 2, (it->character ? 2u : 1u) | uint32_t(it->base) << 4);
-        put16(entry, 4, it->character ? 1 : 2); // cupx
-        entry += std::string("\x01\0S\0\0\0", 6); // the name "S"
+        put16(entry, 4, it->character ? 1 : 2);    // cupx
+        entry += std::string("\x01\0S\0\0\0", 6);  // the name "S"
         auto upx = [&](const std::string& bytes) {
             std::string cb(2, '\0');
             put16(cb, 0, uint32_t(bytes.size()));
             entry += cb + bytes;
-            if (bytes.size() % 2)
-                entry.push_back('\0');
+            if (bytes.size() % 2) entry.push_back('\0');
         };
-        if (!it->character)
-            upx(std::string(2, '\0')); // paragraph properties: the style index only
+        if (!it->character) upx(std::string(2, '\0'));  // paragraph properties: the style index only
         upx(it->chpx);
         std::string cb(2, '\0');
         put16(cb, 0, uint32_t(entry.size()));
@@ -173,8 +157,7 @@ std::string styleSheet(const std::vector<Doc::Style>& styles)
 }
 
 // The font table: each FFN's fixed part, then its name.
-std::string fontTable(const std::vector<std::string>& fonts)
-{
+std::string fontTable(const std::vector<std::string>& fonts) {
     std::string out(4, '\0');
     put16(out, 0, uint32_t(fonts.size()));
     for (const std::string& name : fonts) {
@@ -189,10 +172,9 @@ std::string fontTable(const std::vector<std::string>& fonts)
     return out;
 }
 
-} // namespace
+}  // namespace
 
-std::string doc(const Doc& d)
-{
+std::string doc(const Doc& d) {
     const std::u16string& text = d.text;
     const bool compressed = d.compressed;
     // A minimal Word 97 FIB: csw 14, cslw 22, cbRgFcLcb 93; text at 0x800.
@@ -202,10 +184,10 @@ std::string doc(const Doc& d)
     std::string word(textAt, '\0');
     put16(word, 0, d.wIdent);
     put16(word, 2, d.nFib);
-    put16(word, 0x0A, 0x0200); // fWhichTblStm: the table stream is 1Table
+    put16(word, 0x0A, 0x0200);  // fWhichTblStm: the table stream is 1Table
     put16(word, 0x20, 14);
     put16(word, rgLw - 2, 22);
-    put32(word, rgLw + 3 * 4, uint32_t(text.size())); // ccpText
+    put32(word, rgLw + 3 * 4, uint32_t(text.size()));  // ccpText
     put16(word, rgLw + 22 * 4, 93);
     for (char16_t c : text) {
         if (compressed) {
@@ -244,7 +226,7 @@ std::string doc(const Doc& d)
         std::sort(bounds.begin(), bounds.end());
         bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
         std::vector<const std::string*> runProps(bounds.size() - 1, nullptr);
-        for (const auto& [span, b] : props) // the last that covers a run wins
+        for (const auto& [span, b] : props)  // the last that covers a run wins
             for (auto at = std::lower_bound(bounds.begin(), bounds.end(), span.first); *at < span.second; ++at)
                 runProps[size_t(at - bounds.begin())] = &b;
         std::vector<std::pair<std::string, size_t>> pages;
@@ -260,33 +242,26 @@ std::string doc(const Doc& d)
                 size_t at = 0;
                 if (bytes) {
                     for (const auto& [q, off] : placed)
-                        if (*q == *bytes)
-                            at = off;
+                        if (*q == *bytes) at = off;
                     if (!at) {
                         // chpx: cb, grpprl; papx: 0, a count of words, then istd and grpprl.
                         std::string stored = papx ? std::string(1, '\0') + char(bytes->size() / 2) + *bytes
                                                   : char(bytes->size()) + *bytes;
-                        if (stored.size() + header > free)
-                            break;
+                        if (stored.size() + header > free) break;
                         at = (free - stored.size()) & ~size_t(1);
-                        if (at < header)
-                            break;
+                        if (at < header) break;
                         fkp.replace(at, stored.size(), stored);
                         placed.emplace_back(bytes, at);
                         free = at;
                     }
                 }
-                if (header > free)
-                    break;
+                if (header > free) break;
                 offsets.push_back(at);
             }
             size_t crun = offsets.size();
-            if (crun == 0)
-                throw std::runtime_error("properties too large for an FKP page");
-            for (size_t k = 0; k <= crun; ++k)
-                put32(fkp, k * 4, uint32_t(textAt + bounds[r + k] * charSize));
-            for (size_t k = 0; k < crun; ++k)
-                fkp[(crun + 1) * 4 + k * entry] = char(offsets[k] / 2);
+            if (crun == 0) throw std::runtime_error("properties too large for an FKP page");
+            for (size_t k = 0; k <= crun; ++k) put32(fkp, k * 4, uint32_t(textAt + bounds[r + k] * charSize));
+            for (size_t k = 0; k < crun; ++k) fkp[(crun + 1) * 4 + k * entry] = char(offsets[k] / 2);
             fkp[511] = char(crun);
             pages.emplace_back(std::move(fkp), bounds[r]);
             r += crun;
@@ -302,19 +277,16 @@ std::string doc(const Doc& d)
     for (size_t k : d.rowMarks) {
         std::string papx(2, '\0');
         for (const auto& [span, istd] : d.paragraphStyles)
-            if (k >= span.first && k < span.second)
-                put16(papx, 0, istd);
+            if (k >= span.first && k < span.second) put16(papx, 0, istd);
         // sprmPFInTable 1, sprmPFTtp 1
         paragraphs.push_back({{k, k + 1}, papx + std::string("\x16\x24\x01\x17\x24\x01", 6)});
     }
     for (const auto& [span, grpprl] : d.paragraphs) {
         std::string papx(2, '\0');
         for (const auto& [styled, istd] : d.paragraphStyles)
-            if (span.first >= styled.first && span.first < styled.second)
-                put16(papx, 0, istd);
+            if (span.first >= styled.first && span.first < styled.second) put16(papx, 0, istd);
         papx += grpprl;
-        if (papx.size() % 2)
-            papx.push_back('\0');
+        if (papx.size() % 2) papx.push_back('\0');
         paragraphs.push_back({span, papx});
     }
     // Character, then paragraph properties: the pages after the text, each
@@ -339,10 +311,8 @@ std::string doc(const Doc& d)
         put32(word, rgFcLcb + index * 8 + 4, uint32_t(bytes.size()));
         table += bytes;
     };
-    if (!d.styles.empty())
-        fcLcb(1, styleSheet(d.styles));
-    if (!d.fonts.empty())
-        fcLcb(15, fontTable(d.fonts));
+    if (!d.styles.empty()) fcLcb(1, styleSheet(d.styles));
+    if (!d.fonts.empty()) fcLcb(15, fontTable(d.fonts));
     put32(word, rgFcLcb + 12 * 8, fcBte[0]);
     put32(word, rgFcLcb + 12 * 8 + 4, lcbBte[0]);
     put32(word, rgFcLcb + 13 * 8, fcBte[1]);
@@ -352,14 +322,12 @@ std::string doc(const Doc& d)
     return ole2({{d.streamName, word}, {"1Table", table}});
 }
 
-std::string webArchive(const std::string& html, const std::string& encoding, const std::string& mime)
-{
+std::string webArchive(const std::string& html, const std::string& encoding, const std::string& mime) {
     plist_t root = plist_new_dict();
     plist_t main = plist_new_dict();
     plist_dict_set_item(main, "WebResourceData", plist_new_data(html.data(), html.size()));
     plist_dict_set_item(main, "WebResourceMIMEType", plist_new_string(mime.c_str()));
-    if (!encoding.empty())
-        plist_dict_set_item(main, "WebResourceTextEncodingName", plist_new_string(encoding.c_str()));
+    if (!encoding.empty()) plist_dict_set_item(main, "WebResourceTextEncodingName", plist_new_string(encoding.c_str()));
     plist_dict_set_item(main, "WebResourceURL", plist_new_string("https://example.org/"));
     plist_dict_set_item(root, "WebMainResource", main);
     char* bin = nullptr;
@@ -371,20 +339,16 @@ std::string webArchive(const std::string& html, const std::string& encoding, con
     return out;
 }
 
-std::string tempFile(const std::string& name, const std::string& bytes)
-{
+std::string tempFile(const std::string& name, const std::string& bytes) {
     // Removed with everything in it when the test program ends.
     struct TempDir {
         std::string path;
-        TempDir()
-        {
+        TempDir() {
             std::string tmpl = (std::filesystem::temp_directory_path() / "textutil-test-XXXXXX").string();
-            if (!mkdtemp(tmpl.data()))
-                throw std::runtime_error("mkdtemp failed");
+            if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
             path = tmpl;
         }
-        ~TempDir()
-        {
+        ~TempDir() {
             std::error_code ec;
             std::filesystem::remove_all(path, ec);
         }
@@ -395,4 +359,4 @@ std::string tempFile(const std::string& name, const std::string& bytes)
     return path;
 }
 
-} // namespace fixtures
+}  // namespace fixtures

@@ -34,8 +34,8 @@ struct Doc {
     std::vector<std::pair<std::pair<size_t, size_t>, uint16_t>> paragraphStyles;
     struct Style {
         uint16_t istd;
-        bool character; // else a paragraph style
-        uint16_t base;  // 0xFFF: none
+        bool character;  // else a paragraph style
+        uint16_t base;   // 0xFFF: none
         std::string chpx;
     };
     std::vector<Style> styles;
@@ -55,10 +55,9 @@ std::string sprmSymbol(uint16_t font, uint16_t code);
 // The raw OLE2 container with the given streams.
 std::string ole2(const Members& streams);
 
-std::string webArchive(const std::string& html, const std::string& encoding,
-                       const std::string& mime = "text/html");
+std::string webArchive(const std::string& html, const std::string& encoding, const std::string& mime = "text/html");
 
 // A file in a fresh temporary folder; removed with the folder at exit.
 std::string tempFile(const std::string& name, const std::string& bytes);
 
-} // namespace fixtures
+}  // namespace fixtures

@@ -24,39 +24,33 @@ struct Outcome {
     std::string err;
 };
 
-Outcome run(const std::vector<std::string>& args, const std::string& cwd = "")
-{
+Outcome run(const std::vector<std::string>& args, const std::string& cwd = "") {
     int outPipe[2], errPipe[2];
-    if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0)
-        throw std::runtime_error("pipe");
+    if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_adddup2(&fa, outPipe[1], 1);
     posix_spawn_file_actions_adddup2(&fa, errPipe[1], 2);
-    if (!cwd.empty())
-        posix_spawn_file_actions_addchdir_np(&fa, cwd.c_str());
+    if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&fa, cwd.c_str());
     std::vector<char*> argv;
     std::string program = TEXTUTIL_PATH;
     argv.push_back(program.data());
     std::vector<std::string> copy = args;
-    for (auto& a : copy)
-        argv.push_back(a.data());
+    for (auto& a : copy) argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t pid;
     int rc = posix_spawn(&pid, program.c_str(), &fa, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&fa);
     close(outPipe[1]);
     close(errPipe[1]);
-    if (rc != 0)
-        throw std::runtime_error("posix_spawn");
+    if (rc != 0) throw std::runtime_error("posix_spawn");
     Outcome r;
     pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
     std::string* sinks[2] = {&r.out, &r.err};
     int open = 2;
     while (open > 0 && poll(fds, 2, 30000) > 0) {
         for (int i = 0; i < 2; ++i) {
-            if (fds[i].fd < 0 || !fds[i].revents)
-                continue;
+            if (fds[i].fd < 0 || !fds[i].revents) continue;
             char buf[65536];
             ssize_t n = read(fds[i].fd, buf, sizeof buf);
             if (n > 0) {
@@ -76,8 +70,7 @@ Outcome run(const std::vector<std::string>& args, const std::string& cwd = "")
 
 Outcome convert(const std::string& path) { return run({"-stdout", "-convert", "txt", path}); }
 
-TEST(Program, ConvertsByContentWhateverTheName)
-{
+TEST(Program, ConvertsByContentWhateverTheName) {
     struct {
         std::string name;
         std::string bytes;
@@ -101,8 +94,7 @@ TEST(Program, ConvertsByContentWhateverTheName)
     }
 }
 
-TEST(Program, FileArgumentIsTakenLiterally)
-{
+TEST(Program, FileArgumentIsTakenLiterally) {
     std::string path = fixtures::tempFile("-x.rtf", "{\\rtf1 dash}");
     std::string dir = std::filesystem::path(path).parent_path();
     Outcome r = run({"-stdout", "-convert", "txt", "-x.rtf"}, dir);
@@ -114,8 +106,7 @@ TEST(Program, FileArgumentIsTakenLiterally)
     EXPECT_FALSE(std::filesystem::exists(dir + "/pwned"));
 }
 
-TEST(Program, FailuresGiveOneLineAndNoText)
-{
+TEST(Program, FailuresGiveOneLineAndNoText) {
     // An OLE2 file whose first allocation-table pointer is invalid: libgsf warns about it.
     std::string noisyOle2 = fixtures::ole2({{"WordDocument", std::string(5000, 'x')}});
     noisyOle2.replace(0x4C, 4, "\xFF\x2E\xFF\xFF");
@@ -150,12 +141,14 @@ TEST(Program, FailuresGiveOneLineAndNoText)
     }
 }
 
-TEST(Program, WrongArgumentsPrintUsage)
-{
+TEST(Program, WrongArgumentsPrintUsage) {
     std::string file = fixtures::tempFile("u.rtf", "{\\rtf1 x}");
-    for (const auto& args : std::vector<std::vector<std::string>>{
-             {}, {file}, {"-convert", "txt", file}, {"-stdout", "-convert", "html", file},
-             {"-stdout", "-convert", "txt"}, {"-stdout", "-convert", "txt", file, "extra"}}) {
+    for (const auto& args : std::vector<std::vector<std::string>>{{},
+                                                                  {file},
+                                                                  {"-convert", "txt", file},
+                                                                  {"-stdout", "-convert", "html", file},
+                                                                  {"-stdout", "-convert", "txt"},
+                                                                  {"-stdout", "-convert", "txt", file, "extra"}}) {
         Outcome r = run(args);
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_EQ(r.out, "");
@@ -163,4 +156,4 @@ TEST(Program, WrongArgumentsPrintUsage)
     }
 }
 
-} // namespace
+}  // namespace

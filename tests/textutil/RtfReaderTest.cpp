@@ -9,14 +9,13 @@ using textutil::Converter;
 
 namespace {
 
-std::string rtf(const std::string& body)
-{
+std::string rtf(const std::string& body) {
     return "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\froman Times;}{\\f1\\fcharset128 MS Mincho;}"
            "{\\f2\\fcharset134 SimSun;}{\\f3\\fcharset204 Arial Cyr;}{\\f4\\fcharset129 Gulim;}"
            "{\\f5\\fcharset136 MingLiU;}{\\f6\\fcharset177 David;}{\\f7\\ftech\\fcharset2 Symbol;}}"
            "{\\colortbl;\\red255\\green0\\blue0;}{\\stylesheet{\\s0 Normal;}}"
-           "{\\info{\\title A title}{\\author Someone}}\n"
-        + body + "}";
+           "{\\info{\\title A title}{\\author Someone}}\n" +
+           body + "}";
 }
 
 std::string convert(const std::string& s) { return Converter::convert(s.data(), s.size()); }
@@ -31,10 +30,7 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class RtfCases : public ::testing::TestWithParam<Case> {};
 
-TEST_P(RtfCases, GivesText)
-{
-    EXPECT_EQ(convert(rtf(GetParam().body)), GetParam().text);
-}
+TEST_P(RtfCases, GivesText) { EXPECT_EQ(convert(rtf(GetParam().body)), GetParam().text); }
 
 INSTANTIATE_TEST_SUITE_P(
     Rtf, RtfCases,
@@ -43,32 +39,38 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"pageAndSectionBreaksEndALine", "a\\page b\\par\\page c\\sect\\sectd d", "a\nb\nc\nd\n"},
         Case{"lineTabAndBackslashNewline", "a\\line b\\tab c\\\nd", "a\nb\tc\nd\n"},
         Case{"sourceLineEndsAreNotText", "a\nb\r\nc", "abc\n"},
-        Case{"escapes", "\\{x\\} \\\\ a\\~b\\-c\\_d", "{x} \\ a\xC2\xA0" "bc\xE2\x80\x91" "d\n"},
-        Case{"namedSymbols", "\\ldblquote q\\rdblquote \\emdash \\bullet", "\xE2\x80\x9Cq\xE2\x80\x9D\xE2\x80\x94\xE2\x80\xA2\n"},
+        Case{"escapes", "\\{x\\} \\\\ a\\~b\\-c\\_d",
+             "{x} \\ a\xC2\xA0"
+             "bc\xE2\x80\x91"
+             "d\n"},
+        Case{"namedSymbols", "\\ldblquote q\\rdblquote \\emdash \\bullet",
+             "\xE2\x80\x9Cq\xE2\x80\x9D\xE2\x80\x94\xE2\x80\xA2\n"},
         Case{"hexInAnsiPage", "Caf\\'e9 \\'80", "Caf\xC3\xA9 \xE2\x82\xAC\n"},
         Case{"fontCharsetCyrillic", "{\\f3 \\'cf\\'f0\\'e8}", "\xD0\x9F\xD1\x80\xD0\xB8\n"},
         Case{"shiftJisHexPair", "{\\f1 \\'93\\'fa\\'96\\'7b}", "\xE6\x97\xA5\xE6\x9C\xAC\n"},
         Case{"shiftJisLiteralTrail", "{\\f1 \\'83A}", "\xE3\x82\xA2\n"},
-        Case{"gbk", "{\\f2 \\'d6\\'d0}", "\xE4\xB8\xAD\n"},
-        Case{"uhc", "{\\f4 \\'c7\\'d1}", "\xED\x95\x9C\n"},
+        Case{"gbk", "{\\f2 \\'d6\\'d0}", "\xE4\xB8\xAD\n"}, Case{"uhc", "{\\f4 \\'c7\\'d1}", "\xED\x95\x9C\n"},
         Case{"big5", "{\\f5 \\'a4\\'a4}", "\xE4\xB8\xAD\n"},
         Case{"unicodeWithFallback", "\\u233?t\\uc2\\u26085\\'93\\'fa!", "\xC3\xA9t\xE6\x97\xA5!\n"},
         Case{"unicodeNegative", "\\u-3913?", "\xEF\x82\xB7\n"},
         Case{"surrogatePair", "\\u-10179?\\u-8704?", "\xF0\x9F\x98\x80\n"},
         Case{"loneSurrogate", "\\u-10179?x", "\xEF\xBF\xBDx\n"},
-        Case{"ucSkipEndsAtGroup", "{\\uc3\\u233 ab}cd", "\xC3\xA9" "cd\n"},
-        Case{"binSkipsBytes", "a{\\*\\blob\\bin4 }}}}}b", "ab\n"},
-        Case{"binInBody", "a\\bin3 {{{b", "ab\n"},
+        Case{"ucSkipEndsAtGroup", "{\\uc3\\u233 ab}cd",
+             "\xC3\xA9"
+             "cd\n"},
+        Case{"binSkipsBytes", "a{\\*\\blob\\bin4 }}}}}b", "ab\n"}, Case{"binInBody", "a\\bin3 {{{b", "ab\n"},
         Case{"skippedDestinations",
              "{\\header H}{\\footer F}{\\footnote N}{\\*\\unknown U}{\\pict\\pngblip 0a0b}"
              "{\\annotation C}{\\listtext 1.\\tab}Item",
              "Item\n"},
-        Case{"fieldResultKept", "{\\field{\\*\\fldinst HYPERLINK \"http://x\"}{\\fldrslt link}} and "
-                                "{\\field{\\fldinst PAGE}{\\fldrslt 3}}",
+        Case{"fieldResultKept",
+             "{\\field{\\*\\fldinst HYPERLINK \"http://x\"}{\\fldrslt link}} and "
+             "{\\field{\\fldinst PAGE}{\\fldrslt 3}}",
              "link and 3\n"},
         Case{"hiddenAndDeleted", "a{\\v hidden}b{\\deleted gone}c\\v x\\v0 d", "abcd\n"},
-        Case{"table", "\\trowd\\cellx100\\cellx200\\pard\\intbl a\\cell b\\cell\\row"
-                      "\\trowd\\pard\\intbl c\\cell \\cell\\row\\pard after\\par",
+        Case{"table",
+             "\\trowd\\cellx100\\cellx200\\pard\\intbl a\\cell b\\cell\\row"
+             "\\trowd\\pard\\intbl c\\cell \\cell\\row\\pard after\\par",
              "a\tb\nc\t\nafter\n"},
         Case{"multiParagraphCell", "\\trowd\\intbl one\\par two\\cell three\\cell\\row", "one\ntwo\tthree\n"},
         Case{"uprTakesUnicodeTwin", "{\\upr{ansi}{\\*\\ud{\\u20013?}}}", "\xE4\xB8\xAD\n"},
@@ -86,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
              "{\\*\\do\\dobxcolumn{\\dptxbxtext\\pard\\rtlpar{\\rtlch\\f6 \\'f9\\'ec\\'e5\\'ed}\\par}}",
              "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D\n"},
         Case{"symbolFieldWingdings", "a{\\field{\\*\\fldinst SYMBOL 253 \\\\f \"Wingdings\"}{\\fldrslt}}b",
-             "a\xEF\x83\xBD" "b\n"},
+             "a\xEF\x83\xBD"
+             "b\n"},
         Case{"symbolFieldTakesThePlaceOfItsResult",
              "{\\field{\\*\\fldinst {SYMBOL 176 \\\\f \"Symbol\" \\\\s 12}}{\\fldrslt {\\f7 \\'b0}}}"
              "{\\field{\\*\\fldinst SYMBOL 0xF06D \\\\f Symbol \\\\h}{\\fldrslt}}",
@@ -94,20 +97,19 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"symbolFieldInDocumentCodePage",
              "{\\field{\\*\\fldinst SYMBOL 233}{\\fldrslt}}{\\field{\\*\\fldinst SYMBOL 8364 \\\\u}{\\fldrslt}}"
              "{\\field{\\*\\fldinst SYMBOL x}{\\fldrslt r}}{\\v{\\field{\\*\\fldinst SYMBOL 65}{\\fldrslt}}}",
-             "\xC3\xA9\xE2\x82\xAC" "r\n"},
+             "\xC3\xA9\xE2\x82\xAC"
+             "r\n"},
         Case{"pageNumber", "page \\chpgn", "page 1\n"},
         Case{"controlWordDelimiter", "\\b bold\\b0  plain", "bold plain\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(RtfReader, MacAndUnknownCodePagesStillDecode)
-{
+TEST(RtfReader, MacAndUnknownCodePagesStillDecode) {
     EXPECT_EQ(convert("{\\rtf1\\mac \\'8e}"), "\xC3\xA9\n");
     EXPECT_EQ(convert("{\\rtf1\\ansi\\ansicpg99999 \\'e9}"), "\xC3\xA9\n");
 }
 
 // Malformed input ends cleanly with whatever text it held.
-TEST(RtfReader, DamagedInputEndsCleanly)
-{
+TEST(RtfReader, DamagedInputEndsCleanly) {
     EXPECT_EQ(convert("{\\rtf1 abc"), "abc\n");
     EXPECT_EQ(convert("{\\rtf1 a}}}}b}"), "ab\n");
     EXPECT_EQ(convert("{\\rtf1 x\\"), "x\n");
@@ -117,14 +119,11 @@ TEST(RtfReader, DamagedInputEndsCleanly)
     EXPECT_EQ(convert("{\\rtf1 \\uc2147483647\\u65 abc}d"), "Ad\n");
 }
 
-TEST(RtfReader, DeepNestingIsQuickAndKeepsText)
-{
+TEST(RtfReader, DeepNestingIsQuickAndKeepsText) {
     std::string deep = "{\\rtf1 ";
-    for (int i = 0; i < 1000000; ++i)
-        deep += '{';
+    for (int i = 0; i < 1000000; ++i) deep += '{';
     deep += "deep";
-    for (int i = 0; i < 1000000; ++i)
-        deep += '}';
+    for (int i = 0; i < 1000000; ++i) deep += '}';
     deep += " end}";
     auto t0 = std::chrono::steady_clock::now();
     EXPECT_EQ(convert(deep), "deep end\n");
@@ -133,10 +132,9 @@ TEST(RtfReader, DeepNestingIsQuickAndKeepsText)
     EXPECT_EQ(convert("{\\rtf1 " + std::string(1000000, '{') + "x"), "x\n");
 }
 
-TEST(RtfReader, SkippedDestinationDeepInsideStaysSkipped)
-{
+TEST(RtfReader, SkippedDestinationDeepInsideStaysSkipped) {
     std::string s = "{\\rtf1 a{\\*\\secret " + std::string(5000, '{') + "hidden" + std::string(5000, '}') + "}b}";
     EXPECT_EQ(convert(s), "ab\n");
 }
 
-} // namespace
+}  // namespace

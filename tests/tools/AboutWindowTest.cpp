@@ -6,7 +6,9 @@
 #include <QTest>
 
 namespace {
-QRect frameInWindow(QWidget* control) { return QRect(control->mapTo(control->window(), QPoint(0, 0)), control->size()); }
+QRect frameInWindow(QWidget* control) {
+    return QRect(control->mapTo(control->window(), QPoint(0, 0)), control->size());
+}
 }  // namespace
 
 using AboutWindowTest = AppTest;

@@ -33,9 +33,12 @@ protected:
     }
     void closeWith(const char* how) {
         NotesWin* w = NotesWin::existing();
-        if (QByteArray(how) == "Close") w->Close()->click();
-        else if (QByteArray(how) == "Escape") QTest::keyClick(w->NotesArea(), Qt::Key_Escape);
-        else NotesWin::closeIfOpen();
+        if (QByteArray(how) == "Close")
+            w->Close()->click();
+        else if (QByteArray(how) == "Escape")
+            QTest::keyClick(w->NotesArea(), Qt::Key_Escape);
+        else
+            NotesWin::closeIfOpen();
         TestSupport::settle();
         ASSERT_EQ(NotesWin::existing(), nullptr) << how;
     }
@@ -92,7 +95,12 @@ TEST_F(NotesTest, LoadingIsNoEditButMouseEditsAre) {
         std::function<void(QTextEdit*)> edit;
         QByteArray saved;
     } edits[] = {
-        {"paste", [](QTextEdit* a) { QApplication::clipboard()->setText("new "); a->paste(); }, "new kept\n"},
+        {"paste",
+         [](QTextEdit* a) {
+             QApplication::clipboard()->setText("new ");
+             a->paste();
+         },
+         "new kept\n"},
         {"cut",
          [](QTextEdit* a) {
              a->moveCursor(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);

@@ -2,8 +2,8 @@
 #include "Errors.h"
 #include "FakeReaderLink.h"
 #include "Globaly.h"
-#include "MenuModel.h"
 #include "Menu.h"
+#include "MenuModel.h"
 #include "Voice.h"
 
 #include <QFile>
@@ -61,13 +61,25 @@ TEST_F(VoiceTest, SayGetsVoiceTextFormatAndPathAsSeparateArguments) {
     const Case cases[] = {
         {"default voice speaks", "Default", ".aiff", "Hello", "", {"Hello"}},
         {"default in any case", "dEFAULT", ".aiff", "Hello", "", {"Hello"}},
-        {"named voice whole", "English (Great Britain)", ".aiff", "Hello", "",
+        {"named voice whole",
+         "English (Great Britain)",
+         ".aiff",
+         "Hello",
+         "",
          {"-v", "English (Great Britain)", "Hello"}},
         {"export aiff", "Default", ".aiff", "Hello", "/m/a.aiff", {"Hello", "--output-file", "/m/a.aiff"}},
         {"export aiff any case", "Default", ".AIFF", "Hello", "/m/a.AIFF", {"Hello", "--output-file", "/m/a.AIFF"}},
-        {"export other format", "Default", ".wav", "Hello", "/m/a.wav",
+        {"export other format",
+         "Default",
+         ".wav",
+         "Hello",
+         "/m/a.wav",
          {"Hello", "--file-format=mp4f", "--output-file", "/m/a.wav"}},
-        {"export named voice other format", "Afrikaans", ".m4a", "Hello", "/m/a.m4a",
+        {"export named voice other format",
+         "Afrikaans",
+         ".m4a",
+         "Hello",
+         "/m/a.m4a",
          {"-v", "Afrikaans", "Hello", "--file-format=mp4f", "--output-file", "/m/a.m4a"}},
         {"text with shell characters", "Default", ".aiff", tricky, "", {tricky}},
         {"text that looks like an option", "Default", ".aiff", "-v --output-file x", "", {"-v --output-file x"}},
@@ -186,7 +198,8 @@ TEST_F(VoiceTest, ASayThatCannotStartIsReported) {
     voiceSource.program = home() + "/bin/missing-say";
     Voice::Save_Speak("Hello", home() + "/x.aiff");
     ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_TRUE(dialogs.messages.first().startsWith("Error in Save_Speak. -1 - ")) << dialogs.messages.first().toStdString();
+    EXPECT_TRUE(dialogs.messages.first().startsWith("Error in Save_Speak. -1 - "))
+        << dialogs.messages.first().toStdString();
     EXPECT_THROW(Voice::Speak("Hello"), IOError);
 }
 

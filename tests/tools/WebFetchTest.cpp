@@ -62,12 +62,24 @@ TEST_F(WebFetchTest, OnlyAddressesWithAnAcceptedEndingAreFetched) {
         const char* url;
         bool accepted;
     } cases[] = {
-        {"http://h/a.txt", true},   {"http://h/A.TXT", true},     {"http://h/mytxt", true},
-        {"http://h/a.doc", true},   {"http://h/a.docx", true},    {"http://h/a.rtf", true},
-        {"http://h/a.html", true},  {"http://h/a.htm", true},     {"http://h/a.xml", true},
-        {"http://h/a.css", true},   {"http://h/a.ocx", true},     {"txt", true},
-        {"http://h/a.txt ", false}, {"http://h/a.txt?x=1", false}, {"http://h/page", false},
-        {"http://h/a.odt", false},  {"", false},                  {"xt", false},
+        {"http://h/a.txt", true},
+        {"http://h/A.TXT", true},
+        {"http://h/mytxt", true},
+        {"http://h/a.doc", true},
+        {"http://h/a.docx", true},
+        {"http://h/a.rtf", true},
+        {"http://h/a.html", true},
+        {"http://h/a.htm", true},
+        {"http://h/a.xml", true},
+        {"http://h/a.css", true},
+        {"http://h/a.ocx", true},
+        {"txt", true},
+        {"http://h/a.txt ", false},
+        {"http://h/a.txt?x=1", false},
+        {"http://h/page", false},
+        {"http://h/a.odt", false},
+        {"", false},
+        {"xt", false},
     };
     for (const auto& c : cases) EXPECT_EQ(WebFetch::hasAcceptedEnding(c.url), c.accepted) << c.url;
 }
@@ -172,7 +184,8 @@ TEST_F(WebFetchTest, FailuresAreReportedAndNothingIsStored) {
         {server.url("/dropped.txt"), "Error: Connection has been lost. ", {}},
         {server.url("/slow.txt"), "Error code: 4 The server did not answer in time.", 300},
         {"http://127.0.0.1:" + QString::number(LoopbackHttpServer::closedPort()) + "/a.txt",
-         "Error code: 1 Connection refused", {}},
+         "Error code: 1 Connection refused",
+         {}},
         {"file:///etc/hosts.txt", "Error code: 301 Only http and https addresses can be fetched.", {}},
     };
     for (const auto& c : cases) {
