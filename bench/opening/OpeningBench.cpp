@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "App.h"
+#include "BenchHome.h"
 #include "Brindlecot.h"
 #include "FileTypes.h"
 #include "Menu.h"
@@ -131,7 +132,9 @@ BENCHMARK(BM_SpellCheckOneScreen)->Unit(benchmark::kMillisecond)->Iterations(20)
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchHome home;
     QApplication app(argc, argv);
+    home.agreeToTerms();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

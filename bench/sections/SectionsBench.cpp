@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "App.h"
+#include "BenchHome.h"
 #include "Brindlecot.h"
 #include "Dialogs.h"
 #include "FileTypes.h"
@@ -14,16 +15,6 @@
 #include <QTemporaryDir>
 
 namespace {
-class QuietDialogs : public Dialogs {
-public:
-    void message(const QString&) override {}
-    bool alert(const QString&, const QString&, const QString&) override { return false; }
-    QString openFile(const QStringList&, const QString&) override { return {}; }
-    QString saveFile(const QString&, const QString&, const QString&, const QString&, const QString&) override {
-        return {};
-    }
-};
-
 Brindlecot* window() { return Brindlecot::instance(); }
 
 void fillSections(int count) {
@@ -90,19 +81,14 @@ BENCHMARK(BM_JumpNearEnd)->Arg(5)->Arg(50)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsSet("QT_QPA_PLATFORM") ? qgetenv("QT_QPA_PLATFORM") : "offscreen");
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
+    BenchHome home;
     QApplication app(argc, argv);
-    QuietDialogs dialogs;
-    Dialogs::install(&dialogs);
+    home.agreeToTerms();
     FileTypes::_Initialize();
     App::instance().setMenuBar(Menu::instance());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     delete Brindlecot::existing();
-    Dialogs::install(nullptr);
     return 0;
 }

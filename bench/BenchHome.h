@@ -1,0 +1,40 @@
+#pragma once
+#include "Dialogs.h"
+#include "FirstRun.h"
+
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+// Benchmarks that run the real window do so in a home of their own, so they
+// neither read nor write the user's files, with the terms already agreed to
+// (otherwise the first start would wait behind the terms window), and with
+// dialogs that never wait for an answer: a message is printed, a question
+// declined.
+class BenchHome {
+public:
+    BenchHome() {
+        qputenv("HOME", dir_.path().toUtf8());
+        qputenv("XDG_DATA_HOME", (dir_.path() + "/.local/share").toUtf8());
+        qputenv("XDG_CONFIG_HOME", (dir_.path() + "/.config").toUtf8());
+    }
+    ~BenchHome() { Dialogs::install(nullptr); }
+    // Once the application exists.
+    void agreeToTerms() {
+        Dialogs::install(&dialogs_);
+        FirstRun::writeMarker();
+    }
+
+private:
+    class QuietDialogs : public Dialogs {
+    public:
+        void message(const QString& text) override { std::fprintf(stderr, "message: %s\n", qPrintable(text)); }
+        bool alert(const QString&, const QString&, const QString&) override { return false; }
+        QString openFile(const QStringList&, const QString&) override { return {}; }
+        QString saveFile(const QString&, const QString&, const QString&, const QString&, const QString&) override {
+            return {};
+        }
+    };
+    QTemporaryDir dir_;
+    QuietDialogs dialogs_;
+};
