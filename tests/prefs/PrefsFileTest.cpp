@@ -12,16 +12,7 @@ protected:
 };
 
 TEST_F(PrefsFileTest, ARecordHasTheGoldenBytesAndReadsBack) {
-    const QByteArray expected = QByteArray::fromHex(
-        "00000258"
-        "00000384"
-        "00000002"
-        "05417269616c"
-        "05417269616c"
-        "00000000"
-        "082663303030303030"
-        "082663666666666666"
-        "082663303030306666");
+    const QByteArray expected = defaultRecordBytes();
     ASSERT_EQ(expected.size(), 55);
     const PrefsRecord r = record(600, 900, 2, "Arial", "Arial", 0);
     EXPECT_EQ(PrefsFile::encode(r), expected);

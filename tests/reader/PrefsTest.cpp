@@ -146,16 +146,7 @@ TEST_F(PrefsReaderTest, SaveMovesTheMarksResizesAndStores) {
     w->_Prefs_Action();
     PrefsWind::existing()->DefaultBtn()->click();
     PrefsWind::existing()->SaveBtn()->click();
-    const QByteArray expected = QByteArray::fromHex(
-        "00000258"
-        "00000384"
-        "00000002"
-        "05417269616c"
-        "05417269616c"
-        "00000000"
-        "082663303030303030"
-        "082663666666666666"
-        "082663303030306666");
+    const QByteArray expected = defaultRecordBytes();
     EXPECT_EQ(readFile(prefsPath()), expected);
     EXPECT_EQ(fontMarks(), QList<int>{2});
     EXPECT_EQ(sizeMarks(), QList<int>{2});

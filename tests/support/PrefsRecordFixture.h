@@ -13,3 +13,18 @@ inline PrefsRecord record(int height, int width, int textRow, const QString& tex
     r.listSizeRow = listRow;
     return r;
 }
+
+// The bytes of the default record: 600 × 900, text size row 2, Arial for
+// the text and the list, list size row 0, and the three stored colours.
+inline QByteArray defaultRecordBytes() {
+    return QByteArray::fromHex(
+        "00000258"
+        "00000384"
+        "00000002"
+        "05417269616c"
+        "05417269616c"
+        "00000000"
+        "082663303030303030"
+        "082663666666666666"
+        "082663303030306666");
+}
