@@ -2,8 +2,11 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QHash>
+#include <QImage>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 double channel(double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
@@ -12,8 +15,9 @@ double luminance(const QColor& colour) {
     return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
 }
 
-// Text reads at 4.5:1.
+// Text reads at 4.5:1; a picture's strokes need 3:1.
 constexpr double kReadable = 4.5;
+constexpr double kVisible = 3.0;
 
 QPalette systemPalette() { return QApplication::palette(); }
 
@@ -98,4 +102,66 @@ void whiteField(QWidget* field) {
     field->setPalette(p);
 }
 
+QPixmap toolbarPicture(const QPixmap& picture) {
+    if (picture.isNull() || !SystemState::isDarkMode()) return picture;
+    const QPalette system = systemPalette();
+    const QColor bar = system.color(QPalette::Window);
+    const QColor glow = readableOn(system.color(QPalette::WindowText), bar);
+
+    QImage source = picture.toImage().convertToFormat(QImage::Format_ARGB32);
+    const int w = source.width(), h = source.height();
+    // Where a pixel hardly shows on the bar, a coloured one is lifted to a
+    // lighter shade of itself; a grey or black one (the pictures' ink) keeps
+    // its colour and is marked for a halo, as strongly as it is opaque.
+    std::vector<int> faint(static_cast<size_t>(w) * h, 0);
+    QHash<QRgb, QRgb> lifted;
+    for (int y = 0; y < h; ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(source.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const QRgb pixel = line[x];
+            if (!qAlpha(pixel) || contrastRatio(QColor::fromRgb(pixel), bar) >= kVisible) continue;
+            const int chroma = std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)}) -
+                               std::min({qRed(pixel), qGreen(pixel), qBlue(pixel)});
+            if (chroma < 48) {
+                faint[static_cast<size_t>(y) * w + x] = qAlpha(pixel);
+                continue;
+            }
+            auto known = lifted.constFind(pixel);
+            if (known == lifted.constEnd())
+                known = lifted.insert(pixel, readableOn(QColor::fromRgb(pixel), bar, kVisible).rgba());
+            line[x] = (*known & 0x00FFFFFF) | (pixel & 0xFF000000);
+        }
+    }
+    // The halo reaches a twentieth of the picture's width, with a soft edge.
+    const double radius = std::max(1.0, w / 20.0);
+    const int reach = static_cast<int>(std::ceil(radius + 0.5));
+    QImage halo(w, h, QImage::Format_ARGB32);
+    for (int y = 0; y < h; ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(halo.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            double alpha = 0;
+            for (int dy = -reach; dy <= reach; ++dy) {
+                const int ny = y + dy;
+                if (ny < 0 || ny >= h) continue;
+                for (int dx = -reach; dx <= reach; ++dx) {
+                    const int nx = x + dx;
+                    if (nx < 0 || nx >= w) continue;
+                    const int strength = faint[static_cast<size_t>(ny) * w + nx];
+                    if (!strength) continue;
+                    const double weight = std::clamp(radius + 0.5 - std::hypot(dx, dy), 0.0, 1.0);
+                    alpha = std::max(alpha, strength * weight);
+                }
+            }
+            line[x] = qRgba(glow.red(), glow.green(), glow.blue(), static_cast<int>(alpha + 0.5));
+        }
+    }
+    QImage result = halo.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter painter(&result);
+        painter.drawImage(0, 0, source);
+    }
+    QPixmap shown = QPixmap::fromImage(result);
+    shown.setDevicePixelRatio(picture.devicePixelRatio());
+    return shown;
+}
 }  // namespace DialogLook

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QWidget>
 #include <functional>
@@ -41,6 +42,11 @@ void followSystemColours(QWidget* widget, const std::function<void()>& apply);
 // A text field that is white with black text in either mode; its hint text
 // is a grey that reads on the white.
 void whiteField(QWidget* field);
+
+// A toolbar picture as the current mode shows it: unchanged outside dark
+// mode; in dark mode its dark strokes get a light halo and its dark colours
+// a lighter shade, so that they stand out on the dark bar.
+QPixmap toolbarPicture(const QPixmap& picture);
 
 // A named label on its frame, in its font and colour.
 inline QLabel* label(QWidget* parent, const char* name, const QString& text, const QRect& frame, const QFont& font,

@@ -7,6 +7,7 @@
 #include "ListBox.h"
 #include "LoadingWin.h"
 #include "NotesWin.h"
+#include "Pictures.h"
 #include "PrefsWind.h"
 #include "SaveWindow.h"
 #include "SectionWin.h"
@@ -243,6 +244,54 @@ TEST_F(DarkModeTest, OutsideDarkModeTheWindowsKeepTheirFixedColours) {
     }
 }
 
+// The toolbar's pictures: unchanged on a light bar; on a dark one, every part
+// of a picture that shows on the light bar still shows. A part is an 8 x 8
+// tile of the 32-pixel picture, and it shows when a few of its pixels stand
+// out from the bar at 3:1.
+TEST_F(DarkModeTest, ToolbarPicturesStayVisibleOnADarkBar) {
+    constexpr int kSize = 32, kTile = 8, kFew = 8;
+    const QColor lightBar = light_.color(QPalette::Window);
+    auto standingOut = [](const QImage& picture, const QColor& bar, int tx, int ty) {
+        int count = 0;
+        for (int y = ty * kTile; y < (ty + 1) * kTile; ++y)
+            for (int x = tx * kTile; x < (tx + 1) * kTile; ++x)
+                count += contrast(over(picture.pixelColor(x, y), bar), bar) >= 3.0;
+        return count;
+    };
+    for (bool dark : {false, true}) {
+        openReader(dark);
+        const QColor bar = QApplication::palette().color(QPalette::Window);
+        for (DesktopToolbarButton* button :
+             {w->TBOpen, w->TBNew, w->TBWeb, w->TBLock, w->TBFontSize, w->TBNotes, w->TBSave, w->TBAdd, w->TBDelete}) {
+            // The lock shows both of its pictures in turn.
+            for (bool open : {false, true}) {
+                if (open && button != w->TBLock) continue;
+                if (button == w->TBLock) w->ChangeLock(open ? "unlocked" : "locked");
+                const std::string name = button->Name().toStdString() + (open ? " open" : "");
+                const QImage original = QIcon(button->Icon()).pixmap(kSize).toImage();
+                const QImage shown = button->action()->icon().pixmap(kSize).toImage();
+                ASSERT_EQ(shown.size(), QSize(kSize, kSize)) << name;
+                if (!dark) {
+                    EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32),
+                              original.convertToFormat(QImage::Format_ARGB32))
+                        << name;
+                    continue;
+                }
+                int parts = 0;
+                for (int ty = 0; ty < kSize / kTile; ++ty)
+                    for (int tx = 0; tx < kSize / kTile; ++tx) {
+                        if (standingOut(original, lightBar, tx, ty) < kFew) continue;
+                        ++parts;
+                        EXPECT_GE(standingOut(shown, bar, tx, ty), kFew) << name << ": part " << tx << "," << ty;
+                    }
+                EXPECT_GT(parts, 3) << name;
+            }
+        }
+        delete Brindlecot::existing();
+        TestSupport::settle();
+    }
+}
+
 // Windows already open take on the system's colours when it switches mode.
 TEST_F(DarkModeTest, OpenWindowsFollowASwitchIntoDarkMode) {
     openReader(false);
@@ -254,14 +303,20 @@ TEST_F(DarkModeTest, OpenWindowsFollowASwitchIntoDarkMode) {
                 if (it.fragment().charFormat().isAnchor()) return it.fragment().charFormat().foreground().color();
         return QColor();
     };
+    auto fontSizePicture = [this] {
+        return w->TBFontSize->action()->icon().pixmap(32).toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    const QImage plain = fontSizePicture();
     ASSERT_EQ(find->StaticText1()->palette().color(QPalette::WindowText), QColor(Qt::black));
 
     useMode(true);
     const QColor back = QApplication::palette().color(QPalette::Window);
     EXPECT_GE(contrast(find->StaticText1()->palette().color(QPalette::WindowText), back), 4.5);
     EXPECT_GE(contrast(firstLink(), help->HTMLViewer1()->palette().color(QPalette::Base)), 4.5);
+    EXPECT_NE(fontSizePicture(), plain);
 
     useMode(false);
     EXPECT_EQ(find->StaticText1()->palette().color(QPalette::WindowText), QColor(Qt::black));
     EXPECT_EQ(firstLink(), light_.color(QPalette::Link));
+    EXPECT_EQ(fontSizePicture(), plain);
 }
