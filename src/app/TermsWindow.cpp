@@ -53,12 +53,7 @@ void TermsWindow::_CreateControls0() {
     for (QPushButton* button : {yes_, no_}) button->setFont(DialogLook::timesFont(12, true));
     staticText1_ = new QLabel(kTerms, this);
     staticText1_->setObjectName("StaticText1");
-    {
-        // Black on the grey and on the dark background alike.
-        QPalette p = staticText1_->palette();
-        p.setColor(QPalette::WindowText, Qt::black);
-        staticText1_->setPalette(p);
-    }
+    DialogLook::setTextColour(staticText1_, Qt::black);
     staticText1_->setGeometry(13, 31, 402, 244);
     staticText1_->setFont(DialogLook::timesFont(12, true));
     staticText1_->setWordWrap(true);

@@ -6,8 +6,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QWidget>
+#include <functional>
 
 #include "SystemState.h"
 
@@ -20,14 +22,38 @@ inline QFont timesFont(int pixelSize, bool bold) {
     return font;
 }
 
+// WCAG 2 contrast ratio of two colours, from 1 (none) to 21 (black on white).
+double contrastRatio(const QColor& a, const QColor& b);
+// `colour` where it stands out from `background` by `ratio` (4.5:1 for
+// text), else the nearest shade of it that does: lighter on a dark
+// background, darker on a light one.
+QColor readableOn(const QColor& colour, const QColor& background, double ratio = 4.5);
+
+// The colour of a label's text. Outside dark mode it is the window's fixed
+// colour. In dark mode the system's background shows behind the label, so a
+// fixed colour stays only where it reads there; else the system's text colour.
+QColor textColour(const QColor& fixed);
+// Gives a label its text colour, and again whenever the system's colours change.
+void setTextColour(QWidget* label, const QColor& fixed);
+// Runs `apply` now and again whenever the system's colours change, for as
+// long as `widget` lives.
+void followSystemColours(QWidget* widget, const std::function<void()>& apply);
+
+// A text field that is white with black text in either mode; its hint text
+// is a grey that reads on the white.
+void whiteField(QWidget* field);
+
+// A toolbar picture as the current mode shows it: unchanged outside dark
+// mode; in dark mode its dark strokes get a light halo and its dark colours
+// a lighter shade, so that they stand out on the dark bar.
+QPixmap toolbarPicture(const QPixmap& picture);
+
 // A named label on its frame, in its font and colour.
 inline QLabel* label(QWidget* parent, const char* name, const QString& text, const QRect& frame, const QFont& font,
                      const QColor& colour) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, colour);
-    label->setPalette(p);
+    setTextColour(label, colour);
     label->setGeometry(frame);
     label->setFont(font);
     return label;

@@ -1,11 +1,16 @@
 #include "Toolbar.h"
 
+#include "DialogLook.h"
 #include "MenuModel.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QSizePolicy>
 #include <QToolButton>
+
+namespace {
+QIcon shownIcon(const QPixmap& picture) { return QIcon(DialogLook::toolbarPicture(picture)); }
+}  // namespace
 
 DesktopToolbarButton::DesktopToolbarButton(QObject* parent) : QObject(parent) {}
 
@@ -23,7 +28,7 @@ void DesktopToolbarButton::setCaption(const QString& caption) {
 
 void DesktopToolbarButton::setIcon(const QPixmap& icon) {
     icon_ = icon;
-    if (action_) action_->setIcon(QIcon(icon));
+    if (action_) action_->setIcon(shownIcon(icon));
 }
 
 void DesktopToolbarButton::setEnabled(bool enabled) {
@@ -54,7 +59,7 @@ void DesktopToolbar::AddButton(DesktopToolbarButton* button) {
         return;
     }
     button->setParent(this);
-    button->action_ = new QAction(QIcon(button->Icon()), button->Caption(), this);
+    button->action_ = new QAction(shownIcon(button->Icon()), button->Caption(), this);
     button->action_->setEnabled(button->Enabled());
     addAction(button->action_);
     button->widget_ = qobject_cast<QToolButton*>(widgetForAction(button->action_));
@@ -74,4 +79,12 @@ void DesktopToolbar::AddButton(DesktopToolbarButton* button) {
     } else {
         connect(button->action_, &QAction::triggered, this, [this, button] { emit Pressed(button); });
     }
+}
+
+void DesktopToolbar::changeEvent(QEvent* event) {
+    QToolBar::changeEvent(event);
+    // The pictures follow the system into and out of dark mode.
+    if (event->type() != QEvent::PaletteChange) return;
+    for (DesktopToolbarButton* button : items_)
+        if (button->action_) button->action_->setIcon(shownIcon(button->Icon()));
 }

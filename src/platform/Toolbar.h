@@ -63,6 +63,9 @@ signals:
     void Pressed(DesktopToolbarButton* button);
     void MenuItemSelected(DesktopToolbarButton* button, MenuItem* item);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     QList<DesktopToolbarButton*> items_;
 };

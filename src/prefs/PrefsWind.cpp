@@ -58,9 +58,7 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, const 
     label->setGeometry(frame);
     label->setTextInteractionFlags(Qt::NoTextInteraction);
     if (centred) label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, Qt::black);
-    label->setPalette(p);
+    DialogLook::setTextColour(label, Qt::black);
     return label;
 }
 
@@ -88,10 +86,7 @@ QLineEdit* makeSizeField(QWidget* parent, const char* name, const QString& text,
     field->setMaxLength(4);
     // Digits only: an input mask of "####" would still let signs through.
     field->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,4}"), field));
-    QPalette p = field->palette();
-    p.setColor(QPalette::Base, Qt::white);
-    p.setColor(QPalette::Text, Qt::black);
-    field->setPalette(p);
+    DialogLook::whiteField(field);
     return field;
 }
 

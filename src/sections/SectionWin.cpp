@@ -48,12 +48,7 @@ SectionWin::SectionWin() : DialogLook::ButtonClosedDialog(readerWindow()) {
     name_ = field;
     name_->setObjectName("Name");
     name_->setGeometry(22, 47, 380, 22);
-    {
-        QPalette p = name_->palette();
-        p.setColor(QPalette::Base, QColor(0xFF, 0xFF, 0xFF));
-        p.setColor(QPalette::Text, QColor(0x00, 0x00, 0x00));
-        name_->setPalette(p);
-    }
+    DialogLook::whiteField(name_);
 
     staticText1_ = DialogLook::label(this, "StaticText1", "Enter a section name:", QRect(22, 20, 118, 20), sheetFont(),
                                      QColor(0x00, 0x00, 0x00));

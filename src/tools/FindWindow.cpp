@@ -51,21 +51,12 @@ void FindWindow::_CreateControls0() {
     staticText1_ = new QLabel("Find:", this);
     staticText1_->setObjectName("StaticText1");
     staticText1_->setGeometry(20, 40, 48, 20);
-    {
-        QPalette p = staticText1_->palette();
-        p.setColor(QPalette::WindowText, Qt::black);
-        staticText1_->setPalette(p);
-    }
+    DialogLook::setTextColour(staticText1_, Qt::black);
 
     findtext_ = new QLineEdit(this);
     findtext_->setObjectName("Findtext");
     findtext_->setGeometry(20, 67, 336, 22);
-    {
-        QPalette p = findtext_->palette();
-        p.setColor(QPalette::Base, Qt::white);
-        p.setColor(QPalette::Text, Qt::black);
-        findtext_->setPalette(p);
-    }
+    DialogLook::whiteField(findtext_);
 
     findButton_ = new QPushButton("Find", this);
     findButton_->setObjectName("FindButton");

@@ -5,11 +5,15 @@
 #include "Folders.h"
 #include "HandlerGuard.h"
 #include "ReaderLink.h"
+#include "SystemState.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QMainWindow>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QUrl>
 
 namespace {
@@ -55,6 +59,29 @@ void HowToWindow::_CreateControls0() {
     htmlViewer1_ = new QTextBrowser(this);
     htmlViewer1_->setObjectName("HTMLViewer1");
     htmlViewer1_->setGeometry(0, 0, 575, 518);
+    // The page's text takes the system's colours, but its links keep a blue
+    // meant for light pages: in dark mode they get a shade that reads.
+    DialogLook::followSystemColours(htmlViewer1_, [this] {
+        // The application's colours: the view may not have taken them on yet.
+        const QPalette p = QApplication::palette();
+        QColor link = p.color(QPalette::Link);
+        if (SystemState::isDarkMode()) link = DialogLook::readableOn(link, p.color(QPalette::Base));
+        // For the page when it loads, and for a page already shown.
+        QTextDocument* page = htmlViewer1_->document();
+        page->setDefaultStyleSheet(QString("a { color: %1; }").arg(link.name()));
+        QList<QTextFragment> links;
+        for (QTextBlock block = page->begin(); block.isValid(); block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it)
+                if (it.fragment().charFormat().isAnchor()) links << it.fragment();
+        QTextCharFormat colour;
+        colour.setForeground(link);
+        for (const QTextFragment& piece : links) {
+            QTextCursor cursor(page);
+            cursor.setPosition(piece.position());
+            cursor.setPosition(piece.position() + piece.length(), QTextCursor::KeepAnchor);
+            cursor.mergeCharFormat(colour);
+        }
+    });
 }
 
 void HowToWindow::Event_Opening() {

@@ -33,21 +33,12 @@ void web::_CreateControls0() {
     urlText_->setObjectName("URLtext");
     urlText_->setPlaceholderText("http://");
     urlText_->setGeometry(16, 42, 564, 22);
-    {
-        QPalette p = urlText_->palette();
-        p.setColor(QPalette::Base, Qt::white);
-        p.setColor(QPalette::Text, Qt::black);
-        urlText_->setPalette(p);
-    }
+    DialogLook::whiteField(urlText_);
     staticText1_ = new QLabel("Enter URL:", this);
     staticText1_->setObjectName("StaticText1");
     staticText1_->setGeometry(15, 14, 113, 20);
     staticText1_->setTextInteractionFlags(Qt::NoTextInteraction);
-    {
-        QPalette p = staticText1_->palette();
-        p.setColor(QPalette::WindowText, Qt::black);
-        staticText1_->setPalette(p);
-    }
+    DialogLook::setTextColour(staticText1_, Qt::black);
     okbtn_ = new QPushButton("Ok", this);
     okbtn_->setObjectName("okbtn");
     okbtn_->setGeometry(498, 83, 80, 20);

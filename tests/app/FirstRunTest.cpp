@@ -115,12 +115,13 @@ TEST_F(FirstRunTest, TermsWindowLooks) {
     EXPECT_TRUE(text.section("\n\n", 0, 0) == text.section("\n\n", 0, 0).toUpper());
     EXPECT_TRUE(terms->StaticText1()->wordWrap());
 
-    // Grey outside dark mode, the system's background in it; black text in both.
+    // Grey with black text outside dark mode, the system's background in it
+    // (the text's colour in dark mode is the dark-mode tests' concern).
+    EXPECT_EQ(terms->StaticText1()->palette().color(QPalette::WindowText), QColor(Qt::black));
     for (bool dark : {false, true}) {
         SystemState::forceDarkMode(dark);
         const QImage image = terms->grab().toImage();
         EXPECT_EQ(image.pixelColor(5, 5) == QColor(0x58, 0x58, 0x58), !dark) << "dark " << dark;
-        EXPECT_EQ(terms->StaticText1()->palette().color(QPalette::WindowText), QColor(Qt::black));
     }
 }
 
