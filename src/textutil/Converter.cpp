@@ -116,9 +116,9 @@ bool looksLikeHtml(const char* d, size_t n) {
 // The first kilobyte of a UTF-16 text with its byte-order mark, as UTF-8.
 std::string utf16Head(const char* d, size_t n) {
     std::string head;
-    if (n < 2 || !(startsWith(d, n, "\xFF\xFE", 2) || startsWith(d, n, "\xFE\xFF", 2))) return head;
-    size_t take = std::min<size_t>(n - 2, 2048) & ~size_t(1);
-    CodePageDecoder(std::string(uint8_t(d[0]) == 0xFF ? "UTF-16LE" : "UTF-16BE")).decode(d + 2, take, head);
+    std::string bom = HtmlReader::bomCharset(d, n);
+    if (bom != "UTF-16LE" && bom != "UTF-16BE") return head;
+    CodePageDecoder(bom).decode(d + 2, std::min<size_t>(n - 2, 2048) & ~size_t(1), head);
     return head;
 }
 

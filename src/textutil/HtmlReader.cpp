@@ -137,7 +137,8 @@ void HtmlReader::read(const char* data, size_t size, const std::string& charsetI
                                        HTML_PARSE_NOIMPLIED | HTML_PARSE_IGNORE_ENC);
     in_ = text;
     inEnd_ = text + textSize;
-    xmlParserInputBufferPtr buffer = xmlParserInputBufferCreateIO(&HtmlReader::pull, nullptr, this, XML_CHAR_ENCODING_UTF8);
+    xmlParserInputBufferPtr buffer =
+        xmlParserInputBufferCreateIO(&HtmlReader::pull, nullptr, this, XML_CHAR_ENCODING_UTF8);
     if (!buffer) throw ConvertError("out of memory");
     xmlParserInputPtr input = xmlNewIOInputStream(ctxt.get(), buffer, XML_CHAR_ENCODING_UTF8);
     if (!input) {

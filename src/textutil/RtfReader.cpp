@@ -121,8 +121,12 @@ const KeywordTable& keywords() {
               "xe",           "tc",          "tcn",         "txe",          "rxe",           "formfield",
               "mmathPr",      "listpicture", "pgdsctbl",    "panose",       "falt",          "fname",
               "blipuid",      "picprop",     "protusertbl", "passwordhash", "wgrffmtfilter", "fchars",
-              "lchars",       "nonesttables", "list",        "listlevel",    "leveltext",     "levelnumbers",
-              "listname",     "listoverride", "lfolevel"})
+              "lchars"})
+            t[d] = {Kw::SkipDest};
+        // Nor do the text kept for readers without nested tables, and list
+        // definitions wherever they stand (list overrides repeat them).
+        for (const char* d :
+             {"nonesttables", "list", "listlevel", "leveltext", "levelnumbers", "listname", "listoverride", "lfolevel"})
             t[d] = {Kw::SkipDest};
         struct Sym {
             const char* name;

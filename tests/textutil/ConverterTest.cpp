@@ -357,15 +357,15 @@ TEST(Html, WholeInputWhateverItsRoot) {
         std::string html, text;
     } cases[] = {
         {"fragment", "<p>one</p><p>two</p>", "one\ntwo\n"},
-        {"headAndBodyWithoutHtml",
-         "<!DOCTYPE html><head><title>t</title></head><body><p>Body text</p></body>", "Body text\n"},
+        {"headAndBodyWithoutHtml", "<!DOCTYPE html><head><title>t</title></head><body><p>Body text</p></body>",
+         "Body text\n"},
         {"mailBody", "<div>Hi,</div><div><br></div><div>see <b>below</b></div>\n<blockquote>quoted</blockquote>",
          "Hi,\n\nsee below\nquoted\n"},
         {"template", "<table><tr><td>{{name}}</td><td>a</td></tr></table>\n<p>after</p>", "{{name}}\ta\nafter\n"},
         {"afterHtml", "<html><body><p>in</p></body></html>\n<p>after</p> tail", "in\nafter\ntail\n"},
         {"strayCloseTags", "<p>a</p></body></html><p>b</p>", "a\nb\n"},
-        {"xhtmlFragment",
-         "<?xml version=\"1.0\"?>\n<div xmlns=\"http://www.w3.org/1999/xhtml\"><p>a</p></div><p>b</p>", "a\nb\n"},
+        {"xhtmlFragment", "<?xml version=\"1.0\"?>\n<div xmlns=\"http://www.w3.org/1999/xhtml\"><p>a</p></div><p>b</p>",
+         "a\nb\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(convert(c.html), c.text) << c.name;
 }
@@ -381,7 +381,8 @@ TEST(Html, EncodingByMarkThenMeta) {
         {"utf16le", fixtures::utf16WithBom(page, false), kAccents.substr(0, 5) + " " + kCjk.substr(0, 6) + "\n"},
         {"utf16be", fixtures::utf16WithBom(page, true), kAccents.substr(0, 5) + " " + kCjk.substr(0, 6) + "\n"},
         {"utf16Fragment", fixtures::utf16WithBom(u"<p>a</p><p>\u00E9</p>", false), "a\n\xC3\xA9\n"},
-        {"bomOverMeta", "\xEF\xBB\xBF<html><head><meta charset=\"iso-8859-1\"></head><p>" + kAccents + "</p></html>", kAccents + "\n"},
+        {"bomOverMeta", "\xEF\xBB\xBF<html><head><meta charset=\"iso-8859-1\"></head><p>" + kAccents + "</p></html>",
+         kAccents + "\n"},
         {"metaUtf16", "<html><head><meta charset=\"utf-16\"></head><body>" + kAccents + "</body></html>",
          kAccents + "\n"},
         {"metaUnicode",
