@@ -17,6 +17,21 @@ std::string styledDoc() {
     return fixtures::doc(d);
 }
 
+// HTML not rooted in <html>, in UTF-16 or with NULs; RTF with a star inside a
+// group, a nested-table fallback, list groups and text after the document.
+fixtures::Members htmlAndRtfSeeds() {
+    using namespace std::string_literals;
+    return {
+        {"htmlfragment", "<!DOCTYPE html><head><title>t</title></head><body><p>a</p></body><p\0>b</p></html> c"s},
+        {"html16", fixtures::utf16WithBom(u"<p>a</p><meta charset=\"x\"><p>\u00E9</p>", true)},
+        {"htmlmeta16", "<meta charset=\"utf-16\"><p>caf\xC3\xA9</p>"},
+        {"xhtmlprolog", "<?xml version=\"1.0\"?><!-- c --><!DOCTYPE body [<!ENTITY e \"]>\">]><body><p>x</p></body>"},
+        {"rtfgroups",
+         "\x01{\\loch\\b0\\*\\cs7 fox}{\\nonesttables x}{\\listoverride{\\list{\\listlevel{\\leveltext\\'01;}}"
+         "{\\listname n;}}}\\par}trailing{"},
+    };
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) return 2;
     const std::string dir = argv[1];
@@ -44,6 +59,8 @@ int main(int argc, char** argv) {
         {"txt", "plain\r\ntext \xE9"},
     };
     for (const auto& [name, bytes] : seeds)
+        std::ofstream(dir + "/" + name, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+    for (const auto& [name, bytes] : htmlAndRtfSeeds())
         std::ofstream(dir + "/" + name, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "Converter.h"
 
+#include "CodePageDecoder.h"
 #include "DocReader.h"
 #include "HtmlReader.h"
 #include "InputFile.h"
@@ -13,6 +14,7 @@
 #include <libxml/xmlerror.h>
 
 #include <cstring>
+#include <string_view>
 
 namespace textutil {
 
@@ -30,19 +32,10 @@ bool startsWithNoCase(const char* d, size_t n, const char* word) {
     return true;
 }
 
-// Browser-style sniffing: after leading whitespace, a tag that only HTML starts with.
-bool looksLikeHtml(const char* d, size_t n) {
-    size_t i = 0;
-    if (startsWith(d, n, "\xEF\xBB\xBF", 3)) i = 3;
-    while (i < n && (d[i] == ' ' || d[i] == '\t' || d[i] == '\r' || d[i] == '\n' || d[i] == '\f')) ++i;
-    const char* p = d + i;
-    size_t left = n - i;
-    if (startsWithNoCase(p, left, "<?xml")) {
-        // XHTML: look for the root element a little further on.
-        std::string head(p, std::min<size_t>(left, 1024));
-        for (char& c : head) c = char(std::tolower(uint8_t(c)));
-        return head.find("<!doctype html") != std::string::npos || head.find("<html") != std::string::npos;
-    }
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
+
+// A tag that only HTML starts with, whole (not "<point>" for "<p").
+bool startsWithHtmlTag(const char* p, size_t left) {
     static const char* tags[] = {
         "<!doctype html", "<html",  "<head", "<script", "<iframe", "<h1", "<div", "<font", "<table", "<a",
         "<style",         "<title", "<b",    "<body",   "<br",     "<p",  "<!--"};
@@ -54,6 +47,79 @@ bool looksLikeHtml(const char* d, size_t n) {
         }
     }
     return false;
+}
+
+// Steps over an XML prolog (declaration, processing instructions, comments,
+// a document type with its internal subset) to the root element; null when
+// the prolog does not end within the bytes given.
+const char* afterXmlProlog(const char* p, const char* end) {
+    auto skipPast = [&](const char* from, std::string_view close) -> const char* {
+        for (const char* q = from; size_t(end - q) >= close.size(); ++q)
+            if (std::memcmp(q, close.data(), close.size()) == 0) return q + close.size();
+        return nullptr;
+    };
+    while (p && p < end) {
+        if (isSpace(*p)) {
+            ++p;
+        } else if (startsWith(p, size_t(end - p), "<?", 2)) {
+            p = skipPast(p + 2, "?>");
+        } else if (startsWith(p, size_t(end - p), "<!--", 4)) {
+            p = skipPast(p + 4, "-->");
+        } else if (startsWithNoCase(p, size_t(end - p), "<!doctype")) {
+            // To its closing '>', past an internal subset and quoted strings.
+            const char* q = p + 9;
+            char quote = 0;
+            int subset = 0;
+            for (; q < end; ++q) {
+                if (quote) {
+                    if (*q == quote) quote = 0;
+                } else if (*q == '"' || *q == '\'') {
+                    quote = *q;
+                } else if (*q == '[') {
+                    ++subset;
+                } else if (*q == ']') {
+                    subset -= subset > 0;
+                } else if (*q == '>' && !subset) {
+                    break;
+                }
+            }
+            p = q < end ? q + 1 : nullptr;
+        } else {
+            return p;
+        }
+    }
+    return nullptr;
+}
+
+// Browser-style sniffing: after leading whitespace, a tag that only HTML starts with.
+bool looksLikeHtml(const char* d, size_t n) {
+    size_t i = 0;
+    if (startsWith(d, n, "\xEF\xBB\xBF", 3)) i = 3;
+    while (i < n && isSpace(d[i])) ++i;
+    const char* p = d + i;
+    size_t left = n - i;
+    if (startsWithNoCase(p, left, "<?xml")) {
+        // XHTML: look for the root element a little further on, or past a
+        // long prolog; a fragment rooted in another HTML element counts too.
+        std::string head(p, std::min<size_t>(left, 1024));
+        for (char& c : head) c = char(std::tolower(uint8_t(c)));
+        if (head.find("<!doctype html") != std::string::npos || head.find("<html") != std::string::npos ||
+            head.find("http://www.w3.org/1999/xhtml") != std::string::npos)
+            return true;
+        const char* end = p + std::min<size_t>(left, 64 << 10);
+        const char* root = afterXmlProlog(p, end);
+        return root && startsWithHtmlTag(root, size_t(end - root));
+    }
+    return startsWithHtmlTag(p, left);
+}
+
+// The first kilobyte of a UTF-16 text with its byte-order mark, as UTF-8.
+std::string utf16Head(const char* d, size_t n) {
+    std::string head;
+    std::string bom = HtmlReader::bomCharset(d, n);
+    if (bom != "UTF-16LE" && bom != "UTF-16BE") return head;
+    CodePageDecoder(bom).decode(d + 2, std::min<size_t>(n - 2, 2048) & ~size_t(1), head);
+    return head;
 }
 
 void ignoreXmlError(void*, const char*, ...) {}
@@ -82,6 +148,8 @@ Converter::Format Converter::detect(const char* d, size_t n) {
     // Word 2 for Windows: a bare FIB (wIdent 0xA5DB, nFib 45), no OLE2 container.
     if (startsWith(d, n, "\xDB\xA5\x2D\x00", 4)) return Format::Word2;
     if (looksLikeHtml(d, n)) return Format::Html;
+    std::string wide = utf16Head(d, n);
+    if (!wide.empty() && looksLikeHtml(wide.data(), wide.size())) return Format::Html;
     if (PlainTextReader::looksLikeText(d, n)) return Format::Text;
     return Format::Unknown;
 }

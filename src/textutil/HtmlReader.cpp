@@ -3,9 +3,11 @@
 #include "CodePageDecoder.h"
 
 #include <libxml/HTMLparser.h>
+#include <libxml/parserInternals.h>
 
 #include <cctype>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <string_view>
 
@@ -46,10 +48,14 @@ char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; }
 
 }  // namespace
 
-std::string HtmlReader::sniffCharset(const char* data, size_t size) {
+std::string HtmlReader::bomCharset(const char* data, size_t size) {
     if (size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0) return "UTF-8";
     if (size >= 2 && std::memcmp(data, "\xFF\xFE", 2) == 0) return "UTF-16LE";
     if (size >= 2 && std::memcmp(data, "\xFE\xFF", 2) == 0) return "UTF-16BE";
+    return "";
+}
+
+std::string HtmlReader::metaCharset(const char* data, size_t size) {
     // Browsers look for the <meta> in the first 1024 bytes.
     std::string head(data, std::min<size_t>(size, 1024));
     for (char& c : head) c = lower(c);
@@ -67,13 +73,21 @@ std::string HtmlReader::sniffCharset(const char* data, size_t size) {
         while (cs < tag.size() &&
                (std::isalnum(uint8_t(tag[cs])) || tag[cs] == '-' || tag[cs] == '_' || tag[cs] == ':' || tag[cs] == '.'))
             name.push_back(tag[cs++]);
-        if (!name.empty()) return name;
+        if (name.empty()) continue;
+        // A <meta> that could be read byte by byte is not in a 16- or 32-bit
+        // encoding, whatever it says: browsers read such a page as UTF-8.
+        for (const char* wide : {"utf-16", "utf16", "utf-32", "utf32", "ucs-2", "ucs2", "ucs-4", "ucs4", "unicode",
+                                 "csunicode", "iso-10646-ucs"})
+            if (name.compare(0, std::strlen(wide), wide) == 0) return "UTF-8";
+        return name;
     }
     return "";
 }
 
 void HtmlReader::read(const char* data, size_t size, const std::string& charsetIn) {
-    std::string charset = charsetIn.empty() ? sniffCharset(data, size) : charsetIn;
+    // A byte-order mark outweighs any name given for the encoding.
+    std::string charset = bomCharset(data, size);
+    if (charset.empty()) charset = charsetIn.empty() ? metaCharset(data, size) : charsetIn;
     // Hand libxml2 UTF-8 only, decoded here through iconv, so that the page's
     // own charset hints can never re-decode it halfway.
     std::string utf8;
@@ -105,38 +119,79 @@ void HtmlReader::read(const char* data, size_t size, const std::string& charsetI
         textSize -= 3;
     }
 
-    htmlSAXHandler sax;
+    // The pull parser, not the push parser: pushed input stops at the end of
+    // the first top-level element, which loses all but the first paragraph of
+    // a fragment, or everything after </html>.
+    std::unique_ptr<htmlParserCtxt, void (*)(htmlParserCtxtPtr)> ctxt(htmlNewParserCtxt(), &htmlFreeParserCtxt);
+    if (!ctxt || !ctxt->sax) throw ConvertError("out of memory");
+    ctxt_ = ctxt.get();
+    htmlSAXHandler& sax = *ctxt->sax;
     std::memset(&sax, 0, sizeof sax);
     sax.startElement = &HtmlReader::onStart;
     sax.endElement = &HtmlReader::onEnd;
     sax.characters = &HtmlReader::onText;
     sax.cdataBlock = &HtmlReader::onText;
-    std::unique_ptr<htmlParserCtxt, void (*)(htmlParserCtxtPtr)> ctxt(
-        htmlCreatePushParserCtxt(&sax, this, nullptr, 0, nullptr, XML_CHAR_ENCODING_UTF8), &htmlFreeParserCtxt);
-    if (!ctxt) throw ConvertError("out of memory");
+    ctxt->userData = this;
     // No network, no external entities, no huge-document mode.
     htmlCtxtUseOptions(ctxt.get(), HTML_PARSE_RECOVER | HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING |
                                        HTML_PARSE_NOIMPLIED | HTML_PARSE_IGNORE_ENC);
-    const size_t chunk = 1 << 20;
-    size_t off = 0;
-    do {
-        size_t n = std::min(chunk, textSize - off);
-        bool last = off + n >= textSize;
-        htmlParseChunk(ctxt.get(), text + off, int(n), last ? 1 : 0);
-        off += n;
-    } while (off < textSize);
+    in_ = text;
+    inEnd_ = text + textSize;
+    xmlParserInputBufferPtr buffer =
+        xmlParserInputBufferCreateIO(&HtmlReader::pull, nullptr, this, XML_CHAR_ENCODING_UTF8);
+    if (!buffer) throw ConvertError("out of memory");
+    xmlParserInputPtr input = xmlNewIOInputStream(ctxt.get(), buffer, XML_CHAR_ENCODING_UTF8);
+    if (!input) {
+        xmlFreeParserInputBuffer(buffer);
+        throw ConvertError("out of memory");
+    }
+    if (inputPush(ctxt.get(), input) < 0) throw ConvertError("out of memory");
+    htmlParseDocument(ctxt.get());
+    if (thrown_) std::rethrow_exception(thrown_);
+}
+
+// The parser pulls its input a window at a time, so the page is never copied
+// whole. NUL bytes are dropped on the way: they carry no text, and inside a
+// tag they would end the parse.
+int HtmlReader::pull(void* ctx, char* buf, int len) {
+    auto* self = static_cast<HtmlReader*>(ctx);
+    if (self->thrown_) return 0;
+    int n = 0;
+    while (n < len && self->in_ < self->inEnd_) {
+        size_t room = std::min<size_t>(size_t(len - n), size_t(self->inEnd_ - self->in_));
+        const char* nul = static_cast<const char*>(std::memchr(self->in_, 0, room));
+        size_t take = nul ? size_t(nul - self->in_) : room;
+        std::memcpy(buf + n, self->in_, take);
+        n += int(take);
+        self->in_ += take + (nul ? 1 : 0);
+    }
+    return n;
+}
+
+// No exception may cross the C parser: it is kept, the parse stopped, and the
+// exception thrown again once the parser has returned.
+template <class F>
+void HtmlReader::guarded(void* ctx, F f) {
+    auto* self = static_cast<HtmlReader*>(ctx);
+    if (self->thrown_) return;
+    try {
+        f(*self);
+    } catch (...) {
+        self->thrown_ = std::current_exception();
+        xmlStopParser(self->ctxt_);
+    }
 }
 
 void HtmlReader::onStart(void* ctx, const unsigned char* name, const unsigned char** attrs) {
-    static_cast<HtmlReader*>(ctx)->start(reinterpret_cast<const char*>(name), attrs);
+    guarded(ctx, [&](HtmlReader& r) { r.start(reinterpret_cast<const char*>(name), attrs); });
 }
 
 void HtmlReader::onEnd(void* ctx, const unsigned char* name) {
-    static_cast<HtmlReader*>(ctx)->end(reinterpret_cast<const char*>(name));
+    guarded(ctx, [&](HtmlReader& r) { r.end(reinterpret_cast<const char*>(name)); });
 }
 
 void HtmlReader::onText(void* ctx, const unsigned char* text, int len) {
-    static_cast<HtmlReader*>(ctx)->characters(reinterpret_cast<const char*>(text), len);
+    guarded(ctx, [&](HtmlReader& r) { r.characters(reinterpret_cast<const char*>(text), len); });
 }
 
 void HtmlReader::blockBoundary() {

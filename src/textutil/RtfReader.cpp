@@ -123,6 +123,11 @@ const KeywordTable& keywords() {
               "blipuid",      "picprop",     "protusertbl", "passwordhash", "wgrffmtfilter", "fchars",
               "lchars"})
             t[d] = {Kw::SkipDest};
+        // Nor do the text kept for readers without nested tables, and list
+        // definitions wherever they stand (list overrides repeat them).
+        for (const char* d :
+             {"nonesttables", "list", "listlevel", "leveltext", "levelnumbers", "listname", "listoverride", "lfolevel"})
+            t[d] = {Kw::SkipDest};
         struct Sym {
             const char* name;
             uint32_t ch;
@@ -204,6 +209,7 @@ void RtfReader::push() {
     flushBytes();
     ucSkip_ = 0;
     star_ = false;
+    groupStart_ = true;
     if (stack_.size() >= kMaxDepth) {
         ++overflowDepth_;
         return;
@@ -215,11 +221,17 @@ void RtfReader::pop() {
     flushBytes();
     ucSkip_ = 0;
     star_ = false;
+    groupStart_ = false;
     if (overflowDepth_) {
         --overflowDepth_;
         return;
     }
-    if (stack_.empty()) return;  // an extra closing brace: ignore it and read on
+    if (stack_.empty()) return;
+    if (stack_.size() == 1) {
+        // The document's own group has closed: whatever follows is not its text.
+        p_ = end_;
+        return;
+    }
     bool instruction = st_.dest == Dest::FieldInst;
     st_ = stack_.back();
     stack_.pop_back();
@@ -230,6 +242,7 @@ void RtfReader::textRun() {
     const char* start = p_;
     while (p_ < end_ && !kSpecial.v[uint8_t(*p_)]) ++p_;
     if (p_ > start) {
+        groupStart_ = star_ = false;
         if (ucSkip_) {
             size_t n = std::min<size_t>(size_t(ucSkip_), size_t(p_ - start));
             ucSkip_ -= int(n);
@@ -249,8 +262,9 @@ void RtfReader::textRun() {
     }
     // One special byte that is not a brace or backslash.
     uint8_t b = uint8_t(*p_++);
-    if (b == '\r' || b == '\n' || b < 0x20)
-        return;  // line endings in RTF source are not text; other controls are noise
+    if (b == '\r' || b == '\n') return;  // line endings in RTF source are not text
+    groupStart_ = star_ = false;
+    if (b < 0x20) return;  // other controls are noise
     if (ucSkip_) {
         --ucSkip_;
         return;
@@ -318,9 +332,13 @@ CodePageDecoder& RtfReader::decoderFor(int codePage) {
 
 void RtfReader::controlSymbol(char c) {
     if (c == '*') {
-        star_ = true;
+        // Only a group that begins with \* is an ignorable destination; a
+        // star further on marks no more than the word after it.
+        star_ = groupStart_;
+        groupStart_ = false;
         return;
     }
+    groupStart_ = false;
     if (c == '\'') {
         int hi = p_ < end_ ? hexValue(p_[0]) : -1;
         int lo = p_ + 1 < end_ ? hexValue(p_[1]) : -1;
@@ -370,6 +388,7 @@ void RtfReader::controlSymbol(char c) {
 }
 
 void RtfReader::controlWord() {
+    groupStart_ = false;
     const char* name = p_;
     while (p_ < end_ && isLetter(*p_)) ++p_;
     std::string_view word(name, size_t(p_ - name));

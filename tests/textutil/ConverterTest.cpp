@@ -9,6 +9,7 @@
 using textutil::Converter;
 using textutil::ConvertError;
 using textutil::Limits;
+using namespace std::string_literals;
 
 namespace {
 
@@ -44,6 +45,18 @@ TEST(Detect, ChoosesByContentNotName) {
         {"<?xml version=\"1.0\"?>\n<html xmlns=\"http://www.w3.org/1999/xhtml\">", Converter::Format::Html},
         {"<p>hi</p>", Converter::Format::Html},
         {"<point> is not html", Converter::Format::Text},
+        // A byte-order mark, then markup in UTF-16.
+        {fixtures::utf16WithBom(u"\n<p>x</p>", false), Converter::Format::Html},
+        {fixtures::utf16WithBom(u"<!DOCTYPE html>", true), Converter::Format::Html},
+        {fixtures::utf16WithBom(u"just text", false), Converter::Format::Text},
+        // XHTML whose root lies past a long prolog, or is not <html>.
+        {"<?xml version=\"1.0\"?>\n<!-- " + std::string(1100, '-') + "- -->\n<?xml-stylesheet href=\"s\"?>" +
+             "<!DOCTYPE html [<!ENTITY e \"]>\">]>\n<html xmlns=\"http://www.w3.org/1999/xhtml\">",
+         Converter::Format::Html},
+        {"<?xml version=\"1.0\"?><!-- " + std::string(1100, 'c') + " --><body><p>x</p></body>",
+         Converter::Format::Html},
+        {"<?xml version=\"1.0\"?><div xmlns=\"http://www.w3.org/1999/xhtml\"><p>x</p></div>", Converter::Format::Html},
+        {"<?xml version=\"1.0\"?><!-- " + std::string(1100, 'c') + " --><rss><p>x</p></rss>", Converter::Format::Text},
         {"just text", Converter::Format::Text},
         {"", Converter::Format::Text},
         {std::string("\xDB\xA5\x2D\x00\0", 5), Converter::Format::Word2},
@@ -337,6 +350,56 @@ TEST(Html, CharsetFromMetaOrFallback) {
     EXPECT_EQ(convert("<p>caf\xE9</p>"), "caf\xC3\xA9\n");
 }
 
+// Fragments, pages without <html> and whatever follows </html> are read to the end.
+TEST(Html, WholeInputWhateverItsRoot) {
+    struct {
+        const char* name;
+        std::string html, text;
+    } cases[] = {
+        {"fragment", "<p>one</p><p>two</p>", "one\ntwo\n"},
+        {"headAndBodyWithoutHtml", "<!DOCTYPE html><head><title>t</title></head><body><p>Body text</p></body>",
+         "Body text\n"},
+        {"mailBody", "<div>Hi,</div><div><br></div><div>see <b>below</b></div>\n<blockquote>quoted</blockquote>",
+         "Hi,\n\nsee below\nquoted\n"},
+        {"template", "<table><tr><td>{{name}}</td><td>a</td></tr></table>\n<p>after</p>", "{{name}}\ta\nafter\n"},
+        {"afterHtml", "<html><body><p>in</p></body></html>\n<p>after</p> tail", "in\nafter\ntail\n"},
+        {"strayCloseTags", "<p>a</p></body></html><p>b</p>", "a\nb\n"},
+        {"xhtmlFragment", "<?xml version=\"1.0\"?>\n<div xmlns=\"http://www.w3.org/1999/xhtml\"><p>a</p></div><p>b</p>",
+         "a\nb\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(convert(c.html), c.text) << c.name;
+}
+
+// The byte-order mark decides the encoding; a <meta> that names a 16-bit one
+// in a page read byte by byte means UTF-8; NUL bytes are dropped.
+TEST(Html, EncodingByMarkThenMeta) {
+    const std::u16string page = u"<html><body><p>Caf\u00E9 \u65E5\u672C</p></body></html>";
+    struct {
+        const char* name;
+        std::string html, text;
+    } cases[] = {
+        {"utf16le", fixtures::utf16WithBom(page, false), kAccents.substr(0, 5) + " " + kCjk.substr(0, 6) + "\n"},
+        {"utf16be", fixtures::utf16WithBom(page, true), kAccents.substr(0, 5) + " " + kCjk.substr(0, 6) + "\n"},
+        {"utf16Fragment", fixtures::utf16WithBom(u"<p>a</p><p>\u00E9</p>", false), "a\n\xC3\xA9\n"},
+        {"bomOverMeta", "\xEF\xBB\xBF<html><head><meta charset=\"iso-8859-1\"></head><p>" + kAccents + "</p></html>",
+         kAccents + "\n"},
+        {"metaUtf16", "<html><head><meta charset=\"utf-16\"></head><body>" + kAccents + "</body></html>",
+         kAccents + "\n"},
+        {"metaUnicode",
+         "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=unicode\"></head>"
+         "<body>" +
+             kCjk + "</body></html>",
+         kCjk + "\n"},
+        {"nulInTags",
+         "<html><head\0><title>t</title></head><body><p>one</p><img src=\"a\0b\"><p\0>t\0wo</p></body></html>"s,
+         "one\ntwo\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(convert(c.html), c.text) << c.name;
+    // A web archive's own encoding name gives way to the mark as well.
+    EXPECT_EQ(convert(fixtures::webArchive("\xEF\xBB\xBF<p>" + kAccents + "</p>", "ISO-8859-1")), kAccents + "\n");
+    EXPECT_EQ(convert(fixtures::webArchive(fixtures::utf16WithBom(u"<p>\u00E9</p>", true), "UTF-8")), "\xC3\xA9\n");
+}
+
 TEST(WebArchive, MainResourceDecodedByItsEncoding) {
     EXPECT_EQ(convert(fixtures::webArchive("<html><head><title>t</title></head><body><p>" + kAccents + "</p><p>" +
                                                kCjk + kEmoji + "</p></body></html>",
@@ -433,6 +496,8 @@ TEST(Damaged, CapsStopZipBombsAndHugeOutput) {
     EXPECT_EQ(failure(fixtures::odt("<text:p>x<text:s text:c=\"2000000000\"/></text:p>")),
               "the text is larger than the 256 MiB limit");
     EXPECT_EQ(failure("{\\rtf1 " + std::string(2u << 20, 'x') + "}", small),
+              "the text is larger than the 256 MiB limit");
+    EXPECT_EQ(failure("<p>" + std::string(2u << 20, 'x') + "</p><p>y</p>", small),
               "the text is larger than the 256 MiB limit");
 }
 

@@ -339,6 +339,15 @@ std::string webArchive(const std::string& html, const std::string& encoding, con
     return out;
 }
 
+std::string utf16WithBom(const std::u16string& text, bool bigEndian) {
+    std::string out;
+    for (char16_t c : u"\uFEFF" + text) {
+        char hi = char(c >> 8), lo = char(c & 0xFF);
+        out += bigEndian ? std::string{hi, lo} : std::string{lo, hi};
+    }
+    return out;
+}
+
 std::string tempFile(const std::string& name, const std::string& bytes) {
     // Removed with everything in it when the test program ends.
     struct TempDir {

@@ -57,6 +57,9 @@ std::string ole2(const Members& streams);
 
 std::string webArchive(const std::string& html, const std::string& encoding, const std::string& mime = "text/html");
 
+// UTF-16 text led by its byte-order mark.
+std::string utf16WithBom(const std::u16string& text, bool bigEndian);
+
 // A file in a fresh temporary folder; removed with the folder at exit.
 std::string tempFile(const std::string& name, const std::string& bytes);
 

@@ -99,6 +99,18 @@ INSTANTIATE_TEST_SUITE_P(
              "{\\field{\\*\\fldinst SYMBOL x}{\\fldrslt r}}{\\v{\\field{\\*\\fldinst SYMBOL 65}{\\fldrslt}}}",
              "\xC3\xA9\xE2\x82\xAC"
              "r\n"},
+        Case{"starOpensOnlyTheGroupItBegins",
+             "a{\n\\*\\unknown U}{\\loch\\b0\\*\\cs7 The quick brown fox}{\\b\\*\\fldinst x} jumps",
+             "aThe quick brown fox jumps\n"},
+        Case{"nestedTableFallbackSkipped",
+             "\\pard\\intbl\\itap1 outer\\cell\\pard\\intbl\\itap2 in1\\nestcell in2\\nestcell"
+             "{\\*\\nesttableprops\\trowd\\cellx50\\cellx100\\nestrow}{\\nonesttables in1\\tab in2\\par}"
+             "\\pard\\intbl\\itap1 end\\cell\\trowd\\cellx200\\cellx400\\row",
+             "outer\tin1\tin2\tend\n"},
+        Case{"listOutsideTheListTable",
+             "{\\listoverride{\\list\\listtemplateid1{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}"
+             "{\\levelnumbers\\'01;}}{\\listname Numbered;}\\listid5}\\listid5\\ls1}Body",
+             "Body\n"},
         Case{"pageNumber", "page \\chpgn", "page 1\n"},
         Case{"controlWordDelimiter", "\\b bold\\b0  plain", "bold plain\n"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -111,12 +123,18 @@ TEST(RtfReader, MacAndUnknownCodePagesStillDecode) {
 // Malformed input ends cleanly with whatever text it held.
 TEST(RtfReader, DamagedInputEndsCleanly) {
     EXPECT_EQ(convert("{\\rtf1 abc"), "abc\n");
-    EXPECT_EQ(convert("{\\rtf1 a}}}}b}"), "ab\n");
     EXPECT_EQ(convert("{\\rtf1 x\\"), "x\n");
     EXPECT_EQ(convert("{\\rtf1 x\\'4"), "x4\n");
     EXPECT_EQ(convert("{\\rtf1 x\\bin999999999"), "x\n");
     EXPECT_EQ(convert("{\\rtf1 x\\u99999999999999999999 y"), "x\xEF\xBF\xBD\n");
-    EXPECT_EQ(convert("{\\rtf1 \\uc2147483647\\u65 abc}d"), "Ad\n");
+    EXPECT_EQ(convert("{\\rtf1 {\\uc2147483647\\u65 abc}d}"), "Ad\n");
+}
+
+// The document is its outermost group: stray braces and text after it are not read.
+TEST(RtfReader, NothingAfterTheDocumentsGroup) {
+    EXPECT_EQ(convert("{\\rtf1 a}}}}b}"), "a\n");
+    EXPECT_EQ(convert("{\\rtf1 {\\b a}\\par}\r\ntrailing text\r\n"), "a\n");
+    EXPECT_EQ(convert("{\\rtf1 one}{\\rtf1 two}"), "one\n");
 }
 
 TEST(RtfReader, DeepNestingIsQuickAndKeepsText) {
