@@ -75,6 +75,11 @@ void Voice::childFinished(ProcessRunner* runner, const ProcessResult& result) {
             break;
         }
     }
+    if (term_shell == runner) {
+        term_shell = nullptr;
+        for (int i = children_.size() - 1; i >= 0 && !term_shell; --i)
+            if (children_.at(i).runner && children_.at(i).runner->isRunning()) term_shell = children_.at(i).runner;
+    }
     runner->deleteLater();
     // An export that fails says so when it ends; one the user stopped does not.
     if (!result.started || !child.isExport || child.stopped || result.succeeded()) return;

@@ -14,8 +14,10 @@ class QPlainTextEdit;
 // its own; nothing here waits for one.
 class Voice {
 public:
-    // The runner of the say started last (to speak or to export), or none;
-    // the menu enabling offers Stop Talking while it runs.
+    // The newest say still running (to speak or to export), or none. The
+    // menu enabling offers Stop Talking while it runs: when it ends, an older
+    // one that still runs takes its place, so that an export can be stopped
+    // after a later speech has ended.
     static inline QPointer<ProcessRunner> term_shell;
 
     static void Speak(const QString& text);
