@@ -39,7 +39,8 @@ QString rawText(const QPlainTextEdit* view) { return view->document()->toRawText
 QStringList Voice::sayArguments(const QString& text, const QString& path, bool textOnStandardInput) {
     QStringList args;
     if (Globaly::ChoosenVoice.compare("Default", Qt::CaseInsensitive) != 0) args << "-v" << Globaly::ChoosenVoice;
-    args << (textOnStandardInput ? QString() : text);
+    // "--": the text is text even when it reads "-v".
+    args << "--" << (textOnStandardInput ? QString() : text);
     if (!path.isEmpty()) {
         if (Globaly::Audio_Format.compare(".aiff", Qt::CaseInsensitive) != 0) args << "--file-format=mp4f";
         args << "--output-file" << path;

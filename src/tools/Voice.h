@@ -43,10 +43,10 @@ public:
     static QString spokenText(const QPlainTextEdit* view);
     // The document's name up to its first "." followed by the audio extension.
     static QString suggestedAudioName(const QString& documentName);
-    // say's arguments: -v and the voice unless it is "Default", the text,
-    // then for an export (a path) --file-format=mp4f unless the extension is
-    // ".aiff", --output-file and the path. A text given on standard input
-    // stands as "".
+    // say's arguments: -v and the voice unless it is "Default", "--" and the
+    // text, then for an export (a path) --file-format=mp4f unless the
+    // extension is ".aiff", --output-file and the path. A text given on
+    // standard input stands as "".
     static QStringList sayArguments(const QString& text, const QString& path, bool textOnStandardInput);
     // One argument is limited to 128 KiB: longer texts go on standard input.
     static constexpr int kLongestArgumentText = 64 * 1024;

@@ -77,6 +77,8 @@ TEST_F(SayProgramTest, WritesASixteenBitMonoAiffOfTheSpokenText) {
         {"named voice, any case", {"-v", "english (great britain)", sentence}, {}, 1.0, 10.0},
         {"aiff format named", {sentence, "--file-format=AIFF"}, {}, 1.0, 10.0},
         {"text starting with a dash", {"-v is not an option here"}, {}, 0.5, 10.0},
+        {"text that is the voice option", {"--", "-v"}, {}, 0.1, 10.0},
+        {"voice, then that text", {"-v", "English (Great Britain)", "--", "-v"}, {}, 0.1, 10.0},
         {"text on standard input", {""}, sentence.toUtf8(), 1.0, 10.0},
     };
     for (const Case& c : cases) {
