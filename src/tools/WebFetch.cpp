@@ -170,8 +170,9 @@ QString WebFetch::SaveURLFile(const QString& name, const QByteArray& content) {
         if (!Alert("File already exists. Do you wish to replace it ?")) return {};
     SystemState::setCursor(SystemState::Cursor::Wait);
     try {
-        // Replaced atomically: a failed write keeps the old file.
-        BinaryFile::writeAtomically(path, content);
+        // Replaced atomically: a failed write keeps the old file. A link is
+        // itself replaced, so nothing lands outside the Web folder.
+        BinaryFile::replaceAtomically(path, content);
     } catch (const IOError&) {
         return unableToSave();
     }

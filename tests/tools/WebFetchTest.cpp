@@ -8,7 +8,9 @@
 #include "web.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -239,6 +241,39 @@ TEST_F(WebFetchTest, AnExistingFileIsReplacedOnlyWhenTheUserAgrees) {
     fetchAndWait(server.url("/same.txt"));
     EXPECT_EQ(readFile(stored("same.txt")), "new");
     EXPECT_EQ(link->opened, QStringList{stored("same.txt")});
+}
+
+TEST_F(WebFetchTest, ALinkInTheWebFolderIsReplacedNotWrittenThrough) {
+    const struct {
+        const char* name;
+        QString target;
+        bool targetExists;
+    } cases[] = {
+        {"link to a file outside", home() + "/outside.txt", true},
+        {"dangling link", home() + "/made.txt", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.targetExists) writeFile("outside.txt", "keep me");
+        QDir().mkpath(stored(""));
+        QFile::remove(stored("link.txt"));
+        ASSERT_TRUE(QFile::link(c.target, stored("link.txt")));
+        server.route("/link.txt", {200, "fetched"});
+        dialogs.messages.clear();
+        dialogs.alertAnswers = {true};
+        fetchAndWait(server.url("/link.txt"));
+        EXPECT_EQ(dialogs.messages, QStringList{"File already exists. Do you wish to replace it ?"});
+        const QFileInfo replaced(stored("link.txt"));
+        EXPECT_FALSE(replaced.isSymLink());
+        EXPECT_EQ(readFile(stored("link.txt")), "fetched");
+        EXPECT_EQ(QFile::exists(c.target), c.targetExists);
+        if (c.targetExists) {
+            EXPECT_EQ(readFile(c.target), "keep me");
+        }
+        EXPECT_EQ(QDir(stored("")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"link.txt"});
+    }
+    EXPECT_EQ(link->opened.size(), 2);
 }
 
 TEST_F(WebFetchTest, CancelInThePromptOnArrivalStoresNothing) {
