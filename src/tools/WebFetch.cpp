@@ -48,8 +48,10 @@ void WebFetch::showURLSheet() {
     sheet->open();
 }
 
-bool WebFetch::GetURL(const QString& url) {
+bool WebFetch::GetURL(const QString& typed) {
     if (ReaderLink* link = ReaderLink::get()) link->ChangeLock("lock");
+    // Blanks around a pasted address are no part of it.
+    const QString url = typed.trimmed();
     if (!hasAcceptedEnding(url)) {
         Dialogs::instance().message("Sorry, that file is not supported or the URL is not specific. ");
         return false;

@@ -178,6 +178,7 @@ TEST_F(WebFetchTest, FailuresAreReportedAndNothingIsStored) {
     server.route("/empty.txt", {200, ""});
     server.route("/dropped.txt", {200, "", 0, true});
     server.route("/slow.txt", {200, "late", 5000});
+    server.route("/to-file.txt", {302, "", 0, false, false, "file:///etc/hosts.txt"});
     const struct {
         QString url, message;
         std::optional<int> timeoutMs;
@@ -189,6 +190,10 @@ TEST_F(WebFetchTest, FailuresAreReportedAndNothingIsStored) {
          "Error code: 1 Connection refused",
          {}},
         {"file:///etc/hosts.txt", "Error code: 301 Only http and https addresses can be fetched.", {}},
+        {server.url("/to-file.txt"),
+         "Error code: 301 The server redirected the request to an address that cannot be fetched: "
+         "file:///etc/hosts.txt",
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url.toStdString());
@@ -200,6 +205,15 @@ TEST_F(WebFetchTest, FailuresAreReportedAndNothingIsStored) {
     }
     EXPECT_TRUE(link->opened.isEmpty());
     EXPECT_FALSE(QFile::exists(home() + "/Documents/Brindlecot/Web/empty.txt"));
+}
+
+TEST_F(WebFetchTest, BlanksAroundTheTypedAddressAreTrimmed) {
+    server.route("/doc.txt", {200, "text"});
+    fetchAndWait(" \t" + server.url("/doc.txt") + "  ");
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("|").toStdString();
+    EXPECT_EQ(server.requests.size(), 1);
+    EXPECT_EQ(readFile(stored("doc.txt")), "text");
+    EXPECT_EQ(link->opened, QStringList{stored("doc.txt")});
 }
 
 TEST_F(WebFetchTest, TheFixedErrorTexts) {
