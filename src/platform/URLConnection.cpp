@@ -75,7 +75,9 @@ void URLConnection::Send(const QString& method, const QString& url, int timeoutS
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     reply_ = manager_->sendCustomRequest(request, method.toUtf8());
     QNetworkReply* reply = reply_;
-    // Taken as it arrives, so that Qt's buffer and ours are never both whole.
+    // Taken as it arrives, and Qt holds no more than 4 MB of it meanwhile: a
+    // body costs its own size in memory, not twice that.
+    reply->setReadBufferSize(4 * 1024 * 1024);
     connect(reply, &QNetworkReply::readyRead, this, [this, reply] { take(reply); });
     connect(reply, &QNetworkReply::redirected, this, [this, reply] {
         if (reply == reply_) body_.clear();
