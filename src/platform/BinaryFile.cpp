@@ -4,8 +4,13 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
 #include <QStringDecoder>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 std::int32_t BinaryReader::readInt32() {
     if (remaining() < 4) throw IOError("unexpected end of data");
@@ -80,5 +85,26 @@ void writeAtomically(const QString& path, const QByteArray& data) {
         throw IOError(reason);
     }
     if (!file.commit()) throw IOError(file.errorString().toStdString());
+}
+
+void replaceAtomically(const QString& path, const QByteArray& data) {
+    const QFileInfo info(path);
+    if (!info.isSymLink()) {
+        writeAtomically(path, data);
+        return;
+    }
+    // QSaveFile would write to the link's target. The new file is made beside
+    // the link under a name of its own and renamed over it: rename(2) replaces
+    // the link itself.
+    QString beside;
+    do {
+        beside = info.absolutePath() + "/.brindlecot-" + QString::number(QRandomGenerator::global()->generate64(), 16);
+    } while (QFileInfo(beside).exists() || QFileInfo(beside).isSymLink());
+    writeAtomically(beside, data);
+    if (std::rename(QFile::encodeName(beside).constData(), QFile::encodeName(path).constData()) != 0) {
+        const int error = errno;
+        QFile::remove(beside);
+        throw IOError(std::strerror(error));
+    }
 }
 }  // namespace BinaryFile

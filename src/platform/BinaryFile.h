@@ -42,6 +42,9 @@ QByteArray readDataFile(const QString& path, qint64 maxBytes);
 // Replaces the file atomically: the old file stays until the new one is
 // complete. Throws IOError with the system's reason on failure.
 void writeAtomically(const QString& path, const QByteArray& data);
+// The same, except that a symbolic link at `path` is itself replaced by the
+// new file: nothing is written where it points.
+void replaceAtomically(const QString& path, const QByteArray& data);
 // UTF-8 cut at a character boundary so that it fits in `maxBytes`.
 QByteArray utf8Fitting(const QString& text, int maxBytes);
 }  // namespace BinaryFile

@@ -5,11 +5,25 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QWindow>
 
 namespace {
 Dialogs* installed = nullptr;
 
-QWidget* dialogParent() { return QApplication::activeWindow(); }
+// Dialogs have no owner. Windows delete themselves when they close (the
+// progress sheet does when its fetch ends), and a dialog owned by one would be
+// deleted in the middle of its own exec(). A dialog stands over the outermost
+// window of the active one instead, without belonging to it.
+void standOverActiveWindow(QWidget* dialog) {
+    // Closing a dialog never quits the program, whatever else is open.
+    dialog->setAttribute(Qt::WA_QuitOnClose, false);
+    QWidget* over = QApplication::activeWindow();
+    if (!over) return;
+    while (QWidget* parent = over->parentWidget()) over = parent->window();
+    if (!over->windowHandle()) return;
+    dialog->winId();  // makes the dialog's window, which takes the transient parent
+    dialog->windowHandle()->setTransientParent(over->windowHandle());
+}
 }  // namespace
 
 Dialogs& Dialogs::instance() {
@@ -22,46 +36,54 @@ void Dialogs::install(Dialogs* dialogs) { installed = dialogs; }
 QColor Dialogs::chooseColour(const QString&, const QColor&) { return {}; }
 
 void QtDialogs::message(const QString& text) {
-    QMessageBox box(dialogParent());
+    QMessageBox box;
     box.setText(text);
     box.setStandardButtons(QMessageBox::Ok);
+    standOverActiveWindow(&box);
     box.exec();
 }
 
 bool QtDialogs::alert(const QString& text, const QString& action, const QString& alternate) {
-    QMessageBox box(dialogParent());
+    QMessageBox box;
     box.setIcon(QMessageBox::Question);
     box.setText(text);
     QPushButton* actionButton = box.addButton(action, QMessageBox::AcceptRole);
     box.addButton(alternate, QMessageBox::RejectRole);
     box.setDefaultButton(actionButton);
+    standOverActiveWindow(&box);
     box.exec();
     return box.clickedButton() == actionButton;
 }
 
 QString QtDialogs::openFile(const QStringList& nameFilters, const QString& startFolder) {
-    QFileDialog dialog(dialogParent(), QString(), startFolder);
+    QFileDialog dialog(nullptr, QString(), startFolder);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setNameFilters(nameFilters);
+    standOverActiveWindow(&dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().first();
 }
 
 QString QtDialogs::saveFile(const QString& prompt, const QString& startFolder, const QString& suggestedName,
                             const QString& title, const QString& buttonText) {
-    QFileDialog dialog(dialogParent(), title, startFolder);
+    QFileDialog dialog(nullptr, title, startFolder);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setLabelText(QFileDialog::FileName, prompt);
     if (!buttonText.isEmpty()) dialog.setLabelText(QFileDialog::Accept, buttonText);
     dialog.selectFile(suggestedName);
+    standOverActiveWindow(&dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().first();
 }
 
 QColor QtDialogs::chooseColour(const QString& prompt, const QColor& initial) {
-    return QColorDialog::getColor(initial, dialogParent(), prompt);
+    QColorDialog dialog(initial);
+    dialog.setWindowTitle(prompt);
+    standOverActiveWindow(&dialog);
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return dialog.selectedColor();
 }

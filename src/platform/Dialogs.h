@@ -31,7 +31,9 @@ public:
     static void install(Dialogs* dialogs);
 };
 
-// The real dialogs: QMessageBox and the non-native QFileDialog.
+// The real dialogs: QMessageBox and the non-native QFileDialog. They belong
+// to no window (a window may delete itself while one is up) and stand over
+// the active one.
 class QtDialogs : public Dialogs {
 public:
     void message(const QString& text) override;

@@ -11,6 +11,18 @@ std::optional<int>& timeoutOverride() {
     return milliseconds;
 }
 
+std::optional<qint64>& largestBodyOverride() {
+    static std::optional<qint64> bytes;
+    return bytes;
+}
+
+qint64 largestBody() { return largestBodyOverride().value_or(URLConnection::kLargestBody); }
+
+QString sizeText(qint64 bytes) {
+    const qint64 mb = 1024 * 1024;
+    return bytes % mb == 0 ? QString::number(bytes / mb) + " MB" : QString::number(bytes) + " bytes";
+}
+
 bool isFetchable(const QUrl& url) {
     const QString scheme = url.scheme().toLower();
     return url.isValid() && (scheme == "http" || scheme == "https") && !url.host().isEmpty();
@@ -21,6 +33,12 @@ bool isFetchable(const QUrl& url) {
 bool isTransportError(QNetworkReply::NetworkError error) {
     return error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied;
 }
+
+// A redirect that was refused (to file: or ftp:, or to nowhere) comes with
+// its 3xx status and no body: it is no document.
+bool isRefusedRedirect(QNetworkReply::NetworkError error, int status) {
+    return error != QNetworkReply::NoError && status >= 300 && status < 400;
+}
 }  // namespace
 
 URLConnection::URLConnection(QObject* parent) : QObject(parent), manager_(new QNetworkAccessManager(this)) {}
@@ -28,6 +46,8 @@ URLConnection::URLConnection(QObject* parent) : QObject(parent), manager_(new QN
 URLConnection::~URLConnection() { Disconnect(); }
 
 void URLConnection::setTimeoutForTests(std::optional<int> milliseconds) { timeoutOverride() = milliseconds; }
+
+void URLConnection::setLargestBodyForTests(std::optional<qint64> bytes) { largestBodyOverride() = bytes; }
 
 void URLConnection::post(std::function<void()> event) {
     QMetaObject::invokeMethod(
@@ -55,19 +75,54 @@ void URLConnection::Send(const QString& method, const QString& url, int timeoutS
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     reply_ = manager_->sendCustomRequest(request, method.toUtf8());
     QNetworkReply* reply = reply_;
+    // Taken as it arrives, and Qt holds no more than 4 MB of it meanwhile: a
+    // body costs its own size in memory, not twice that.
+    reply->setReadBufferSize(4 * 1024 * 1024);
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply] { take(reply); });
+    connect(reply, &QNetworkReply::redirected, this, [this, reply] {
+        if (reply == reply_) body_.clear();
+    });
     // Decide in finished only: Qt reports 4xx/5xx as errors although the body arrived.
     connect(reply, &QNetworkReply::finished, this, [this, reply, url] { finish(reply, url); });
 }
 
+void URLConnection::take(QNetworkReply* reply) {
+    if (reply != reply_) return;
+    const qint64 largest = largestBody();
+    const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (body_.isEmpty() && announced.isValid() && announced.toLongLong() <= largest)
+        body_.reserve(announced.toLongLong());
+    if (body_.size() + reply->bytesAvailable() > largest || (announced.isValid() && announced.toLongLong() > largest)) {
+        drop();
+        const QString message = "The document is larger than " + sizeText(largest) + ", the most that is fetched.";
+        post([this, message] { emit Error(QNetworkReply::UnknownContentError, message); });
+        return;
+    }
+    body_.append(reply->readAll());
+}
+
 void URLConnection::finish(QNetworkReply* reply, const QString& url) {
     if (reply != reply_) return;
+    take(reply);
+    if (reply != reply_) return;  // too large: reported
     reply_ = nullptr;
     reply->deleteLater();
+    QByteArray body = std::move(body_);
+    body_ = QByteArray();
     const QNetworkReply::NetworkError error = reply->error();
     const QVariant code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (code.isValid() && isRefusedRedirect(error, code.toInt())) {
+        const QByteArray location = reply->rawHeader("Location");
+        const QString message = location.isEmpty()
+                                    ? QString("The server redirected the request without saying where to.")
+                                    : "The server redirected the request to an address that cannot be "
+                                      "fetched: " +
+                                          QString::fromUtf8(location);
+        post([this, number = static_cast<int>(error), message] { emit Error(number, message); });
+        return;
+    }
     if (code.isValid() && !isTransportError(error)) {
         status_ = code.toInt();
-        const QByteArray body = reply->readAll();
         post([this, url, body, s = status_] { emit ContentReceived(url, s, body); });
         return;
     }
@@ -97,6 +152,11 @@ void URLConnection::finish(QNetworkReply* reply, const QString& url) {
 
 void URLConnection::Disconnect() {
     ++request_;  // events already queued for the request are dropped
+    drop();
+}
+
+void URLConnection::drop() {
+    body_ = QByteArray();
     if (QNetworkReply* reply = reply_) {
         reply_ = nullptr;
         reply->disconnect(this);

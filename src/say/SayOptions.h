@@ -10,9 +10,11 @@ struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// say [-v VOICE] TEXT [--file-format=FMT] [--output-file PATH], read by
+// say [-v VOICE] [--] TEXT [--file-format=FMT] [--output-file PATH], read by
 // position: whatever stands in TEXT's place is the text, even when it starts
-// with "-". An empty TEXT means the text comes on standard input.
+// with "-". Only a first "-v" could be taken for the voice option: "--"
+// before the text makes even that text. An empty TEXT means the text comes
+// on standard input.
 struct Options {
     bool listVoices = false;  // say -v '?'
     bool hasVoice = false;

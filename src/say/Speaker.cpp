@@ -6,6 +6,8 @@
 
 #include <strings.h>
 #include <csignal>
+#include <cstdio>
+#include <filesystem>
 
 namespace say {
 
@@ -16,7 +18,9 @@ volatile std::sig_atomic_t stopRequested = 0;
 struct FileSink {
     SNDFILE* file = nullptr;
     long long frames = 0;
+    long long frameLimit = 0;
     bool failed = false;
+    bool full = false;  // cut at frameLimit
 };
 FileSink* sink = nullptr;
 
@@ -33,12 +37,38 @@ void check(espeak_ng_STATUS status, const std::string& what) {
 int takeSamples(short* samples, int count, espeak_EVENT*) {
     if (stopRequested) return 1;
     if (!sink || !samples || count <= 0) return 0;
-    if (sf_write_short(sink->file, samples, count) != count) {
+    const long long room = sink->frameLimit - sink->frames;
+    const int taken = count < room ? count : static_cast<int>(room);  // mono: a sample is a frame
+    if (taken > 0 && sf_write_short(sink->file, samples, taken) != taken) {
         sink->failed = true;
         return 1;
     }
-    sink->frames += count;
+    sink->frames += taken;
+    if (taken < count) {
+        sink->full = true;
+        return 1;
+    }
     return 0;
+}
+
+std::string durationText(long long frames, int rate) {
+    const long long seconds = rate > 0 ? frames / rate : 0;
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    return buffer;
+}
+
+std::string sizeText(unsigned long long bytes) {
+    const unsigned long long gib = 1ull << 30;
+    if (bytes >= gib) return std::to_string((bytes + gib / 2) / gib) + " GiB";
+    return std::to_string(bytes) + " bytes";
+}
+
+// What libsndfile wrote when it opened the file: the header, before any sample.
+unsigned long long headerLength(const std::string& path) {
+    std::error_code error;
+    const auto length = std::filesystem::file_size(path, error);
+    return error ? 0 : length;
 }
 
 bool startEngine() {
@@ -109,7 +139,14 @@ void Speaker::play(const std::string& text) {
     synthesize(text);
 }
 
-long long Speaker::writeAiff(const std::string& text, const std::string& path) {
+unsigned long long aiffFrameLimit(unsigned long long headerBytes, unsigned bytesPerFrame,
+                                  unsigned long long largestFile) {
+    if (bytesPerFrame == 0 || headerBytes >= largestFile) return 0;
+    const unsigned long long frames = (largestFile - headerBytes) / bytesPerFrame;
+    return frames < 0xFFFFFFFFull ? frames : 0xFFFFFFFFull;
+}
+
+long long Speaker::writeAiff(const std::string& text, const std::string& path, unsigned long long largestFile) {
     if (output_ != Output::File) throw SayError("not set up to write a file");
     SF_INFO info{};
     info.samplerate = espeak_ng_GetSampleRate();
@@ -118,6 +155,8 @@ long long Speaker::writeAiff(const std::string& text, const std::string& path) {
     FileSink fileSink;
     fileSink.file = sf_open(path.c_str(), SFM_WRITE, &info);
     if (!fileSink.file) throw SayError("cannot write " + path + ": " + sf_strerror(nullptr));
+    // Past the limit the header's lengths would wrap round: stop at it instead.
+    fileSink.frameLimit = static_cast<long long>(aiffFrameLimit(headerLength(path), 2, largestFile));
     sink = &fileSink;
     std::string error;
     try {
@@ -129,6 +168,9 @@ long long Speaker::writeAiff(const std::string& text, const std::string& path) {
     // Closing writes the header's lengths, so a stopped export is still a valid file.
     const int closed = sf_close(fileSink.file);
     if (fileSink.failed || closed != 0) throw SayError("cannot write " + path);
+    if (fileSink.full)
+        throw SayError("the speech is too long for one AIFF file (" + sizeText(largestFile) +
+                       " at most): the file holds only its first " + durationText(fileSink.frames, info.samplerate));
     if (!error.empty()) throw SayError(error);
     return fileSink.frames;
 }

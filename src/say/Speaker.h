@@ -10,6 +10,14 @@ struct SayError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// AIFF keeps the FORM chunk's size, the file's length less 8, in 32 bits.
+constexpr unsigned long long kLargestAiffFile = 0xFFFFFFFFull + 8;
+
+// How many frames of `bytesPerFrame` fit after a header of `headerBytes` in
+// a file of at most `largestFile` bytes (and in the header's 32-bit count).
+unsigned long long aiffFrameLimit(unsigned long long headerBytes, unsigned bytesPerFrame,
+                                  unsigned long long largestFile = kLargestAiffFile);
+
 struct VoiceInfo {
     std::string name;        // as espeak-ng lists it, e.g. "English (Great Britain)"
     std::string identifier;  // its voice file, e.g. "gmw/en-GB-x-rp"
@@ -34,7 +42,10 @@ public:
     void selectVoice(const std::string& name);
     void play(const std::string& text);
     // 16-bit mono AIFF at the engine's rate; returns the number of frames.
-    long long writeAiff(const std::string& text, const std::string& path);
+    // Speech that would make the file larger than `largestFile` bytes is cut
+    // there: the file stays valid, and a SayError says it was cut.
+    long long writeAiff(const std::string& text, const std::string& path,
+                        unsigned long long largestFile = kLargestAiffFile);
 
     // Safe in a signal handler: the synthesis stops at its next block, and
     // a file being written is closed with what it holds.

@@ -1,4 +1,4 @@
-// say [-v VOICE] TEXT [--file-format=FMT] [--output-file PATH]: speaks the
+// say [-v VOICE] [--] TEXT [--file-format=FMT] [--output-file PATH]: speaks the
 // text, or writes it spoken to an AIFF file; say -v '?' lists the voices.
 #include "SayOptions.h"
 #include "Speaker.h"

@@ -39,7 +39,8 @@ QString rawText(const QPlainTextEdit* view) { return view->document()->toRawText
 QStringList Voice::sayArguments(const QString& text, const QString& path, bool textOnStandardInput) {
     QStringList args;
     if (Globaly::ChoosenVoice.compare("Default", Qt::CaseInsensitive) != 0) args << "-v" << Globaly::ChoosenVoice;
-    args << (textOnStandardInput ? QString() : text);
+    // "--": the text is text even when it reads "-v".
+    args << "--" << (textOnStandardInput ? QString() : text);
     if (!path.isEmpty()) {
         if (Globaly::Audio_Format.compare(".aiff", Qt::CaseInsensitive) != 0) args << "--file-format=mp4f";
         args << "--output-file" << path;
@@ -74,6 +75,11 @@ void Voice::childFinished(ProcessRunner* runner, const ProcessResult& result) {
             child = children_.takeAt(i);
             break;
         }
+    }
+    if (term_shell == runner) {
+        term_shell = nullptr;
+        for (int i = children_.size() - 1; i >= 0 && !term_shell; --i)
+            if (children_.at(i).runner && children_.at(i).runner->isRunning()) term_shell = children_.at(i).runner;
     }
     runner->deleteLater();
     // An export that fails says so when it ends; one the user stopped does not.

@@ -14,8 +14,10 @@ class QPlainTextEdit;
 // its own; nothing here waits for one.
 class Voice {
 public:
-    // The runner of the say started last (to speak or to export), or none;
-    // the menu enabling offers Stop Talking while it runs.
+    // The newest say still running (to speak or to export), or none. The
+    // menu enabling offers Stop Talking while it runs: when it ends, an older
+    // one that still runs takes its place, so that an export can be stopped
+    // after a later speech has ended.
     static inline QPointer<ProcessRunner> term_shell;
 
     static void Speak(const QString& text);
@@ -41,10 +43,10 @@ public:
     static QString spokenText(const QPlainTextEdit* view);
     // The document's name up to its first "." followed by the audio extension.
     static QString suggestedAudioName(const QString& documentName);
-    // say's arguments: -v and the voice unless it is "Default", the text,
-    // then for an export (a path) --file-format=mp4f unless the extension is
-    // ".aiff", --output-file and the path. A text given on standard input
-    // stands as "".
+    // say's arguments: -v and the voice unless it is "Default", "--" and the
+    // text, then for an export (a path) --file-format=mp4f unless the
+    // extension is ".aiff", --output-file and the path. A text given on
+    // standard input stands as "".
     static QStringList sayArguments(const QString& text, const QString& path, bool textOnStandardInput);
     // One argument is limited to 128 KiB: longer texts go on standard input.
     static constexpr int kLongestArgumentText = 64 * 1024;

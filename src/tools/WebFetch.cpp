@@ -48,8 +48,10 @@ void WebFetch::showURLSheet() {
     sheet->open();
 }
 
-bool WebFetch::GetURL(const QString& url) {
+bool WebFetch::GetURL(const QString& typed) {
     if (ReaderLink* link = ReaderLink::get()) link->ChangeLock("lock");
+    // Blanks around a pasted address are no part of it.
+    const QString url = typed.trimmed();
     if (!hasAcceptedEnding(url)) {
         Dialogs::instance().message("Sorry, that file is not supported or the URL is not specific. ");
         return false;
@@ -170,8 +172,9 @@ QString WebFetch::SaveURLFile(const QString& name, const QByteArray& content) {
         if (!Alert("File already exists. Do you wish to replace it ?")) return {};
     SystemState::setCursor(SystemState::Cursor::Wait);
     try {
-        // Replaced atomically: a failed write keeps the old file.
-        BinaryFile::writeAtomically(path, content);
+        // Replaced atomically: a failed write keeps the old file. A link is
+        // itself replaced, so nothing lands outside the Web folder.
+        BinaryFile::replaceAtomically(path, content);
     } catch (const IOError&) {
         return unableToSave();
     }

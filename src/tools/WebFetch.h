@@ -22,9 +22,9 @@ public:
 
     // Shows the URL sheet, attached to the main window.
     void showURLSheet();
-    // Checks the address and sends the request. False when the address was
-    // refused or the request abandoned at once.
-    bool GetURL(const QString& url);
+    // Checks the address, blanks around it trimmed, and sends the request.
+    // False when the address was refused or the request abandoned at once.
+    bool GetURL(const QString& typed);
     void URLConnection1_ContentReceived(const QString& url, int httpStatus, const QByteArray& content);
     void URLConnection1_Error(int errorNumber, const QString& message);
     // Stores fetched content in the Web folder; the stored path, or "" when

@@ -11,6 +11,7 @@ class URLConnectionTest : public AppTest {
 protected:
     void TearDown() override {
         URLConnection::setTimeoutForTests(std::nullopt);
+        URLConnection::setLargestBodyForTests(std::nullopt);
         AppTest::TearDown();
     }
     bool waitForEvent(int ms = 10000) {
@@ -100,6 +101,9 @@ TEST_F(URLConnectionTest, FailuresAreNumberedErrorEvents) {
     server.route("/closed.txt", {200, "", 0, true});
     server.route("/slow.txt", {200, "late", 5000});
     server.route("/cut.txt", {200, "half of a body", 0, false, true});
+    server.route("/to-file.txt", {302, "", 0, false, false, "file:///etc/passwd"});
+    server.route("/to-ftp.txt", {302, "moved", 0, false, false, "ftp://127.0.0.1/a.txt"});
+    server.route("/to-nowhere.txt", {302, "moved"});
     struct Case {
         QString url;
         int number;
@@ -120,6 +124,19 @@ TEST_F(URLConnectionTest, FailuresAreNumberedErrorEvents) {
          {}},
         // A status line came, but the body never completed: not a document.
         {server.url("/cut.txt"), QNetworkReply::TimeoutError, "The server did not answer in time.", 300},
+        // A redirect that is not followed is no empty document.
+        {server.url("/to-file.txt"),
+         QNetworkReply::ProtocolUnknownError,
+         "The server redirected the request to an address that cannot be fetched: file:///etc/passwd",
+         {}},
+        {server.url("/to-ftp.txt"),
+         QNetworkReply::ProtocolUnknownError,
+         "The server redirected the request to an address that cannot be fetched: ftp://127.0.0.1/a.txt",
+         {}},
+        {server.url("/to-nowhere.txt"),
+         QNetworkReply::ProtocolUnknownError,
+         "The server redirected the request without saying where to.",
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url.toStdString());
@@ -151,4 +168,42 @@ TEST_F(URLConnectionTest, DisconnectIsSilent) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return connection.HTTPStatusCode() != 0; }, 5000));
     connection.Disconnect();
     EXPECT_FALSE(waitForEvent(300));
+}
+
+TEST_F(URLConnectionTest, ABodyPastTheLargestTakenIsAnErrorFoundWhileItArrives) {
+    URLConnection::setLargestBodyForTests(64 * 1024);
+    const QByteArray largest(64 * 1024, 'x');
+    LoopbackHttpServer::Response endless(200, QByteArray(4096, 'y'));
+    endless.endless = true;
+    server.route("/largest.txt", {200, largest});
+    server.route("/larger.txt", {200, largest + "z"});
+    server.route("/endless.txt", endless);
+    server.route("/moved.txt", {302, "moved", 0, false, false, "/largest.txt"});
+    struct Case {
+        const char* path;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"/largest.txt", true},
+        {"/larger.txt", false},
+        {"/endless.txt", false},
+        {"/moved.txt", true},  // the redirect's own answer does not count
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        clearEvents();
+        connection.Send("GET", server.url(c.path));
+        ASSERT_TRUE(waitForEvent());
+        if (c.taken) {
+            ASSERT_EQ(content.size(), 1);
+            EXPECT_EQ(content[0][2].toByteArray(), largest);
+        } else {
+            ASSERT_EQ(errors.size(), 1);
+            EXPECT_EQ(errors[0][0].toInt(), QNetworkReply::UnknownContentError);
+            EXPECT_EQ(errors[0][1].toString(), "The document is larger than 65536 bytes, the most that is fetched.");
+            EXPECT_EQ(content.size(), 0);
+        }
+    }
+    URLConnection::setLargestBodyForTests(std::nullopt);
+    EXPECT_EQ(URLConnection::kLargestBody, 256 * 1024 * 1024);
 }

@@ -72,6 +72,29 @@ TEST_F(SpeechTest, StopTalkingIsEnabledWhileSpeechRuns) {
     EXPECT_EQ(said(), "Read this aloud");
 }
 
+TEST_F(SpeechTest, StopTalkingStaysEnabledWhileAnExportRunsAfterSpeechEnded) {
+    // Speech ends at once (as it does without an audio device); the export goes on.
+    sayStandIn("case \"$*\" in *--output-file*) exec sleep 30;; esac");
+    w->TextDisplay()->setText("Read this aloud");
+    dialogs.saveAnswers.push_back(home() + "/Music/a.aiff");
+    w->_FileExportTextToAudio_Action();
+    QPointer<ProcessRunner> exporting = Voice::term_shell;
+    ASSERT_TRUE(exporting);
+    w->EditStartTalk()->choose();
+    QPointer<ProcessRunner> speech = Voice::term_shell;
+    ASSERT_NE(speech, exporting);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return speech.isNull(); }, 5000));
+
+    Menu::instance()->runEnablingPass();
+    ASSERT_TRUE(w->EditStopTalk()->Enabled());
+    ASSERT_TRUE(exporting && exporting->isRunning());
+    w->EditStopTalk()->choose();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return exporting.isNull(); }, 5000));
+    Menu::instance()->runEnablingPass();
+    EXPECT_FALSE(w->EditStopTalk()->Enabled());
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
 TEST_F(SpeechTest, TheTextsContextEntrySpeaksTheSelection) {
     w->TextDisplay()->setText("One two three");
     w->TextDisplay()->setSelStart(4);

@@ -35,6 +35,15 @@ TEST(SayOptions, ArgumentsAreReadByPosition) {
          {"-v", "V", "Hi", "--file-format=mp4f", "--output-file", "-o"},
          opts(true, "V", "Hi", true, "mp4f", true, "-o")},
         {"empty text reads input", {"", "--output-file", "/x.aiff"}, opts(false, "", "", false, "", true, "/x.aiff")},
+        {"lone voice option is text", {"-v"}, opts(false, "", "-v", false, "", false, "")},
+        {"voice option after the marker", {"--", "-v"}, opts(false, "", "-v", false, "", false, "")},
+        {"voice option exported",
+         {"--", "-v", "--output-file", "/x.aiff"},
+         opts(false, "", "-v", false, "", true, "/x.aiff")},
+        {"voice, marker, text", {"-v", "V", "--", "-v"}, opts(true, "V", "-v", false, "", false, "")},
+        {"marker as text", {"--", "--"}, opts(false, "", "--", false, "", false, "")},
+        {"lone marker is text", {"--"}, opts(false, "", "--", false, "", false, "")},
+        {"marker before empty text", {"--", "", "--output-file", "/x"}, opts(false, "", "", false, "", true, "/x")},
     };
     for (const Case& c : cases) {
         const Options o = parseArguments(c.args);
@@ -54,7 +63,6 @@ TEST(SayOptions, ArgumentsAreReadByPosition) {
 TEST(SayOptions, UsageErrors) {
     const std::vector<std::vector<std::string>> cases = {
         {},
-        {"-v"},
         {"-v", "V"},
         {"Hi", "--output-file"},
         {"Hi", "--output-file", ""},

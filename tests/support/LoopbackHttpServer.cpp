@@ -106,6 +106,15 @@ void LoopbackHttpServer::answer(QTcpSocket* socket, const QByteArray& target) {
             return;
         }
         QByteArray head = "HTTP/1.1 " + QByteArray::number(r.status) + " " + reason(r.status) + "\r\n";
+        if (r.endless) {
+            // Written again each time the last piece has gone out.
+            guarded->write(head + "Content-Type: text/plain\r\nConnection: close\r\n\r\n");
+            QObject::connect(guarded, &QTcpSocket::bytesWritten, guarded, [socket = guarded.data(), body = r.body] {
+                if (socket->bytesToWrite() == 0) socket->write(body);
+            });
+            guarded->write(r.body);
+            return;
+        }
         head += "Content-Type: text/plain\r\nContent-Length: " + QByteArray::number(r.body.size()) + "\r\n";
         if (!r.location.isEmpty()) head += "Location: " + r.location + "\r\n";
         if (r.stallAfterHead) {

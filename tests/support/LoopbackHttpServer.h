@@ -28,6 +28,7 @@ public:
         bool closeWithoutAnswer;  // the connection drops unanswered
         bool stallAfterHead;      // head and half the body, then silence
         QByteArray location;      // a Location header, for redirects
+        bool endless = false;     // no length, and the body over and over until the client goes
     };
 
     LoopbackHttpServer();

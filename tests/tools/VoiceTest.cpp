@@ -59,31 +59,44 @@ TEST_F(VoiceTest, SayGetsVoiceTextFormatAndPathAsSeparateArguments) {
     };
     const QString tricky = "say \"hi\" $(touch pwned) `id` \\ 'q'\nline two";
     const Case cases[] = {
-        {"default voice speaks", "Default", ".aiff", "Hello", "", {"Hello"}},
-        {"default in any case", "dEFAULT", ".aiff", "Hello", "", {"Hello"}},
+        {"default voice speaks", "Default", ".aiff", "Hello", "", {"--", "Hello"}},
+        {"default in any case", "dEFAULT", ".aiff", "Hello", "", {"--", "Hello"}},
         {"named voice whole",
          "English (Great Britain)",
          ".aiff",
          "Hello",
          "",
-         {"-v", "English (Great Britain)", "Hello"}},
-        {"export aiff", "Default", ".aiff", "Hello", "/m/a.aiff", {"Hello", "--output-file", "/m/a.aiff"}},
-        {"export aiff any case", "Default", ".AIFF", "Hello", "/m/a.AIFF", {"Hello", "--output-file", "/m/a.AIFF"}},
+         {"-v", "English (Great Britain)", "--", "Hello"}},
+        {"export aiff", "Default", ".aiff", "Hello", "/m/a.aiff", {"--", "Hello", "--output-file", "/m/a.aiff"}},
+        {"export aiff any case",
+         "Default",
+         ".AIFF",
+         "Hello",
+         "/m/a.AIFF",
+         {"--", "Hello", "--output-file", "/m/a.AIFF"}},
         {"export other format",
          "Default",
          ".wav",
          "Hello",
          "/m/a.wav",
-         {"Hello", "--file-format=mp4f", "--output-file", "/m/a.wav"}},
+         {"--", "Hello", "--file-format=mp4f", "--output-file", "/m/a.wav"}},
         {"export named voice other format",
          "Afrikaans",
          ".m4a",
          "Hello",
          "/m/a.m4a",
-         {"-v", "Afrikaans", "Hello", "--file-format=mp4f", "--output-file", "/m/a.m4a"}},
-        {"text with shell characters", "Default", ".aiff", tricky, "", {tricky}},
-        {"text that looks like an option", "Default", ".aiff", "-v --output-file x", "", {"-v --output-file x"}},
-        {"error entry as voice", "Error # -128", ".aiff", "Hi", "", {"-v", "Error # -128", "Hi"}},
+         {"-v", "Afrikaans", "--", "Hello", "--file-format=mp4f", "--output-file", "/m/a.m4a"}},
+        {"text with shell characters", "Default", ".aiff", tricky, "", {"--", tricky}},
+        {"text that looks like an option", "Default", ".aiff", "-v --output-file x", "", {"--", "-v --output-file x"}},
+        {"text that is the voice option", "Default", ".aiff", "-v", "", {"--", "-v"}},
+        {"export of the voice option",
+         "Default",
+         ".aiff",
+         "-v",
+         "/m/a.aiff",
+         {"--", "-v", "--output-file", "/m/a.aiff"}},
+        {"text that ends the options", "Afrikaans", ".aiff", "--", "", {"-v", "Afrikaans", "--", "--"}},
+        {"error entry as voice", "Error # -128", ".aiff", "Hi", "", {"-v", "Error # -128", "--", "Hi"}},
     };
     recordingSay();
     for (const Case& c : cases) {
@@ -110,13 +123,13 @@ TEST_F(VoiceTest, ALongTextGoesOnStandardInput) {
     ASSERT_GT(longText.toUtf8().size(), Voice::kLongestArgumentText);
     Voice::Save_Speak(longText, home() + "/out.aiff");
     waitForSay();
-    EXPECT_EQ(saidArguments(), QStringList({"", "--output-file", home() + "/out.aiff"}));
+    EXPECT_EQ(saidArguments(), QStringList({"--", "", "--output-file", home() + "/out.aiff"}));
     EXPECT_EQ(readFile(home() + "/bin/said.in"), longText.toUtf8());
 
     const QString shortText = QString("x").repeated(Voice::kLongestArgumentText);
     Voice::Speak(shortText);
     waitForSay();
-    EXPECT_EQ(saidArguments(), QStringList({shortText}));
+    EXPECT_EQ(saidArguments(), QStringList({"--", shortText}));
     EXPECT_EQ(readFile(home() + "/bin/said.in"), QByteArray());
 }
 

@@ -8,7 +8,9 @@
 #include "web.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -176,6 +178,7 @@ TEST_F(WebFetchTest, FailuresAreReportedAndNothingIsStored) {
     server.route("/empty.txt", {200, ""});
     server.route("/dropped.txt", {200, "", 0, true});
     server.route("/slow.txt", {200, "late", 5000});
+    server.route("/to-file.txt", {302, "", 0, false, false, "file:///etc/hosts.txt"});
     const struct {
         QString url, message;
         std::optional<int> timeoutMs;
@@ -187,6 +190,10 @@ TEST_F(WebFetchTest, FailuresAreReportedAndNothingIsStored) {
          "Error code: 1 Connection refused",
          {}},
         {"file:///etc/hosts.txt", "Error code: 301 Only http and https addresses can be fetched.", {}},
+        {server.url("/to-file.txt"),
+         "Error code: 301 The server redirected the request to an address that cannot be fetched: "
+         "file:///etc/hosts.txt",
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url.toStdString());
@@ -198,6 +205,15 @@ TEST_F(WebFetchTest, FailuresAreReportedAndNothingIsStored) {
     }
     EXPECT_TRUE(link->opened.isEmpty());
     EXPECT_FALSE(QFile::exists(home() + "/Documents/Brindlecot/Web/empty.txt"));
+}
+
+TEST_F(WebFetchTest, BlanksAroundTheTypedAddressAreTrimmed) {
+    server.route("/doc.txt", {200, "text"});
+    fetchAndWait(" \t" + server.url("/doc.txt") + "  ");
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("|").toStdString();
+    EXPECT_EQ(server.requests.size(), 1);
+    EXPECT_EQ(readFile(stored("doc.txt")), "text");
+    EXPECT_EQ(link->opened, QStringList{stored("doc.txt")});
 }
 
 TEST_F(WebFetchTest, TheFixedErrorTexts) {
@@ -239,6 +255,39 @@ TEST_F(WebFetchTest, AnExistingFileIsReplacedOnlyWhenTheUserAgrees) {
     fetchAndWait(server.url("/same.txt"));
     EXPECT_EQ(readFile(stored("same.txt")), "new");
     EXPECT_EQ(link->opened, QStringList{stored("same.txt")});
+}
+
+TEST_F(WebFetchTest, ALinkInTheWebFolderIsReplacedNotWrittenThrough) {
+    const struct {
+        const char* name;
+        QString target;
+        bool targetExists;
+    } cases[] = {
+        {"link to a file outside", home() + "/outside.txt", true},
+        {"dangling link", home() + "/made.txt", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.targetExists) writeFile("outside.txt", "keep me");
+        QDir().mkpath(stored(""));
+        QFile::remove(stored("link.txt"));
+        ASSERT_TRUE(QFile::link(c.target, stored("link.txt")));
+        server.route("/link.txt", {200, "fetched"});
+        dialogs.messages.clear();
+        dialogs.alertAnswers = {true};
+        fetchAndWait(server.url("/link.txt"));
+        EXPECT_EQ(dialogs.messages, QStringList{"File already exists. Do you wish to replace it ?"});
+        const QFileInfo replaced(stored("link.txt"));
+        EXPECT_FALSE(replaced.isSymLink());
+        EXPECT_EQ(readFile(stored("link.txt")), "fetched");
+        EXPECT_EQ(QFile::exists(c.target), c.targetExists);
+        if (c.targetExists) {
+            EXPECT_EQ(readFile(c.target), "keep me");
+        }
+        EXPECT_EQ(QDir(stored("")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"link.txt"});
+    }
+    EXPECT_EQ(link->opened.size(), 2);
 }
 
 TEST_F(WebFetchTest, CancelInThePromptOnArrivalStoresNothing) {
