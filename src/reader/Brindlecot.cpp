@@ -296,14 +296,16 @@ void Brindlecot::BCToolbar_Opening(Toolbar1* toolbar) {
 // --- Window events wired from Qt --------------------------------------------
 
 void Brindlecot::closeEvent(QCloseEvent* event) {
-    const bool keepOpen = HandlerGuard::run([this] { return Event_CancelClosing(false); });
+    // The notes go first: notes that could not be saved keep the program
+    // running, before anything is asked about the document.
+    const bool notesClosed = HandlerGuard::run([] { return NotesWinLink::CloseIfOpen(); });
+    const bool keepOpen = !notesClosed || HandlerGuard::run([this] { return Event_CancelClosing(false); });
     if (keepOpen) {
         event->ignore();
         return;
     }
     event->accept();
     release(this);
-    HandlerGuard::run([] { NotesWinLink::CloseIfOpen(); });
     HandlerGuard::run([this] { Event_Closing(); });
 }
 
