@@ -6,6 +6,7 @@
 #include "Menu.h"
 #include "Neighbours.h"
 #include "Pictures.h"
+#include "TerminationSignals.h"
 #include "Toolbar1.h"
 #include "URLConnection.h"
 #include "subTextArea.h"
@@ -42,6 +43,8 @@ Brindlecot::Brindlecot() {
     Layout();
     CreateControls();
     AddMenuHandlers();
+    // A logout or a kill keeps the notes as their Close button does.
+    TerminationSignals::setBeforeQuit([] { NotesWinLink::CloseIfOpen(); });
     // Qt never fires a hidden item's shortcut, and Export Text To Audio stays
     // hidden: its key is the window's own, checked against the item's state.
     auto* exportKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this);

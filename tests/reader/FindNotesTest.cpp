@@ -5,6 +5,7 @@
 #include "HistoryWindow.h"
 #include "NotesWin.h"
 #include "SystemState.h"
+#include "TerminationSignals.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,6 +14,8 @@
 #include <QTest>
 
 #include <QPlainTextEdit>
+#include <csignal>
+
 namespace {
 class FindNotesTest : public ReaderTest {
 protected:
@@ -115,6 +118,26 @@ TEST_F(FindNotesTest, NotesThatCannotBeSavedStopTheActionThatClosesThem) {
         SystemState::resetQuitRequest();
         QDir(home() + "/Documents/Brindlecot").removeRecursively();
         QFile::remove(historyFile());
+    }
+    w = nullptr;
+}
+
+TEST_F(FindNotesTest, LogoutAndKillSaveTheNotesBeforeTheProgramQuits) {
+    TerminationSignals::install();
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        w = Brindlecot::instance();
+        const QString name = QString::number(signal);
+        open(name + ".txt");
+        typeNotes("typed before signal " + name);
+        // Nothing is asked: there may be no one to answer.
+        w->document().CheckForSave = true;
+        ::raise(signal);
+        EXPECT_TRUE(QTest::qWaitFor([] { return SystemState::quitRequested(); }, 5000)) << signal;
+        EXPECT_EQ(notes(name + ".note"), "typed before signal " + name.toUtf8() + "\n");
+        EXPECT_EQ(NotesWin::existing(), nullptr);
+        SystemState::resetQuitRequest();
+        delete Brindlecot::existing();
+        TestSupport::settle();
     }
     w = nullptr;
 }
