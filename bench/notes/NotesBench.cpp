@@ -1,7 +1,7 @@
 // Opening the notes window on a notes file of the largest size it reads
-// (8 MiB), from the file on disk to the first screen painted, for notes
-// written as short lines and as paragraphs. The argument is the file's size
-// in MiB:
+// (8 MiB), from the file on disk to its first screen and then its last one
+// painted (where one goes on writing), for notes written as short lines and
+// as paragraphs. The argument is the file's size in MiB:
 //   notes_bench --benchmark_filter=Lines/8
 #include <benchmark/benchmark.h>
 
@@ -32,6 +32,11 @@ void openNotes(benchmark::State& state, const QByteArray& unit) {
     for (auto _ : state) {
         NotesWin::showNotes();
         NotesWin* w = NotesWin::existing();
+        w->NotesArea()->repaint();
+        QCoreApplication::processEvents();
+        // Ready to go on writing at the end, as one does with notes.
+        w->NotesArea()->moveCursor(QTextCursor::End);
+        w->NotesArea()->ensureCursorVisible();
         w->NotesArea()->repaint();
         QCoreApplication::processEvents();
         state.PauseTiming();

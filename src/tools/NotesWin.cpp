@@ -162,7 +162,8 @@ void NotesWin::SaveNotes() {
     // while it is there. NotesSave stays set, and with it the window.
     if (!loadError_.isEmpty() && (QFileInfo::exists(path) || QFileInfo(path).isSymLink())) {
         Dialogs::instance().message("Can't save notes. \"" + path + "\" could not be read (" + loadError_ +
-                                    "), so it is not replaced.");
+                                    "), so it is not replaced. Move it away to save these notes, or empty them "
+                                    "to close the window.");
         return;
     }
     if (!QFileInfo(brindlecotFolder()).isDir()) QDir().mkdir(brindlecotFolder());
