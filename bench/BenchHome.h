@@ -2,6 +2,9 @@
 #include "Dialogs.h"
 #include "FirstRun.h"
 
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -38,3 +41,16 @@ private:
     QTemporaryDir dir_;
     QuietDialogs dialogs_;
 };
+
+// The main of a benchmark program that runs the program's windows: a home of
+// its own, an offscreen application, the terms agreed to.
+inline int runWindowBenchmarks(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchHome home;
+    QApplication app(argc, argv);
+    home.agreeToTerms();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -130,13 +130,4 @@ BENCHMARK(BM_BareReadAndSetPlainText)->Unit(benchmark::kMillisecond)->Iterations
 BENCHMARK(BM_SpellCheckOneScreen)->Unit(benchmark::kMillisecond)->Iterations(20);
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    BenchHome home;
-    QApplication app(argc, argv);
-    home.agreeToTerms();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runWindowBenchmarks(argc, argv); }

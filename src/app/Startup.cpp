@@ -7,6 +7,7 @@
 #include "HandlerGuard.h"
 #include "Menu.h"
 #include "SystemState.h"
+#include "TerminationSignals.h"
 
 #include <QApplication>
 
@@ -36,6 +37,9 @@ int _Main(int argc, char** argv, const std::function<void()>& makeDefaultView) {
     QApplication::setApplicationName("Brindlecot");
     QApplication::setApplicationVersion(App::instance().ShortVersion);
     QApplication::setQuitOnLastWindowClosed(false);
+    // A logout or a kill ends the program through the event loop, after
+    // what the main window asks to run first.
+    TerminationSignals::install();
     Globaly::reset();
     int status = 0;
     HandlerGuard::run([&] {

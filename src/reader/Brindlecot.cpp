@@ -6,6 +6,7 @@
 #include "Menu.h"
 #include "Neighbours.h"
 #include "Pictures.h"
+#include "TerminationSignals.h"
 #include "Toolbar1.h"
 #include "URLConnection.h"
 #include "subTextArea.h"
@@ -42,6 +43,8 @@ Brindlecot::Brindlecot() {
     Layout();
     CreateControls();
     AddMenuHandlers();
+    // A logout or a kill keeps the notes as their Close button does.
+    TerminationSignals::setBeforeQuit([] { NotesWinLink::CloseIfOpen(); });
     // Qt never fires a hidden item's shortcut, and Export Text To Audio stays
     // hidden: its key is the window's own, checked against the item's state.
     auto* exportKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this);
@@ -296,14 +299,16 @@ void Brindlecot::BCToolbar_Opening(Toolbar1* toolbar) {
 // --- Window events wired from Qt --------------------------------------------
 
 void Brindlecot::closeEvent(QCloseEvent* event) {
-    const bool keepOpen = HandlerGuard::run([this] { return Event_CancelClosing(false); });
+    // The notes go first: notes that could not be saved keep the program
+    // running, before anything is asked about the document.
+    const bool notesClosed = HandlerGuard::run([] { return NotesWinLink::CloseIfOpen(); });
+    const bool keepOpen = !notesClosed || HandlerGuard::run([this] { return Event_CancelClosing(false); });
     if (keepOpen) {
         event->ignore();
         return;
     }
     event->accept();
     release(this);
-    HandlerGuard::run([] { NotesWinLink::CloseIfOpen(); });
     HandlerGuard::run([this] { Event_Closing(); });
 }
 

@@ -53,6 +53,9 @@ void Brindlecot::BCToolbar_Pressed(Toolbar1*, DesktopToolbarButton* button) {
         if (document_.RunSaveProtocol(kOpenPolicy)) OpenIt();
     } else if (is("TBNew")) {
         if (!document_.RunSaveProtocol(newPagePolicy())) return;
+        // Notes typed for the page being left are saved under its name;
+        // notes that could not be saved keep the page as it is.
+        if (!NotesWinLink::CloseIfOpen()) return;
         document_.file_Ext.clear();
         TBNotes->setEnabled(true);
         ChangeLock("unlocked");
@@ -60,8 +63,6 @@ void Brindlecot::BCToolbar_Pressed(Toolbar1*, DesktopToolbarButton* button) {
         TesselListBox()->RemoveAllRows();
         setWindowTitle("Brindlecot");
         Globaly::NewPage = true;
-        // Notes typed for the page being left are saved under its name.
-        NotesWinLink::CloseIfOpen();
         document_.FileName.clear();
     } else if (is("TBSave")) {
         sections_.SaveSections();
@@ -148,7 +149,7 @@ bool Brindlecot::_Save_Action() {
 }
 
 bool Brindlecot::_OptionsHistory_Action() {
-    NotesWinLink::CloseIfOpen();
+    if (!NotesWinLink::CloseIfOpen()) return false;
     history_.showHistoryWindow(this);
     return false;
 }

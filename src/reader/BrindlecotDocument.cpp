@@ -23,14 +23,17 @@ OpenResult Brindlecot::openDocument(const QString& given, const OpenOptions& opt
         } loading;
         QString path = given.isEmpty() ? document_.askForDocument() : QFileInfo(given).absoluteFilePath();
         if (path.isEmpty()) return false;
+        // A new page saved under a name takes its open notes along; other
+        // notes typed for the page being left are saved under its name.
+        // Notes that could not be saved stop the opening before anything
+        // changes, except those of the new page: they already belong to the
+        // document it becomes, and their window stays with it.
+        if (options.carrySections) NotesWinLink::CarryTo(QFileInfo(path).fileName());
+        if (!NotesWinLink::CloseIfOpen() && !options.carrySections) return false;
         if (options.history == OpenOptions::History::AddFirst) history_.AddToHistory(path);
         const QList<Sections::SectionRow> carried =
             options.carrySections ? sections_.SectionRows() : QList<Sections::SectionRow>();
         const QString namelessFile = sections_.sectionsFilePath();
-        // A new page saved under a name takes its open notes along; other
-        // notes typed for the page being left are saved under its name.
-        if (options.carrySections) NotesWinLink::CarryTo(QFileInfo(path).fileName());
-        NotesWinLink::CloseIfOpen();
         if (!document_.GetTextFile(path)) return false;
         result = OpenResult::Opened;
         if (options.history == OpenOptions::History::AddOnceOpen) history_.AddToHistory(path);

@@ -84,7 +84,7 @@ bool Brindlecot::_FileExportTextToAudio_Action() {
 
 namespace NotesWinLink {
 void Show() { NotesWin::showNotes(); }
-void CloseIfOpen() { NotesWin::closeIfOpen(); }
+bool CloseIfOpen() { return NotesWin::closeNotes(); }
 void SetNotesAreaFontSize(int size) { NotesWin::setNotesAreaFontSize(size); }
 void CarryTo(const QString& documentName) { NotesWin::carryNewPageNotesTo(documentName); }
 }  // namespace NotesWinLink

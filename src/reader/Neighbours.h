@@ -6,7 +6,9 @@ class QString;
 // reader calls. Those not built yet do nothing until they are.
 namespace NotesWinLink {
 void Show();
-void CloseIfOpen();
+// Saves and closes the notes; false when they could not be saved: the window
+// then stays with them, and the action that closed it must stop.
+bool CloseIfOpen();
 void SetNotesAreaFontSize(int size);
 // A new page saved as `documentName` takes its open notes along.
 void CarryTo(const QString& documentName);

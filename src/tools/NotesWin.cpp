@@ -6,6 +6,7 @@
 #include "Errors.h"
 #include "Folders.h"
 #include "HandlerGuard.h"
+#include "PlainTextDecoder.h"
 #include "ReaderLink.h"
 #include "SpellUnderliner.h"
 
@@ -19,11 +20,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QTextEdit>
 
 namespace {
 QString brindlecotFolder() { return Folders::documents() + "/Brindlecot"; }
 QString notesFolder() { return brindlecotFolder() + "/Notes"; }
+// Far beyond what anyone types, and notes of short lines this large still
+// show in about a second (notes_bench).
+constexpr qint64 kLargestNotesFile = 8 * 1024 * 1024;
 
 // The file holds the text and one line ending; the text is without it.
 QString withoutOneLineEnding(QString text) {
@@ -56,10 +59,11 @@ void NotesWin::Layout() {
 }
 
 void NotesWin::_CreateControls0() {
-    notesArea_ = new QTextEdit(this);
+    // Notes are stored as plain text, and a plain-text area lays out only
+    // what is on screen, so that large notes open at once.
+    notesArea_ = new QPlainTextEdit(this);
     notesArea_->setObjectName("NotesArea");
     notesArea_->setGeometry(7, 16, 357, 331);
-    notesArea_->setAcceptRichText(true);
     notesArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     notesArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     notesArea_->setAttribute(Qt::WA_MacShowFocusRect, false);
@@ -118,24 +122,25 @@ void NotesWin::OpenNotes() {
     const QString path = notesFile();
     // A missing folder or file is no notes yet.
     if (!QFileInfo::exists(path)) return;
+    QString text;
     try {
-        const QString text = withoutOneLineEnding(QString::fromUtf8(BinaryFile::readAll(path)));
-        loading_ = true;
-        notesArea_->setPlainText(text);
-        notesArea_->document()->setModified(false);
-        loading_ = false;
-    } catch (const IOError&) {
-        loading_ = false;
-        loadFailed_ = true;
+        // Read as the text view reads a plain text, so that no letter of an
+        // older file is lost on the next save.
+        text = withoutOneLineEnding(PlainTextDecoder::decode(BinaryFile::readDataFile(path, kLargestNotesFile)));
+    } catch (const IOError& e) {
+        loadError_ = QString::fromUtf8(e.what());
         Dialogs::instance().message("Error accessing notes file.");
+        return;
     }
+    loading_ = true;
+    notesArea_->setPlainText(text);
+    notesArea_->document()->setModified(false);
+    loading_ = false;
 }
 
 QString NotesWin::notesText() const {
     QString text = notesArea_->document()->toRawText();
     text.replace(QChar(0x2029), '\n').replace(QChar(0x2028), '\n');
-    // Pictures pasted into the area have no place in a text file.
-    text.remove(QChar(0xFFFC));
     return text;
 }
 
@@ -146,11 +151,19 @@ void NotesWin::SaveNotes() {
         NotesSave = false;
         // Notes the user emptied are gone; notes that could not be read
         // are not the user's to lose.
-        if (loadFailed_ || !QFileInfo::exists(path)) return;
+        if (!loadError_.isEmpty() || !QFileInfo::exists(path)) return;
         if (!QFile::remove(path)) {
             NotesSave = true;
             Dialogs::instance().message("Can't save notes. The old notes file could not be removed.");
         }
+        return;
+    }
+    // What could not be read may still be the user's: it is not replaced
+    // while it is there. NotesSave stays set, and with it the window.
+    if (!loadError_.isEmpty() && (QFileInfo::exists(path) || QFileInfo(path).isSymLink())) {
+        Dialogs::instance().message("Can't save notes. \"" + path + "\" could not be read (" + loadError_ +
+                                    "), so it is not replaced. Move it away to save these notes, or empty them "
+                                    "to close the window.");
         return;
     }
     if (!QFileInfo(brindlecotFolder()).isDir()) QDir().mkdir(brindlecotFolder());
@@ -166,17 +179,15 @@ void NotesWin::SaveNotes() {
         return;
     }
     NotesSave = false;
-    loadFailed_ = false;
+    loadError_.clear();
 }
 
 void NotesWin::Event_Closing() {
     if (NotesSave) SaveNotes();
 }
 
-void NotesWin::Close_Pressed() {
-    close();
-    if (NotesSave) SaveNotes();
-}
+// Closing saves; a save that failed has said so once and kept the window.
+void NotesWin::Close_Pressed() { close(); }
 
 void NotesWin::showNotes() {
     NotesWin* w = instance();
@@ -185,9 +196,19 @@ void NotesWin::showNotes() {
     w->activateWindow();
 }
 
+bool NotesWin::closeNotes() {
+    NotesWin* w = existing();
+    if (!w || w->close()) return true;
+    // Brought to the front, so that the user sees the notes that were kept.
+    w->showNormal();
+    w->raise();
+    w->activateWindow();
+    return false;
+}
+
 void NotesWin::setNotesAreaFontSize(int pixels) {
     if (pixels <= 0) return;
-    QTextEdit* area = instance()->NotesArea();
+    QPlainTextEdit* area = instance()->NotesArea();
     QFont font = area->font();
     font.setPixelSize(pixels);
     area->setFont(font);
@@ -222,6 +243,11 @@ void NotesWin::keyPressEvent(QKeyEvent* event) {
 
 void NotesWin::closeEvent(QCloseEvent* event) {
     HandlerGuard::run([this] { Event_Closing(); });
+    // Notes that could not be saved keep their window, whoever closes it.
+    if (NotesSave) {
+        event->ignore();
+        return;
+    }
     release(this);
     QWidget::closeEvent(event);
 }

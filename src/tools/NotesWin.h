@@ -4,7 +4,7 @@
 #include "SingleInstance.h"
 
 class QPushButton;
-class QTextEdit;
+class QPlainTextEdit;
 
 // The notes window: a free text kept per document in
 // Documents/Brindlecot/Notes/<base name>.note, loaded when the window opens
@@ -19,7 +19,7 @@ public:
     // The notes were changed since they were loaded or last saved.
     bool NotesSave = false;
 
-    QTextEdit* NotesArea() const { return notesArea_; }
+    QPlainTextEdit* NotesArea() const { return notesArea_; }
     QPushButton* Close() const { return close_; }
 
     bool NotesArea_KeyDown(const QString& key);
@@ -39,6 +39,9 @@ public:
     // pixels (the window is made, hidden, when there is none), and a new
     // page's notes going along with it when it is saved under a name.
     static void showNotes();
+    // False when the notes could not be saved: the window then stays, shown,
+    // with its text, and the caller's action must stop.
+    static bool closeNotes();
     static void setNotesAreaFontSize(int pixels);
     static void carryNewPageNotesTo(const QString& documentName);
 
@@ -52,12 +55,13 @@ private:
     void _CreateControls0();
     QString notesText() const;
 
-    QTextEdit* notesArea_ = nullptr;
+    QPlainTextEdit* notesArea_ = nullptr;
     QPushButton* close_ = nullptr;
     // The document the notes belong to: its name when the window opened.
     QString documentName_;
     bool loading_ = false;
-    // The notes file was there but could not be read: an empty area then
-    // says nothing about the notes, and never removes the file.
-    bool loadFailed_ = false;
+    // Why the notes file could not be read ("" when it could, or was not
+    // there): an empty area then says nothing about the notes, and the file
+    // is never removed or replaced.
+    QString loadError_;
 };

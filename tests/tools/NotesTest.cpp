@@ -8,10 +8,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTest>
-#include <QTextEdit>
+
+#include <sys/stat.h>
+#include <QPlainTextEdit>
 
 namespace {
 class NotesTest : public AppTest {
@@ -92,17 +95,17 @@ TEST_F(NotesTest, LoadingIsNoEditButMouseEditsAre) {
 
     const struct {
         const char* name;
-        std::function<void(QTextEdit*)> edit;
+        std::function<void(QPlainTextEdit*)> edit;
         QByteArray saved;
     } edits[] = {
         {"paste",
-         [](QTextEdit* a) {
+         [](QPlainTextEdit* a) {
              QApplication::clipboard()->setText("new ");
              a->paste();
          },
          "new kept\n"},
         {"cut",
-         [](QTextEdit* a) {
+         [](QPlainTextEdit* a) {
              a->moveCursor(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
              a->cut();
          },
@@ -139,12 +142,107 @@ TEST_F(NotesTest, EmptiedNotesRemoveTheFileUnlessItCouldNotBeRead) {
     EXPECT_EQ(dialogs.messages.size(), 1);
 }
 
-TEST_F(NotesTest, NotesFolderThatCannotBeMadeIsReportedFromClosingAndFromClose) {
-    writeFile("Documents/Brindlecot", "a file where the folder should be");
-    NotesWin* w = open("a.txt");
-    QTest::keyClicks(w->NotesArea(), "lost");
-    closeWith("Close");
-    EXPECT_EQ(dialogs.messages, QStringList(2, "Can't save notes. Unable to create folder."));
+TEST_F(NotesTest, NotesThatCannotBeSavedKeepTheirWindowWhoeverClosesIt) {
+    // Each way the save can fail, tried with each way of closing: one
+    // message, and the window stays with its text until the cause is gone.
+    const struct {
+        const char* name;
+        std::function<void()> breakIt, mendIt;
+        QString message;
+    } failures[] = {
+        {"Brindlecot is a file", [this] { writeFile("Documents/Brindlecot", "in the way"); },
+         [this] { QFile::remove(home() + "/Documents/Brindlecot"); }, "Can't save notes. Unable to create folder."},
+        {"the notes file is a folder", [this] { QDir().mkpath(notes("a.note")); },
+         [this] { QDir().rmdir(notes("a.note")); }, "Can't save notes. \"" + notes("a.note") + "\" could not be read"},
+    };
+    const struct {
+        const char* name;
+        std::function<bool(NotesWin*)> close;
+    } ways[] = {
+        {"Close button", [](NotesWin* w) { return w->Close()->click(), NotesWin::existing() == nullptr; }},
+        {"Escape", [](NotesWin* w) { return QTest::keyClick(w->NotesArea(), Qt::Key_Escape), !NotesWin::existing(); }},
+        {"close box", [](NotesWin* w) { return w->close(); }},
+        {"the reader", [](NotesWin*) { return NotesWin::closeNotes(); }},
+    };
+    for (const auto& f : failures) {
+        for (const auto& way : ways) {
+            const std::string what = std::string(f.name) + ", " + way.name;
+            f.breakIt();
+            NotesWin* w = open("a.txt");
+            dialogs.messages.clear();
+            QTest::keyClicks(w->NotesArea(), "kept");
+            EXPECT_FALSE(way.close(w)) << what;
+            TestSupport::settle();
+            ASSERT_EQ(NotesWin::existing(), w) << what;
+            EXPECT_TRUE(w->isVisible()) << what;
+            EXPECT_EQ(w->NotesArea()->toPlainText(), "kept") << what;
+            ASSERT_EQ(dialogs.messages.size(), 1) << what;
+            EXPECT_TRUE(dialogs.messages.first().startsWith(f.message))
+                << what << ": " << dialogs.messages.first().toStdString();
+            f.mendIt();
+            EXPECT_TRUE(way.close(w)) << what;
+            TestSupport::settle();
+            EXPECT_EQ(NotesWin::existing(), nullptr) << what;
+            EXPECT_EQ(readFile(notes("a.note")), "kept\n") << what;
+            QDir(home() + "/Documents/Brindlecot").removeRecursively();
+        }
+    }
+}
+
+TEST_F(NotesTest, NotesAreReadAsSafelyAsTheText) {
+    // Letters of an older encoding come back as they were and are saved as
+    // UTF-8; bytes that were valid UTF-8 stay as they are.
+    const struct {
+        QByteArray stored;
+        QString shown;
+    } encodings[] = {
+        {"caf\xe9 \x80 \x93q\x94\n", QString::fromUtf8("café € “q”")},
+        {"caf\xc3\xa9\n", QString::fromUtf8("café")},
+        {"cut \xc3", QString::fromUtf8("cut Ã")},
+    };
+    for (const auto& e : encodings) {
+        writeFile("Documents/Brindlecot/Notes/a.note", e.stored);
+        NotesWin* w = open("a.txt");
+        EXPECT_EQ(w->NotesArea()->toPlainText(), e.shown) << e.stored.toStdString();
+        QTest::keyClick(w->NotesArea(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(w->NotesArea(), "!");
+        closeWith("Close");
+        EXPECT_EQ(readFile(notes("a.note")), (e.shown + "!\n").toUtf8()) << e.stored.toStdString();
+    }
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("; ").toStdString();
+
+    // Notes up to the size limit are read whole; a pipe (which would never
+    // end) and a larger file are not read at all, and what was typed beside
+    // them never replaces them.
+    const qint64 limit = 8 * 1024 * 1024;
+    QByteArray line(63, 'n');
+    line += '\n';
+    writeFile("Documents/Brindlecot/Notes/large.note", line.repeated(limit / line.size()));
+    NotesWin* w = open("large.txt");
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_EQ(w->NotesArea()->blockCount(), limit / line.size());
+    closeWith("closeIfOpen");
+
+    const QString fifo = notes("pipe.note");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QFile tooLarge(writeFile("Documents/Brindlecot/Notes/huge.note", "x"));
+    ASSERT_TRUE(tooLarge.resize(limit + 1));
+    for (const QString& name : {QString("pipe.txt"), QString("huge.txt")}) {
+        dialogs.messages.clear();
+        w = open(name);
+        EXPECT_EQ(dialogs.messages, QStringList{"Error accessing notes file."}) << name.toStdString();
+        EXPECT_TRUE(w->NotesArea()->toPlainText().isEmpty());
+        QTest::keyClicks(w->NotesArea(), "typed");
+        EXPECT_FALSE(NotesWin::closeNotes());
+        ASSERT_EQ(dialogs.messages.size(), 2);
+        EXPECT_TRUE(dialogs.messages.last().startsWith("Can't save notes. ")) << dialogs.messages.last().toStdString();
+        EXPECT_EQ(w->NotesArea()->toPlainText(), "typed");
+        // Emptied, the notes let the window go and still leave the file alone.
+        w->NotesArea()->clear();
+        closeWith("Close");
+    }
+    EXPECT_FALSE(QFileInfo(fifo).isFile());
+    EXPECT_EQ(QFileInfo(tooLarge.fileName()).size(), limit + 1);
 }
 
 TEST_F(NotesTest, SizeFromTheToolbarMakesTheWindowHiddenAndTheViewsFontOnOpening) {
