@@ -75,6 +75,8 @@ TEST_F(PrefsReaderTest, ADamagedFileNeverBreaksTheOpening) {
         {"three bytes", whole.left(3), 2},
         {"a lying length byte", whole.left(12) + "\xFF" + "abc", 6},
         {"out of range rows", PrefsFile::encode(record(100, 100, 99, "Nowhere", "Nowhere", -1)), 2},
+        // Zeros are valid records (size row 0), but not a megabyte of them.
+        {"far too large", QByteArray(1024 * 1024, '\0'), 2},
     };
     for (const auto& [name, bytes, sizeRow] : files) {
         store(bytes);
