@@ -154,13 +154,18 @@ TEST_F(PrefsReaderTest, SaveMovesTheMarksResizesAndStores) {
     EXPECT_EQ(sizeMarks(), QList<int>{2});
 }
 
-TEST_F(PrefsReaderTest, TheMarkedFontAppliesAgainAfterACancelledPreview) {
+TEST_F(PrefsReaderTest, ACancelledPreviewLeavesTheFontsAsTheyWere) {
     open();
     w->TextDisplay()->setText("text");
+    const QFont text = w->TextDisplay()->font();
+    const QFont list = w->TesselListBox()->font();
     w->_Prefs_Action();
+    // With no file the sheet's own choices are previewed at once.
+    EXPECT_NE(w->TesselListBox()->font(), list);
     PrefsWind::existing()->Fonts()->setCurrentIndex(3);
     PrefsWind::existing()->CancelBTN()->click();
-    EXPECT_EQ(w->TextDisplay()->font().family(), "Gamma");  // no file: the preview stays
+    EXPECT_EQ(w->TextDisplay()->font(), text);
+    EXPECT_EQ(w->TesselListBox()->font(), list);
     EXPECT_EQ(fontMarks(), QList<int>{2});
     w->_FontFont_Action(2);
     EXPECT_EQ(w->TextDisplay()->font().family(), "Arial");
