@@ -44,6 +44,7 @@ void OpenCheck(const std::function<void()>& hideMainWindow, std::function<void()
         migration.UpdateBRC();
         migration.MoveFiles();
         migration.MoveHistory();
+        migration.reportLeftBehind();
         return;
     }
     // The opening goes on at once with the main window hidden; the terms

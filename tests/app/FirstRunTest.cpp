@@ -74,6 +74,13 @@ TEST_F(FirstRunTest, AgreedStartMovesLegacyDataAndShowsNoTerms) {
     EXPECT_EQ(openTerms(), nullptr);
     EXPECT_EQ(hidden, 0);
     EXPECT_EQ(readFile(home() + "/.local/share/Brindlecot/History"), "x");
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+
+    // What stays behind is named at that start's opening.
+    writeFile("bundle/History", "y");
+    EXPECT_EQ(openTerms(), nullptr);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].contains(legacyBase() + "/History\n"));
 }
 
 TEST_F(FirstRunTest, FirstStartHidesTheMainWindowAndShowsTheTerms) {
