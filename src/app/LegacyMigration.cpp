@@ -252,7 +252,7 @@ void LegacyMigration::reportLeftBehind() {
     if (lines.isEmpty()) return;
     Dialogs::instance().message(
         "Some files from an older Brindlecot could not be moved into place and were left where they are:\n\n" +
-        lines.join("\n") +
+        lines.join("\n\n") +
         "\n\nBrindlecot tries them again at every start and moves each one as soon as it can; this message does "
         "not name them again.");
 }
