@@ -9,16 +9,24 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace {
+// The marker is 3 bytes and only its first PString (at most 256 bytes) is
+// read; a file far larger than that is not the marker.
+constexpr qint64 kLargestMarker = 4096;
+}  // namespace
+
 namespace FirstRun {
 QString markerPath() { return Folders::preferences() + "/Brindlecot Prefs"; }
 
 bool FirstTimeCheck() {
     if (!QFileInfo::exists(markerPath())) return false;
     try {
-        BinaryReader marker(BinaryFile::readAll(markerPath()));
+        // A pipe in the marker's place would block the start for good.
+        BinaryReader marker(BinaryFile::readDataFile(markerPath(), kLargestMarker));
         return marker.readPString().compare("Ok", Qt::CaseInsensitive) == 0;
     } catch (const IOError&) {
-        // Unreadable or too short: the terms show again, and Agree rewrites it.
+        // Unreadable, too short or not a file: the terms show again, and Agree
+        // rewrites it.
         return false;
     }
 }
@@ -36,6 +44,7 @@ void OpenCheck(const std::function<void()>& hideMainWindow, std::function<void()
         migration.UpdateBRC();
         migration.MoveFiles();
         migration.MoveHistory();
+        migration.reportLeftBehind();
         return;
     }
     // The opening goes on at once with the main window hidden; the terms

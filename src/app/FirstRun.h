@@ -15,7 +15,8 @@ bool FirstTimeCheck();
 // Writes the 3-byte marker, creating the Preferences folder when it is
 // missing. Throws IOError when it cannot be written.
 void writeMarker();
-// Agreed: the legacy data is moved into place. Not agreed: the main window
+// Agreed: the legacy data is moved into place, and what stays behind is
+// named once. Not agreed: the main window
 // is hidden and the terms window shows; Agree calls `showMainWindow`.
 void OpenCheck(const std::function<void()>& hideMainWindow, std::function<void()> showMainWindow);
 }  // namespace FirstRun

@@ -8,9 +8,18 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+namespace {
+const char* const kNotRegular = "it is not a regular file";
+const char* const kTooLarge = "the file is too large to be one of ours";
+}  // namespace
 
 std::int32_t BinaryReader::readInt32() {
     if (remaining() < 4) throw IOError("unexpected end of data");
@@ -71,9 +80,27 @@ QByteArray readAll(const QString& path) {
 
 QByteArray readDataFile(const QString& path, qint64 maxBytes) {
     const QFileInfo info(path);
-    if (!info.isFile()) throw IOError("it is not a regular file");
-    if (info.size() > maxBytes) throw IOError("the file is too large to be one of ours");
-    return readAll(path);
+    if (!info.isFile()) throw IOError(kNotRegular);
+    if (info.size() > maxBytes) throw IOError(kTooLarge);
+    // Opened without waiting and looked at again through the open handle: a
+    // pipe put in the file's place since the look above must not block.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) throw IOError(std::strerror(errno));
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        throw IOError(kNotRegular);
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw IOError(file.errorString().toStdString());
+    }
+    // One byte more than allowed tells a file that grew since from one that fits.
+    QByteArray data = file.read(maxBytes + 1);
+    if (file.error() != QFile::NoError) throw IOError(file.errorString().toStdString());
+    if (data.size() > maxBytes) throw IOError(kTooLarge);
+    return data;
 }
 
 void writeAtomically(const QString& path, const QByteArray& data) {

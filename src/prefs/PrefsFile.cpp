@@ -16,6 +16,11 @@ namespace {
 // Written on every save and never given a meaning when read.
 const char* const kColours[] = {"&c000000", "&cffffff", "&c0000ff"};
 constexpr int kMaxFieldValue = 9999;
+// The writer writes one record of at most 555 bytes (45 and two names of up
+// to 255). The readers still take several records; a file over this is
+// damaged and gives nothing, where 100 MB of zeros would be millions of
+// valid records to apply one after another.
+constexpr qint64 kLargestPrefsFile = 4096;
 }  // namespace
 
 QString PrefsFile::path() { return Folders::applicationSupport() + "/Brindlecot/Prefs"; }
@@ -57,9 +62,9 @@ QList<PrefsRecord> PrefsFile::decode(const QByteArray& bytes) {
 
 QList<PrefsRecord> PrefsFile::read() {
     // Readers never create the folders; a missing file is no preferences.
-    if (!QFileInfo(path()).isFile()) return {};
+    if (!QFileInfo::exists(path())) return {};
     try {
-        return decode(BinaryFile::readAll(path()));
+        return decode(BinaryFile::readDataFile(path(), kLargestPrefsFile));
     } catch (const IOError&) {
         return {};
     }

@@ -254,6 +254,7 @@ void PrefsWind::Event_Opening() {
 }
 
 void PrefsWind::showSheet() {
+    if (!isVisible()) shownBeforePreview_ = ReaderFonts::shown(reader());
     show();
     activateWindow();
     // Choices made while the sheet was hidden were not previewed.
@@ -283,7 +284,10 @@ void PrefsWind::DefaultBtn_Pressed() {
 }
 
 void PrefsWind::CancelBTN_Pressed() {
-    GetPrefs();
+    // The fonts and sizes shown before the sheet opened come back, whether
+    // they were stored or chosen since from the menus; the sheet's own
+    // controls go with it.
+    if (shownBeforePreview_) ReaderFonts::restore(reader(), *shownBeforePreview_);
     closeByButton();
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 #include "DialogLook.h"
+#include "ReaderFonts.h"
 #include "SingleInstance.h"
+
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -10,8 +13,9 @@ class ColourSwatch;
 
 // The "Settings" sheet: the main window's size, the text view's and the
 // section list's font and size. Each pop-up choice is previewed in the main
-// window while the sheet shows; Save stores it, Cancel brings back what is
-// stored, Default puts the defaults in. Closing ends the instance.
+// window while the sheet shows; Save stores it, Cancel brings back what the
+// main window showed before, Default puts the defaults in. Closing ends the
+// instance.
 class PrefsWind : public DialogLook::ButtonClosedDialog, public SingleInstance<PrefsWind> {
     Q_OBJECT
 public:
@@ -87,6 +91,8 @@ private:
     // A hidden sheet changes nothing in the main window.
     bool previewing() const { return isVisible(); }
     int arialRow_ = -1;  // -1 when no installed family stands for "Arial"
+    // What the main window showed before the sheet's previews; Cancel puts it back.
+    std::optional<ReaderFonts::Shown> shownBeforePreview_;
 
     QComboBox* fonts_ = nullptr;
     QComboBox* fontSize_ = nullptr;

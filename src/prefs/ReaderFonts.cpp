@@ -14,6 +14,11 @@ void change(QWidget* control, Edit&& edit) {
     control->setFont(font);
 }
 
+// Only a font that differs is set: each one lays the whole text out again.
+void put(QWidget* control, const QFont& font) {
+    if (control && control->font() != font) control->setFont(font);
+}
+
 QWidget* textView(ReaderLink* reader) { return reader ? reader->textView() : nullptr; }
 QWidget* sectionList(ReaderLink* reader) { return reader ? reader->sectionList() : nullptr; }
 }  // namespace
@@ -30,5 +35,17 @@ void setListFamily(ReaderLink* reader, const QString& family) {
 }
 void setListSize(ReaderLink* reader, int pixels) {
     change(sectionList(reader), [&](QFont& f) { f.setPixelSize(pixels); });
+}
+
+Shown shown(ReaderLink* reader) {
+    Shown fonts;
+    if (QWidget* view = textView(reader)) fonts.text = view->font();
+    if (QWidget* list = sectionList(reader)) fonts.list = list->font();
+    return fonts;
+}
+
+void restore(ReaderLink* reader, const Shown& fonts) {
+    put(textView(reader), fonts.text);
+    put(sectionList(reader), fonts.list);
 }
 }  // namespace ReaderFonts

@@ -1,4 +1,5 @@
 #pragma once
+#include <QFont>
 #include <QString>
 
 class ReaderLink;
@@ -10,4 +11,12 @@ void setTextFamily(ReaderLink* reader, const QString& family);
 void setTextSize(ReaderLink* reader, int pixels);
 void setListFamily(ReaderLink* reader, const QString& family);
 void setListSize(ReaderLink* reader, int pixels);
+
+// The fonts the text view and the section list show, to be put back later.
+struct Shown {
+    QFont text;
+    QFont list;
+};
+Shown shown(ReaderLink* reader);
+void restore(ReaderLink* reader, const Shown& fonts);
 }  // namespace ReaderFonts

@@ -10,6 +10,9 @@
 #include <QFileInfo>
 
 namespace {
+// A settings file is 12 bytes; one far larger is not ours.
+constexpr qint64 kLargestSettingsFile = 4096;
+
 // The name comes from data (a document's name): only a plain file name may
 // name a file in the settings folder.
 QString settingsFile(const QString& name) {
@@ -45,7 +48,7 @@ void WindowSize::GetWindow(const QString& name) {
     if (path.isEmpty() || !QFileInfo(path).isFile()) return;
     QByteArray data;
     try {
-        data = BinaryFile::readAll(path);
+        data = BinaryFile::readDataFile(path, kLargestSettingsFile);
     } catch (const IOError&) {
         return;
     }

@@ -1,7 +1,9 @@
 #include "HowToWindow.h"
 
+#include "BinaryFile.h"
 #include "DialogLook.h"
 #include "Dialogs.h"
+#include "Errors.h"
 #include "Folders.h"
 #include "HandlerGuard.h"
 #include "ReaderLink.h"
@@ -9,7 +11,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QMainWindow>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -17,6 +18,37 @@
 #include <QUrl>
 
 namespace {
+// Our page is under 10 KB; a page or picture of megabytes is not ours and
+// would only keep the view laying it out.
+constexpr qint64 kLargestHelpFile = 1024 * 1024;
+
+// The view asks for the page and for whatever it refers to; local files
+// come through the data-file reader, never straight from the disk, so a
+// pipe or a huge file in their place cannot hang the window.
+class HelpBrowser : public QTextBrowser {
+public:
+    using QTextBrowser::QTextBrowser;
+    // Shows `html`, read already, as the page at `url`: links and anchors
+    // resolve against that address.
+    void showPage(const QUrl& url, const QByteArray& html) {
+        pending_ = {url, html};
+        setSource(url, QTextDocument::HtmlResource);
+        pending_ = {};
+    }
+    QVariant loadResource(int type, const QUrl& name) override {
+        if (!pending_.first.isEmpty() && name == pending_.first) return pending_.second;
+        if (!name.isLocalFile()) return QTextBrowser::loadResource(type, name);
+        try {
+            return BinaryFile::readDataFile(name.toLocalFile(), kLargestHelpFile);
+        } catch (const IOError&) {
+            return {};
+        }
+    }
+
+private:
+    std::pair<QUrl, QByteArray> pending_;
+};
+
 QString& resourcesOverride() {
     static QString folder;
     return folder;
@@ -56,7 +88,7 @@ void HowToWindow::Layout() {
 }
 
 void HowToWindow::_CreateControls0() {
-    htmlViewer1_ = new QTextBrowser(this);
+    htmlViewer1_ = new HelpBrowser(this);
     htmlViewer1_->setObjectName("HTMLViewer1");
     htmlViewer1_->setGeometry(0, 0, 575, 518);
     // The page's text takes the system's colours, but its links keep a blue
@@ -87,12 +119,16 @@ void HowToWindow::_CreateControls0() {
 void HowToWindow::Event_Opening() {
     htmlViewer1_->resize(width(), height());
     const QString page = pagePath();
-    if (!QFileInfo(page).isFile()) {
+    QByteArray html;
+    try {
+        html = BinaryFile::readDataFile(page, kLargestHelpFile);
+    } catch (const IOError&) {
+        // Missing, not a file, unreadable or far too large: no page to show.
         Dialogs::instance().message("Unable to find How to help file");
         close();
         return;
     }
-    htmlViewer1_->setSource(QUrl::fromLocalFile(page));
+    static_cast<HelpBrowser*>(htmlViewer1_)->showPage(QUrl::fromLocalFile(page), html);
 }
 
 void HowToWindow::present() {

@@ -58,9 +58,13 @@ TEST_F(FirstRunTest, MarkerCountsAsAgreedOnlyWhenItsFirstStringIsOk) {
     }
     QFile::remove(FirstRun::markerPath());
     EXPECT_FALSE(FirstRun::FirstTimeCheck()) << "missing";
-    // One that exists but cannot be read as a file.
-    ASSERT_TRUE(QDir().mkpath(FirstRun::markerPath()));
-    EXPECT_FALSE(FirstRun::FirstTimeCheck()) << "unreadable";
+    // One that exists but is no marker: a pipe would block the start for good.
+    for (const TestSupport::OddFile& odd : TestSupport::oddFiles(64 * 1024 * 1024)) {
+        odd.make(FirstRun::markerPath());
+        EXPECT_FALSE(FirstRun::FirstTimeCheck()) << odd.name;
+        QDir().rmdir(FirstRun::markerPath());
+        QFile::remove(FirstRun::markerPath());
+    }
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
@@ -70,6 +74,13 @@ TEST_F(FirstRunTest, AgreedStartMovesLegacyDataAndShowsNoTerms) {
     EXPECT_EQ(openTerms(), nullptr);
     EXPECT_EQ(hidden, 0);
     EXPECT_EQ(readFile(home() + "/.local/share/Brindlecot/History"), "x");
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+
+    // What stays behind is named at that start's opening.
+    writeFile("bundle/History", "y");
+    EXPECT_EQ(openTerms(), nullptr);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].contains(legacyBase() + "/History\n"));
 }
 
 TEST_F(FirstRunTest, FirstStartHidesTheMainWindowAndShowsTheTerms) {

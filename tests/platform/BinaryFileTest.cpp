@@ -71,3 +71,19 @@ TEST_F(BinaryFileTest, AtomicWriteReplacesAndAFailedWriteKeepsTheOldFile) {
 TEST_F(BinaryFileTest, ReadingAMissingFileIsAnIOError) {
     EXPECT_THROW(BinaryFile::readAll(home() + "/missing"), IOError);
 }
+
+// The reader of every data file in the user's folders: what fits the cap
+// comes back whole; anything else throws at once, a pipe without waiting
+// for a writer.
+TEST_F(BinaryFileTest, TheDataFileReaderTakesOnlyRegularFilesWithinItsCap) {
+    const QString path = home() + "/data";
+    writeFile("data", "12345678");
+    EXPECT_EQ(BinaryFile::readDataFile(path, 8), QByteArray("12345678"));
+    EXPECT_THROW(BinaryFile::readDataFile(path, 7), IOError);
+    EXPECT_THROW(BinaryFile::readDataFile(home() + "/missing", 8), IOError);
+    for (const TestSupport::OddFile& odd : TestSupport::oddFiles(9)) {
+        const QString oddPath = home() + "/" + odd.name;
+        odd.make(oddPath);
+        EXPECT_THROW(BinaryFile::readDataFile(oddPath, 8), IOError) << odd.name;
+    }
+}

@@ -76,9 +76,17 @@ TEST_F(PrefsFileTest, MissingEmptyAndUnreadableFilesGiveNothing) {
     EXPECT_FALSE(QDir(home() + "/.local/share/Brindlecot").exists());  // a reader creates nothing
     writeFile(".local/share/Brindlecot/Prefs", QByteArray());
     EXPECT_TRUE(PrefsFile::read().isEmpty());
-    QFile::remove(prefsPath());
-    QDir().mkpath(prefsPath());  // a folder where the file should be
-    EXPECT_TRUE(PrefsFile::read().isEmpty());
+    // Zero bytes are valid records, 21 bytes each: a few of them are read...
+    writeFile(".local/share/Brindlecot/Prefs", QByteArray(10 * 21, '\0'));
+    EXPECT_EQ(PrefsFile::read().size(), 10);
+    // ...but a file far larger than the one record ever written is damaged,
+    // and a pipe or a folder is no file at all.
+    for (const TestSupport::OddFile& odd : TestSupport::oddFiles(100 * 1024 * 1024)) {
+        QFile::remove(prefsPath());
+        odd.make(prefsPath());
+        EXPECT_TRUE(PrefsFile::read().isEmpty()) << odd.name;
+        QDir().rmdir(prefsPath());
+    }
 }
 
 TEST_F(PrefsFileTest, WritingCreatesTheFolderAndReplacesTheFile) {

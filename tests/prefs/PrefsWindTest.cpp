@@ -3,6 +3,7 @@
 #include "Globaly.h"
 #include "PrefsFile.h"
 #include "PrefsWind.h"
+#include "ReaderFonts.h"
 #include "SystemState.h"
 
 #include <QComboBox>
@@ -152,31 +153,48 @@ TEST_F(PrefsWindTest, WithoutAnArialDefaultLeavesTheTextFontOnTheLastRow) {
     EXPECT_EQ(p->BMFonts()->currentText(), "Beta");
 }
 
-TEST_F(PrefsWindTest, CancelBringsBackTheStoredValuesAndCloses) {
-    store(record(700, 1000, 6, "Beta", "Gamma", 8));
-    PrefsWind* p = PrefsWind::instance();
-    p->showSheet();
-    p->Fonts()->setCurrentIndex(0);
-    p->FontSize()->setCurrentIndex(0);
-    p->BMFonts()->setCurrentIndex(0);
-    p->BMFontSize()->setCurrentIndex(0);
-    expectReader("Alpha", 12, "Alpha", 12);
-    p->CancelBTN()->click();
-    expectReader("Beta", 18, "Gamma", 20);
-    EXPECT_EQ(reader->fontEntry, 2);
-    EXPECT_EQ(reader->sizeEntry, 2);
-    EXPECT_EQ(reader->window.size(), QSize(1000, 700));
-    TestSupport::settle();
-    EXPECT_EQ(PrefsWind::existing(), nullptr);
-}
+// Cancel puts back what the main window showed when the sheet opened: the
+// stored preferences as the start applied them, the layout's fonts when
+// nothing is stored, or fonts chosen from the menus since the start.
+TEST_F(PrefsWindTest, CancelPutsBackWhatTheMainWindowShowedAndCloses) {
+    struct Case {
+        const char* name;
+        bool stored;
+        QString text;
+        int textSize;
+        QString list;
+        int listSize;
+    };
+    const Case cases[] = {
+        {"the stored preferences", true, "Beta", 18, "Gamma", 20},
+        {"nothing stored", false, "Arial", 14, "Courier", 12},
+        {"chosen since the start", true, "Alpha", 16, "Courier", 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(prefsPath());
+        if (c.stored) store(record(700, 1000, 6, "Beta", "Gamma", 8));
+        ReaderFonts::setTextFamily(reader.get(), c.text);
+        ReaderFonts::setTextSize(reader.get(), c.textSize);
+        ReaderFonts::setListFamily(reader.get(), c.list);
+        ReaderFonts::setListSize(reader.get(), c.listSize);
+        reader->window.resize(1100, 800);
 
-TEST_F(PrefsWindTest, CancelWithoutAFileLeavesThePreview) {
-    PrefsWind* p = PrefsWind::instance();
-    p->showSheet();
-    p->Fonts()->setCurrentIndex(3);
-    p->CancelBTN()->click();
-    EXPECT_EQ(reader->textFamily(), "Gamma");
-    EXPECT_EQ(reader->fontEntry, 2);
+        PrefsWind* p = PrefsWind::instance();
+        p->showSheet();
+        p->Fonts()->setCurrentIndex(3);
+        p->FontSize()->setCurrentIndex(18);
+        p->BMFonts()->setCurrentIndex(1);
+        p->BMFontSize()->setCurrentIndex(18);
+        expectReader("Gamma", 30, "Beta", 30);
+        p->CancelBTN()->click();
+        expectReader(c.text, c.textSize, c.list, c.listSize);
+        EXPECT_EQ(reader->fontEntry, 2);
+        EXPECT_EQ(reader->sizeEntry, 2);
+        EXPECT_EQ(reader->window.size(), QSize(1100, 800));
+        TestSupport::settle();
+        EXPECT_EQ(PrefsWind::existing(), nullptr);
+    }
 }
 
 TEST_F(PrefsWindTest, AStoredNameNoRowBearsFallsBackToTheArialRow) {

@@ -75,6 +75,8 @@ TEST_F(PrefsReaderTest, ADamagedFileNeverBreaksTheOpening) {
         {"three bytes", whole.left(3), 2},
         {"a lying length byte", whole.left(12) + "\xFF" + "abc", 6},
         {"out of range rows", PrefsFile::encode(record(100, 100, 99, "Nowhere", "Nowhere", -1)), 2},
+        // Zeros are valid records (size row 0), but not a megabyte of them.
+        {"far too large", QByteArray(1024 * 1024, '\0'), 2},
     };
     for (const auto& [name, bytes, sizeRow] : files) {
         store(bytes);
@@ -152,13 +154,18 @@ TEST_F(PrefsReaderTest, SaveMovesTheMarksResizesAndStores) {
     EXPECT_EQ(sizeMarks(), QList<int>{2});
 }
 
-TEST_F(PrefsReaderTest, TheMarkedFontAppliesAgainAfterACancelledPreview) {
+TEST_F(PrefsReaderTest, ACancelledPreviewLeavesTheFontsAsTheyWere) {
     open();
     w->TextDisplay()->setText("text");
+    const QFont text = w->TextDisplay()->font();
+    const QFont list = w->TesselListBox()->font();
     w->_Prefs_Action();
+    // With no file the sheet's own choices are previewed at once.
+    EXPECT_NE(w->TesselListBox()->font(), list);
     PrefsWind::existing()->Fonts()->setCurrentIndex(3);
     PrefsWind::existing()->CancelBTN()->click();
-    EXPECT_EQ(w->TextDisplay()->font().family(), "Gamma");  // no file: the preview stays
+    EXPECT_EQ(w->TextDisplay()->font(), text);
+    EXPECT_EQ(w->TesselListBox()->font(), list);
     EXPECT_EQ(fontMarks(), QList<int>{2});
     w->_FontFont_Action(2);
     EXPECT_EQ(w->TextDisplay()->font().family(), "Arial");

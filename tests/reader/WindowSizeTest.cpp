@@ -77,11 +77,17 @@ TEST_F(WindowSizeTest, BadNamesAndDamagedFilesDoNothing) {
         {"short", sizeFile(1000, 700, 0).left(7)},
         {"zero width", sizeFile(0, 700, 0)},
         {"negative height", sizeFile(1000, -1, 0)},
+        {"far larger than a size", sizeFile(1000, 700, 0) + QByteArray(64 * 1024, '\0')},
     };
     for (const auto& [name, bytes] : damaged) {
         writeFile(QString(".config/Brindlecot Settings/") + name, bytes);
         w->windowSize().GetWindow(name);
         EXPECT_EQ(w->size(), before) << name;
+    }
+    for (const TestSupport::OddFile& odd : TestSupport::oddFiles(64 * 1024 * 1024)) {
+        odd.make(settings(odd.name));
+        w->windowSize().GetWindow(odd.name);
+        EXPECT_EQ(w->size(), before) << odd.name;
     }
 
     // Only a regular file is replaced.

@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <sys/stat.h>
+
 void AppTest::SetUp() {
     home_ = std::make_unique<QTemporaryDir>();
     ASSERT_TRUE(home_->isValid());
@@ -101,6 +103,19 @@ void pressInNextModal(const QString& buttonName) {
         }
     });
     timer->start();
+}
+
+QList<OddFile> oddFiles(qint64 largeBytes) {
+    return {
+        {"a pipe", [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0); }},
+        {"a folder", [](const QString& p) { ASSERT_TRUE(QDir().mkpath(p)); }},
+        {"far too large",
+         [largeBytes](const QString& p) {
+             QFile f(p);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             ASSERT_TRUE(f.resize(largeBytes));
+         }},
+    };
 }
 
 void settle() {

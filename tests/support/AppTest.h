@@ -1,8 +1,10 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <QList>
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 #include "FakeDialogs.h"
@@ -39,4 +41,14 @@ namespace TestSupport {
 void pressInNextModal(const QString& buttonName);
 // Runs queued events (deferred deletes included).
 void settle();
+
+// What can stand where a data file is expected without being one: each
+// `make` puts its kind at the path given (whose folder exists).
+struct OddFile {
+    const char* name;
+    std::function<void(const QString&)> make;
+};
+// A pipe (reading it would wait for a writer), a folder, and a sparse file
+// of `largeBytes` zero bytes.
+QList<OddFile> oddFiles(qint64 largeBytes);
 }  // namespace TestSupport

@@ -4,7 +4,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QScrollBar>
 #include <QTextBrowser>
+
+#include <sys/stat.h>
 
 class HowToWindowTest : public AppTest {
 protected:
@@ -58,6 +61,50 @@ TEST_F(HowToWindowTest, AMissingPageIsReportedAndLeavesNoWindow) {
     writeFile("Resources/How to.html", "<p>Back</p>");
     ASSERT_NE(HowToWindow::instance(), nullptr);
     EXPECT_EQ(dialogs.messages.size(), 1);
+}
+
+// A page that is no regular file, or far too large to be ours, is as good
+// as missing: the window never waits on a pipe.
+TEST_F(HowToWindowTest, APageThatIsNoFileOfOursIsReportedAsMissing) {
+    bundleWith(QByteArray());
+    for (const TestSupport::OddFile& odd : TestSupport::oddFiles(64 * 1024 * 1024)) {
+        const QString page = HowToWindow::pagePath();
+        odd.make(page);
+        dialogs.messages.clear();
+        EXPECT_EQ(HowToWindow::instance(), nullptr) << odd.name;
+        EXPECT_EQ(dialogs.messages, QStringList{"Unable to find How to help file"}) << odd.name;
+        TestSupport::settle();
+        QDir().rmdir(page);
+        QFile::remove(page);
+    }
+}
+
+// The page is read by the program and handed to the view under its own
+// address: anchors scroll within it, relative links find the files beside it,
+// and those files are read the same careful way.
+TEST_F(HowToWindowTest, LinksAndAnchorsResolveAgainstThePage) {
+    bundleWith("<html><body><p><a href=\"#end\">to the end</a> <a href=\"more.html\">more</a></p>"
+               "<p style=\"margin-top: 3000px\"><a name=\"end\">The end</a></p></body></html>");
+    writeFile("Resources/more.html", "<p>More help</p>");
+    QDir().mkpath(home() + "/Resources");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(home() + "/Resources/pipe.html").constData(), 0600), 0);
+    HowToWindow* help = HowToWindow::instance();
+    ASSERT_NE(help, nullptr);
+    help->present();
+    QTextBrowser* view = help->HTMLViewer1();
+    const QUrl page = QUrl::fromLocalFile(home() + "/Resources/How to.html");
+    EXPECT_EQ(view->source(), page);
+
+    // What a click on each link does: the link's address resolved against the page.
+    view->setSource(QUrl("#end"));
+    EXPECT_GT(view->verticalScrollBar()->value(), 0);
+    EXPECT_TRUE(view->toPlainText().contains("to the end"));
+    view->setSource(page.resolved(QUrl("more.html")));
+    EXPECT_EQ(view->toPlainText(), "More help");
+    // A pipe beside the page is not waited on.
+    view->setSource(page.resolved(QUrl("pipe.html")));
+    EXPECT_FALSE(view->toPlainText().contains("More help"));
+    EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
 TEST_F(HowToWindowTest, TheBuildsOwnPageIsThere) {
