@@ -97,6 +97,16 @@ QString readPlainText(QFile& file) {
     return fromWindows1252(bytes);
 }
 
+// The view shows a final line ending as an empty last line, and saving adds
+// one after the text: the one ending is dropped here, so that opening and
+// saving changes only what was edited. Shortening a string of its own copies nothing.
+void dropFinalLineEnding(QString& text) {
+    if (text.endsWith(QLatin1String("\r\n")))
+        text.chop(2);
+    else if (text.endsWith('\n') || text.endsWith('\r'))
+        text.chop(1);
+}
+
 bool isConvertedByName(const QString& name) {
     const QString lower = name.toLower();
     return lower.endsWith("doc") || lower.endsWith("docx") || lower.endsWith("odt") || lower.endsWith("webarchive");
@@ -182,7 +192,11 @@ bool Document::GetTextFile(const QString& given) {
         WaitCursor wait;
         file_Ext = Get_File_Ext(path);
         const bool converted = rtfBytes || isConvertedByName(name);
-        if (converted) text->setText(TEXTutil(path));
+        if (converted) {
+            QString output = TEXTutil(path);
+            dropFinalLineEnding(output);
+            text->setText(output);
+        }
         reader_.readerWindow()->setWindowTitle("Brindlecot - " + name);
         Globaly::SearchTxt.clear();
         Globaly::FoundPosition = 0;
@@ -199,7 +213,9 @@ bool Document::GetTextFile(const QString& given) {
             bar->setMaximum(0);
         }
         if (!converted) {
-            text->setText(readPlainText(file));
+            QString plain = readPlainText(file);
+            dropFinalLineEnding(plain);
+            text->setText(plain);
         }
         file.close();
         App::instance().RefreshMenuBar();

@@ -68,7 +68,7 @@ TEST_F(SavingTest, SavedTextIsWrittenReopenedUnlockedAndEnteredInTheHistory) {
     EXPECT_EQ(w->document().SaveText(), Document::SaveTextResult::Saved);
     EXPECT_EQ(readFile(path), "caf\xc3\xa9\xc2\xa0ol\xc3\xa9\nsecond line\n");
     EXPECT_EQ(w->windowTitle(), "Brindlecot - saved.txt");
-    EXPECT_EQ(w->TextDisplay()->Text(), QString::fromUtf16(u"caf\u00E9\u00A0ol\u00E9\nsecond line\n"));
+    EXPECT_EQ(w->TextDisplay()->Text(), QString::fromUtf16(u"caf\u00E9\u00A0ol\u00E9\nsecond line"));
     EXPECT_EQ(w->history().HistoryLocation, QStringList{path});
     EXPECT_EQ(w->history().Parent->Count(), 1);
     EXPECT_FALSE(w->TextDisplay()->isReadOnly());
@@ -82,6 +82,43 @@ TEST_F(SavingTest, SavedTextIsWrittenReopenedUnlockedAndEnteredInTheHistory) {
     EXPECT_EQ(w->document().SaveText(), Document::SaveTextResult::Saved);
     EXPECT_EQ(w->history().Parent->Count(), 1);
     EXPECT_FALSE(QFile::exists(historyFile()));
+}
+
+TEST_F(SavingTest, OpeningAndSavingChangesOnlyWhatWasEdited) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QByteArray saved;  // after X typed at the start
+    };
+    const Case cases[] = {
+        {"line feeds", "first line\nsecond line\n", "Xfirst line\nsecond line\n"},
+        {"carriage return and line feed", "first\r\nsecond\r\n", "Xfirst\nsecond\n"},
+        {"carriage returns", "first\rsecond\r", "Xfirst\nsecond\n"},
+        {"an empty last line", "first\n\n", "Xfirst\n\n"},
+        {"a line ending alone", "\n", "X\n"},
+        // Saving ends the text with a line ending.
+        {"no final line ending", "first", "Xfirst\n"},
+        {"empty", "", "X\n"},
+    };
+    for (const bool converted : {false, true}) {
+        for (const Case& c : cases) {
+            const std::string what = std::string(c.name) + (converted ? " (converted)" : "");
+            // textutil's output ends its last paragraph like a plain text's last line.
+            const QString path = writeFile(converted ? "Documents/doc.doc" : "Documents/doc.txt", c.bytes);
+            if (converted) textutilScript("cat \"$4\"");
+            ASSERT_NE(w->openDocument(path, OpenOptions{}), OpenResult::NotOpened) << what;
+            w->LockSwitch();
+            QTest::keyClicks(w->TextDisplay(), "X");
+            const QString saved = home() + "/Documents/saved.txt";
+            dialogs.saveAnswers = {saved, saved};
+            w->BCToolbar()->press(w->TBSave);
+            EXPECT_EQ(readFile(saved), c.saved) << what;
+            // Saved again unchanged, the file keeps its bytes.
+            Globaly::EditMode = true;
+            w->BCToolbar()->press(w->TBSave);
+            EXPECT_EQ(readFile(saved), c.saved) << what;
+        }
+    }
 }
 
 TEST_F(SavingTest, CancelledAndFailedSaves) {
