@@ -112,6 +112,20 @@ bool isConvertedByName(const QString& name) {
     return lower.endsWith("doc") || lower.endsWith("docx") || lower.endsWith("odt") || lower.endsWith("webarchive");
 }
 
+// Why textutil failed, in its own words: its message without the
+// "textutil: FILE: " it starts with.
+QString conversionFailure(const ProcessResult& result, const QString& file) {
+    if (!result.started) return QStringLiteral("textutil could not be started.");
+    if (result.crashed) return QStringLiteral("textutil stopped unexpectedly.");
+    QString reason = QString::fromUtf8(result.standardError).trimmed();
+    const QString prefix = "textutil: " + file + ": ";
+    if (reason.startsWith(prefix)) reason = reason.mid(prefix.size());
+    // A chatty program must not fill the screen.
+    constexpr int kLongest = 500;
+    if (reason.size() > kLongest) reason = reason.left(kLongest) + QChar(0x2026);
+    return reason;
+}
+
 // The wait cursor goes back to the pointer even when loading is cut short.
 struct WaitCursor {
     WaitCursor() { SystemState::setCursor(SystemState::Cursor::Wait); }
@@ -236,7 +250,9 @@ QString Document::TEXTutil(const QString& file) {
     const QString program = textutilOverride().isEmpty() ? Folders::binDir() + "/textutil" : textutilOverride();
     const ProcessResult result = ProcessRunner::runAndWait(program, {"-stdout", "-convert", "txt", file});
     if (!result.succeeded()) {
-        Dialogs::instance().message("Error in RTFutil.");
+        const QString reason = conversionFailure(result, file);
+        Dialogs::instance().message(reason.isEmpty() ? QStringLiteral("Error in RTFutil.")
+                                                     : "Error in RTFutil.\n" + reason);
         return {};
     }
     return QString::fromUtf8(result.standardOutput);

@@ -139,13 +139,19 @@ TEST_F(OpeningTest, TextutilFailureLeavesAnEmptyLockedTextUnderTheNewName) {
     struct Case {
         const char* name;
         QByteArray script;  // "" means no program at all
+        QString message;
     };
+    // The message says why, in textutil's words without its "textutil: FILE: ".
     const Case cases[] = {
-        {"non-zero exit", "printf 'partial'; echo oops >&2; exit 3"},
-        {"crash", "printf 'partial'; kill -SEGV $$"},
-        {"missing program", ""},
+        {"textutil's reason",
+         "printf 'partial'; echo \"textutil: $4: Word 6/95 documents are not supported\" >&2; exit 1",
+         "Error in RTFutil.\nWord 6/95 documents are not supported"},
+        {"another message", "printf 'partial'; echo oops >&2; exit 3", "Error in RTFutil.\noops"},
+        {"no message", "exit 1", "Error in RTFutil."},
+        {"crash", "printf 'partial'; kill -SEGV $$", "Error in RTFutil.\ntextutil stopped unexpectedly."},
+        {"missing program", "", "Error in RTFutil.\ntextutil could not be started."},
     };
-    const QString path = writeFile("Documents/story.rtf", "{\\rtf1 story}");
+    const QString path = writeFile("Documents/story: one.rtf", "{\\rtf1 story}");
     for (const Case& c : cases) {
         if (c.script.isEmpty())
             Document::setTextutilPathForTests(home() + "/bin/no-such-textutil");
@@ -154,9 +160,9 @@ TEST_F(OpeningTest, TextutilFailureLeavesAnEmptyLockedTextUnderTheNewName) {
         dialogs.messages.clear();
         w->setWindowTitle("before");
         EXPECT_TRUE(w->document().GetTextFile(path)) << c.name;
-        EXPECT_EQ(dialogs.messages, QStringList{"Error in RTFutil."}) << c.name;
+        EXPECT_EQ(dialogs.messages, QStringList{c.message}) << c.name;
         EXPECT_EQ(w->TextDisplay()->Text(), "") << c.name;
-        EXPECT_EQ(w->windowTitle(), "Brindlecot - story.rtf") << c.name;
+        EXPECT_EQ(w->windowTitle(), "Brindlecot - story: one.rtf") << c.name;
         EXPECT_TRUE(w->TextDisplay()->isReadOnly()) << c.name;
     }
 }
