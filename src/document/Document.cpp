@@ -165,14 +165,39 @@ QString Document::askForDocument() {
     return path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
 }
 
+QString Document::notOpened(const QString& path, const QString& reason) {
+    return "The document \"" + path + "\" could not be opened: " + reason;
+}
+
+bool Document::openableFile(const QString& path) {
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists()) {
+        Dialogs::instance().message(Globaly::UserName +
+                                    "I can not find the file you are asking for. It has either been put in a "
+                                    "new location, renamed or removed from this system.");
+        return false;
+    }
+    // A pipe or a device would block the window in open() or read(), and a
+    // folder has no text: none of them replaces the document on show.
+    if (info.isDir()) {
+        Dialogs::instance().message(notOpened(path, "it is a folder."));
+        return false;
+    }
+    if (!info.isFile()) {
+        Dialogs::instance().message(notOpened(path, "it is not a regular file."));
+        return false;
+    }
+    return true;
+}
+
 bool Document::GetTextFile(const QString& given) {
     return guardedOpening([this, &given]() -> bool {
         // Absolute, so that the path handed to textutil never reads as an option.
-        const QString path = QFileInfo(given).absoluteFilePath();
-        if (given.isEmpty() || !QFileInfo::exists(path)) {
-            Dialogs::instance().message(Globaly::UserName +
-                                        "I can not find the file you are asking for. It has either been put in a "
-                                        "new location, renamed or removed from this system.");
+        const QString path = given.isEmpty() ? QString() : QFileInfo(given).absoluteFilePath();
+        if (!openableFile(path)) return false;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            Dialogs::instance().message(notOpened(path, file.errorString()));
             return false;
         }
         const QString name = QFileInfo(path).fileName();
@@ -195,10 +220,6 @@ bool Document::GetTextFile(const QString& given) {
             text->setFont(font);
         }
 
-        QFile file(path);
-        // A pipe or a device would block the window in open() or read();
-        // like an unreadable file, it is not opened.
-        if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) return false;
         bool rtfBytes = false;
         if (file.seek(2)) rtfBytes = file.read(3).toLower() == "rtf";
         file.seek(0);

@@ -23,7 +23,11 @@ OpenResult Brindlecot::openDocument(const QString& given, const OpenOptions& opt
         } loading;
         QString path = given.isEmpty() ? document_.askForDocument() : QFileInfo(given).absoluteFilePath();
         if (path.isEmpty()) return false;
-        if (options.history == OpenOptions::History::AddFirst) history_.AddToHistory(path);
+        // A chosen file that cannot be read joins no history.
+        if (options.history == OpenOptions::History::AddFirst) {
+            if (!Document::openableFile(path)) return false;
+            history_.AddToHistory(path);
+        }
         const QList<Sections::SectionRow> carried =
             options.carrySections ? sections_.SectionRows() : QList<Sections::SectionRow>();
         const QString namelessFile = sections_.sectionsFilePath();
