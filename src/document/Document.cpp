@@ -347,10 +347,11 @@ bool Document::RunSaveProtocol(const SavePolicy& policy) {
         if (policy.sections == SavePolicy::Sections::Always || Globaly::bookmarkchange) saved = reader_.saveSections();
         if (saved && policy.clearCheckBetweenSaves) CheckForSave = false;
         if (saved && policy.text == SavePolicy::Text::ByFlag && Globaly::EditMode)
-            saved = SaveText() != SaveTextResult::Failed;
+            saved = SaveText() == SaveTextResult::Saved;
         if (!saved) {
-            // A failed save keeps the document unsaved, and the action that
-            // would replace or close it is dropped.
+            // A failed save, or the text's save dialog cancelled, keeps the
+            // document unsaved, and the action that would replace or close it
+            // is dropped as on Cancel.
             Globaly::Ok = false;
             CheckForSave = true;
             return false;

@@ -1,13 +1,19 @@
 #include "ReaderFixture.h"
 
+#include "BinaryFile.h"
+#include "HistoryWindow.h"
 #include "MenuModel.h"
 #include "OpenRecentMenuItem.h"
 #include "SaveWindow.h"
 #include "SystemState.h"
+#include "URLConnection.h"
+#include "web.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -149,8 +155,8 @@ TEST_F(SavingTest, ThePromptsThreeAnswers) {
         int saveDialogs;
     };
     const Case cases[] = {
-        // Yes saves the edited text (its dialog cancelled here) and goes on.
-        {"YesButton", true, false, true, true, false, true, 1},
+        // Yes with the text's save dialog cancelled is a Cancel.
+        {"YesButton", false, true, true, true, false, true, 1},
         {"NoButton", true, false, false, false, true, false, 0},
         {"CancelBtn", false, true, true, true, false, true, 0},
     };
@@ -244,6 +250,91 @@ TEST_F(SavingTest, AFailedSaveAfterYesDropsTheAction) {
     EXPECT_TRUE(w->document().CheckForSave && Globaly::EditMode);
     EXPECT_FALSE(Globaly::Ok);
     EXPECT_EQ(w->TextDisplay()->Text(), "edited");
+}
+
+TEST_F(SavingTest, YesThenACancelledSaveDialogIsACancelForEveryCaller) {
+    struct Caller {
+        const char* name;
+        std::function<void()> act;
+    };
+    const Caller callers[] = {
+        {"Open button", [this] { w->BCToolbar()->press(w->TBOpen); }},
+        {"Open item", [this] { w->Open()->choose(); }},
+        {"New button", [this] { w->BCToolbar()->press(w->TBNew); }},
+        {"Web button", [this] { w->BCToolbar()->press(w->TBWeb); }},
+        {"Web item", [this] { w->FileWeb()->choose(); }},
+        {"History entry",
+         [this] { qobject_cast<OpenRecentMenuItem*>(w->history().Parent->Child(1))->Event_MenuItemSelected(); }},
+        {"Edit History's Delete",
+         [this] {
+             w->_OptionsHistory_Action();
+             HistoryWindow* sheet = HistoryWindow::existing();
+             sheet->HistoryBox()->setSelectedRowIndex(1);
+             sheet->DeleteButton()->click();
+             EXPECT_EQ(sheet->HistoryBox()->RowCount(), 2);
+             EXPECT_TRUE(sheet->DeleteButton()->isEnabled());
+             sheet->Close()->click();
+         }},
+        {"closing the window", [this] { w->close(); }},
+        {"Quit", [this] { w->FileQuit()->choose(); }},
+        {"a fetched document's arrival",
+         [this] {
+             w->URLConnection1_ContentReceived(w->URLConnection1(), "http://localhost/new.txt", 200, "fetched");
+         }},
+    };
+    const QString plain = writeFile("Documents/doc.txt", "first line\nsecond line\n");
+    const QString converted = writeFile("Documents/story.rtf", "{\\rtf1 story}");
+    const QString other = writeFile("Documents/other.txt", "other");
+    textutilScript("printf 'first line\\nsecond line\\n'");
+    for (const Caller& caller : callers) {
+        for (const QString& path : {plain, converted}) {
+            const std::string what = std::string(caller.name) + " " + QFileInfo(path).fileName().toStdString();
+            // A fresh reader: the document unlocked and edited, with a section.
+            delete w;
+            TestSupport::settle();
+            Globaly::reset();
+            QFile::remove(historyFile());
+            QDir(home() + "/Documents/Brindlecot/Sections").removeRecursively();
+            w = Brindlecot::instance();
+            w->history().Parent = w->HistoryMenu();
+            QPointer<Brindlecot> guard(w);
+            ASSERT_NE(w->openDocument(path, OpenOptions{}), OpenResult::NotOpened) << what;
+            w->history().AddToHistory(other);
+            w->TesselListBox()->AddRow("Second");
+            w->TesselListBox()->setCellTagAt(0, 1);
+            w->LockSwitch();
+            QTest::keyClicks(w->TextDisplay(), "X");
+            const QString text = w->TextDisplay()->Text();
+            ASSERT_EQ(text, "Xfirst line\nsecond line") << what;
+            ASSERT_TRUE(w->document().CheckForSave && Globaly::EditMode && w->TBSave->Enabled() && w->Save()->Enabled())
+                << what;
+            const QString title = w->windowTitle();
+            dialogs.saveCount = 0;
+            dialogs.saveAnswers = {QString()};
+            TestSupport::pressInNextModal("YesButton");
+
+            caller.act();
+            TestSupport::settle();
+
+            ASSERT_FALSE(guard.isNull()) << what;
+            EXPECT_FALSE(SystemState::quitRequested()) << what;
+            EXPECT_EQ(dialogs.saveCount, 1) << what;
+            EXPECT_EQ(dialogs.saveSuggestedName, path == plain ? "doc.txt" : "story.txt") << what;
+            EXPECT_EQ(dialogs.openCount, 0) << what;
+            EXPECT_EQ(web::existing(), nullptr) << what;
+            EXPECT_FALSE(QFile::exists(home() + "/Documents/Brindlecot/Web/new.txt")) << what;
+            EXPECT_EQ(w->TextDisplay()->Text(), text) << what;
+            EXPECT_EQ(w->windowTitle(), title) << what;
+            EXPECT_EQ(w->document().FileName, QFileInfo(path).fileName()) << what;
+            EXPECT_EQ(w->TesselListBox()->RowCount(), 1) << what;
+            EXPECT_EQ(w->history().HistoryLocation.size(), 2) << what;
+            EXPECT_FALSE(w->TextDisplay()->isReadOnly()) << what;
+            EXPECT_TRUE(w->document().CheckForSave && Globaly::EditMode && Globaly::UnlockedMode) << what;
+            EXPECT_TRUE(w->TBSave->Enabled() && w->Save()->Enabled()) << what;
+            EXPECT_FALSE(Globaly::Ok || Globaly::Canceled) << what;
+            EXPECT_TRUE(dialogs.allAnswersUsed()) << what;
+        }
+    }
 }
 
 TEST_F(SavingTest, ThePromptAnswersOnlyThroughItsButtons) {
