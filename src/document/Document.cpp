@@ -315,9 +315,10 @@ Document::SaveTextResult Document::SaveText() {
     OpenOptions reopen;
     reopen.history = OpenOptions::History::AddOnceOpen;
     reopen.loadSections = false;
-    // A new page's sections go along with its text to the new name: left
-    // behind, they would sit in the file that every nameless page shares.
-    reopen.carrySections = FileName.isEmpty();
+    // The sections belong to the text on show: reopening empties the list,
+    // so they go along to the saved name (whichever sections file that
+    // maps to) and are written there.
+    reopen.carrySections = true;
     const bool sectionsSaved = reader_.openDocument(path, reopen) != OpenResult::SectionsNotSaved;
     Globaly::EditMode = false;
     Globaly::UnlockedMode = true;

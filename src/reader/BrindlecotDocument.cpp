@@ -30,10 +30,11 @@ OpenResult Brindlecot::openDocument(const QString& given, const OpenOptions& opt
         }
         const QList<Sections::SectionRow> carried =
             options.carrySections ? sections_.SectionRows() : QList<Sections::SectionRow>();
-        const QString namelessFile = sections_.sectionsFilePath();
+        const bool leavingNewPage = document_.FileName.isEmpty();
+        const QString leftFile = sections_.sectionsFilePath();
         // A new page saved under a name takes its open notes along; other
         // notes typed for the page being left are saved under its name.
-        if (options.carrySections) NotesWinLink::CarryTo(QFileInfo(path).fileName());
+        if (options.carrySections && leavingNewPage) NotesWinLink::CarryTo(QFileInfo(path).fileName());
         NotesWinLink::CloseIfOpen();
         if (!document_.GetTextFile(path)) return false;
         result = OpenResult::Opened;
@@ -47,13 +48,18 @@ OpenResult Brindlecot::openDocument(const QString& given, const OpenOptions& opt
                 textDisplay_->show();
             }
         }
-        if (!carried.isEmpty()) {
+        if (options.carrySections) {
+            // The list holds what it held before, and never is a sections
+            // file rewritten from the list that the reopening emptied.
             sections_.PutBackSectionRows(carried);
-            if (!sections_.SaveSections()) result = OpenResult::SectionsNotSaved;
-            // Carried to their own file, they must not also stay in the file
-            // every nameless page shares, where the next such page would find them.
-            else if (sections_.sectionsFilePath() != namelessFile && QFileInfo(namelessFile).isFile())
-                QFile::remove(namelessFile);
+            if (!carried.isEmpty()) {
+                if (!sections_.SaveSections()) result = OpenResult::SectionsNotSaved;
+                // Carried to their own file, a new page's sections must not
+                // also stay in the file every nameless page shares, where the
+                // next such page would find them.
+                else if (leavingNewPage && sections_.sectionsFilePath() != leftFile && QFileInfo(leftFile).isFile())
+                    QFile::remove(leftFile);
+            }
         }
         if (options.entrySize) {
             const QString entry = QFileInfo(path).fileName();

@@ -441,3 +441,65 @@ TEST_F(SavingTest, AFailedCarryOfANewPagesSectionsDropsTheAction) {
     EXPECT_EQ(w->TesselListBox()->CellTextAt(0), "Middle");
     EXPECT_FALSE(Globaly::Ok);
 }
+
+TEST_F(SavingTest, SavingTheTextKeepsItsSections) {
+    struct Case {
+        const char* name;
+        const char* savedAs;
+        bool throughThePrompt;  // Yes before Open, the open dialog then cancelled; else the Save button
+    };
+    const Case cases[] = {
+        {"over itself", "a.txt", false},
+        {"under another name", "b.txt", false},
+        {"over itself, on Yes", "a.txt", true},
+        {"under another name, on Yes", "b.txt", true},
+    };
+    const QString sections = home() + "/Documents/Brindlecot/Sections/";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString a = writeFile("Documents/a.txt", "one\ntwo\nthree\n");
+        QFile::remove(home() + "/Documents/b.txt");
+        QFile::remove(sections + "b.brc");
+        BinaryWriter stored;
+        stored.writeInt32(1);
+        stored.writePString("One");
+        stored.writeInt32(0);
+        stored.writePString("Three");
+        stored.writeInt32(2);
+        writeFile("Documents/Brindlecot/Sections/a.brc", stored.data());
+        ASSERT_NE(w->openDocument(a, OpenOptions{}), OpenResult::NotOpened);
+        ASSERT_EQ(w->TesselListBox()->RowCount(), 2);
+
+        w->LockSwitch();
+        QTest::keyClicks(w->TextDisplay(), "X");
+        const QString target = home() + "/Documents/" + c.savedAs;
+        dialogs.saveAnswers = {target};
+        if (c.throughThePrompt) {
+            dialogs.openAnswers = {QString()};
+            TestSupport::pressInNextModal("YesButton");
+            w->BCToolbar()->press(w->TBOpen);
+        } else {
+            w->BCToolbar()->press(w->TBSave);
+        }
+        ASSERT_EQ(readFile(target), "Xone\ntwo\nthree\n");
+        EXPECT_EQ(w->document().FileName, c.savedAs);
+        ASSERT_EQ(w->TesselListBox()->RowCount(), 2);
+        EXPECT_EQ(w->TesselListBox()->CellTextAt(1), "Three");
+        EXPECT_EQ(w->TesselListBox()->CellTagAt(1).toInt(), 2);
+        EXPECT_TRUE(w->TesselListBox()->isEnabled());
+        // The saved document's file holds them; the other document's file is as it was.
+        const QString savedBase = QFileInfo(target).completeBaseName();
+        EXPECT_EQ(readFile(sections + savedBase + ".brc"), stored.data());
+        EXPECT_EQ(readFile(sections + "a.brc"), stored.data());
+
+        // A section added later joins them.
+        w->TextDisplay()->setSelStart(w->TextDisplay()->CharPosAtLineNum(1));
+        w->sections().addSection("Two", 1);
+        w->BCToolbar()->press(w->TBSave);
+        w->document().GetTextFile(target);
+        w->sections().LoadSections();
+        EXPECT_EQ(w->TesselListBox()->RowCount(), 3);
+        EXPECT_FALSE(w->document().CheckForSave);
+        EXPECT_TRUE(dialogs.allAnswersUsed());
+    }
+}
