@@ -82,9 +82,33 @@ QString readPlainText(QFile& file) {
     return PlainTextDecoder::fromWindows1252(bytes);
 }
 
+// The view shows a final line ending as an empty last line, and saving adds
+// one after the text: the one ending is dropped here, so that opening and
+// saving changes only what was edited. Shortening a string of its own copies nothing.
+void dropFinalLineEnding(QString& text) {
+    if (text.endsWith(QLatin1String("\r\n")))
+        text.chop(2);
+    else if (text.endsWith('\n') || text.endsWith('\r'))
+        text.chop(1);
+}
+
 bool isConvertedByName(const QString& name) {
     const QString lower = name.toLower();
     return lower.endsWith("doc") || lower.endsWith("docx") || lower.endsWith("odt") || lower.endsWith("webarchive");
+}
+
+// Why textutil failed, in its own words: its message without the
+// "textutil: FILE: " it starts with.
+QString conversionFailure(const ProcessResult& result, const QString& file) {
+    if (!result.started) return QStringLiteral("textutil could not be started.");
+    if (result.crashed) return QStringLiteral("textutil stopped unexpectedly.");
+    QString reason = QString::fromUtf8(result.standardError).trimmed();
+    const QString prefix = "textutil: " + file + ": ";
+    if (reason.startsWith(prefix)) reason = reason.mid(prefix.size());
+    // A chatty program must not fill the screen.
+    constexpr int kLongest = 500;
+    if (reason.size() > kLongest) reason = reason.left(kLongest) + QChar(0x2026);
+    return reason;
 }
 
 // The wait cursor goes back to the pointer even when loading is cut short.
@@ -126,14 +150,39 @@ QString Document::askForDocument() {
     return path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
 }
 
+QString Document::notOpened(const QString& path, const QString& reason) {
+    return "The document \"" + path + "\" could not be opened: " + reason;
+}
+
+bool Document::openableFile(const QString& path) {
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists()) {
+        Dialogs::instance().message(Globaly::UserName +
+                                    "I can not find the file you are asking for. It has either been put in a "
+                                    "new location, renamed or removed from this system.");
+        return false;
+    }
+    // A pipe or a device would block the window in open() or read(), and a
+    // folder has no text: none of them replaces the document on show.
+    if (info.isDir()) {
+        Dialogs::instance().message(notOpened(path, "it is a folder."));
+        return false;
+    }
+    if (!info.isFile()) {
+        Dialogs::instance().message(notOpened(path, "it is not a regular file."));
+        return false;
+    }
+    return true;
+}
+
 bool Document::GetTextFile(const QString& given) {
     return guardedOpening([this, &given]() -> bool {
         // Absolute, so that the path handed to textutil never reads as an option.
-        const QString path = QFileInfo(given).absoluteFilePath();
-        if (given.isEmpty() || !QFileInfo::exists(path)) {
-            Dialogs::instance().message(Globaly::UserName +
-                                        "I can not find the file you are asking for. It has either been put in a "
-                                        "new location, renamed or removed from this system.");
+        const QString path = given.isEmpty() ? QString() : QFileInfo(given).absoluteFilePath();
+        if (!openableFile(path)) return false;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            Dialogs::instance().message(notOpened(path, file.errorString()));
             return false;
         }
         const QString name = QFileInfo(path).fileName();
@@ -156,10 +205,6 @@ bool Document::GetTextFile(const QString& given) {
             text->setFont(font);
         }
 
-        QFile file(path);
-        // A pipe or a device would block the window in open() or read();
-        // like an unreadable file, it is not opened.
-        if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) return false;
         bool rtfBytes = false;
         if (file.seek(2)) rtfBytes = file.read(3).toLower() == "rtf";
         file.seek(0);
@@ -167,7 +212,11 @@ bool Document::GetTextFile(const QString& given) {
         WaitCursor wait;
         file_Ext = Get_File_Ext(path);
         const bool converted = rtfBytes || isConvertedByName(name);
-        if (converted) text->setText(TEXTutil(path));
+        if (converted) {
+            QString output = TEXTutil(path);
+            dropFinalLineEnding(output);
+            text->setText(output);
+        }
         reader_.readerWindow()->setWindowTitle("Brindlecot - " + name);
         Globaly::SearchTxt.clear();
         Globaly::FoundPosition = 0;
@@ -184,7 +233,9 @@ bool Document::GetTextFile(const QString& given) {
             bar->setMaximum(0);
         }
         if (!converted) {
-            text->setText(readPlainText(file));
+            QString plain = readPlainText(file);
+            dropFinalLineEnding(plain);
+            text->setText(plain);
         }
         file.close();
         App::instance().RefreshMenuBar();
@@ -205,7 +256,9 @@ QString Document::TEXTutil(const QString& file) {
     const QString program = textutilOverride().isEmpty() ? Folders::binDir() + "/textutil" : textutilOverride();
     const ProcessResult result = ProcessRunner::runAndWait(program, {"-stdout", "-convert", "txt", file});
     if (!result.succeeded()) {
-        Dialogs::instance().message("Error in RTFutil.");
+        const QString reason = conversionFailure(result, file);
+        Dialogs::instance().message(reason.isEmpty() ? QStringLiteral("Error in RTFutil.")
+                                                     : "Error in RTFutil.\n" + reason);
         return {};
     }
     return QString::fromUtf8(result.standardOutput);
@@ -247,9 +300,10 @@ Document::SaveTextResult Document::SaveText() {
     OpenOptions reopen;
     reopen.history = OpenOptions::History::AddOnceOpen;
     reopen.loadSections = false;
-    // A new page's sections go along with its text to the new name: left
-    // behind, they would sit in the file that every nameless page shares.
-    reopen.carrySections = FileName.isEmpty();
+    // The sections belong to the text on show: reopening empties the list,
+    // so they go along to the saved name (whichever sections file that
+    // maps to) and are written there.
+    reopen.carrySections = true;
     const bool sectionsSaved = reader_.openDocument(path, reopen) != OpenResult::SectionsNotSaved;
     Globaly::EditMode = false;
     Globaly::UnlockedMode = true;
@@ -279,10 +333,11 @@ bool Document::RunSaveProtocol(const SavePolicy& policy) {
         if (policy.sections == SavePolicy::Sections::Always || Globaly::bookmarkchange) saved = reader_.saveSections();
         if (saved && policy.clearCheckBetweenSaves) CheckForSave = false;
         if (saved && policy.text == SavePolicy::Text::ByFlag && Globaly::EditMode)
-            saved = SaveText() != SaveTextResult::Failed;
+            saved = SaveText() == SaveTextResult::Saved;
         if (!saved) {
-            // A failed save keeps the document unsaved, and the action that
-            // would replace or close it is dropped.
+            // A failed save, or the text's save dialog cancelled, keeps the
+            // document unsaved, and the action that would replace or close it
+            // is dropped as on Cancel.
             Globaly::Ok = false;
             CheckForSave = true;
             return false;

@@ -25,8 +25,11 @@ public:
 
     // The open dialog; "" when cancelled, else the chosen file's absolute path.
     QString askForDocument();
-    // Loads `file` into the reader; a missing file is reported.
+    // Loads `file` into the reader. A file that is missing, no regular file
+    // or unreadable is reported and leaves the reader as it was.
     bool GetTextFile(const QString& file);
+    // Whether `path` names a regular file; when not, the user is told why.
+    static bool openableFile(const QString& path);
     QString TEXTutil(const QString& file);
     static QString Get_File_Ext(const QString& file);
     SaveTextResult SaveText();
@@ -46,6 +49,7 @@ public:
 
 private:
     subTextArea* text() const;
+    static QString notOpened(const QString& path, const QString& reason);
 
     ReaderLink& reader_;
     // Whether the open document's text came through textutil (its saved

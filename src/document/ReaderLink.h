@@ -29,8 +29,8 @@ struct OpenOptions {
     History history = History::AddFirst;
     // Web pages open without sections.
     bool loadSections = true;
-    // The list's rows go along to the new name and are saved there (a new
-    // page saved under a name).
+    // The list's rows go along to the new name and are saved there (a text
+    // saved under a name); a new page's notes go along too.
     bool carrySections = false;
     // A History entry: the size kept for it, the text shown from its start.
     bool entrySize = false;

@@ -23,17 +23,20 @@ OpenResult Brindlecot::openDocument(const QString& given, const OpenOptions& opt
         } loading;
         QString path = given.isEmpty() ? document_.askForDocument() : QFileInfo(given).absoluteFilePath();
         if (path.isEmpty()) return false;
+        // A chosen file that cannot be read joins no history.
+        if (options.history == OpenOptions::History::AddFirst && !Document::openableFile(path)) return false;
+        const bool leavingNewPage = document_.FileName.isEmpty();
         // A new page saved under a name takes its open notes along; other
         // notes typed for the page being left are saved under its name.
         // Notes that could not be saved stop the opening before anything
-        // changes, except those of the new page: they already belong to the
-        // document it becomes, and their window stays with it.
-        if (options.carrySections) NotesWinLink::CarryTo(QFileInfo(path).fileName());
+        // changes, except after a text save: the text is already written
+        // under the new name, and the notes window stays open with its text.
+        if (options.carrySections && leavingNewPage) NotesWinLink::CarryTo(QFileInfo(path).fileName());
         if (!NotesWinLink::CloseIfOpen() && !options.carrySections) return false;
         if (options.history == OpenOptions::History::AddFirst) history_.AddToHistory(path);
         const QList<Sections::SectionRow> carried =
             options.carrySections ? sections_.SectionRows() : QList<Sections::SectionRow>();
-        const QString namelessFile = sections_.sectionsFilePath();
+        const QString leftFile = sections_.sectionsFilePath();
         if (!document_.GetTextFile(path)) return false;
         result = OpenResult::Opened;
         if (options.history == OpenOptions::History::AddOnceOpen) history_.AddToHistory(path);
@@ -46,13 +49,18 @@ OpenResult Brindlecot::openDocument(const QString& given, const OpenOptions& opt
                 textDisplay_->show();
             }
         }
-        if (!carried.isEmpty()) {
+        if (options.carrySections) {
+            // The list holds what it held before, and never is a sections
+            // file rewritten from the list that the reopening emptied.
             sections_.PutBackSectionRows(carried);
-            if (!sections_.SaveSections()) result = OpenResult::SectionsNotSaved;
-            // Carried to their own file, they must not also stay in the file
-            // every nameless page shares, where the next such page would find them.
-            else if (sections_.sectionsFilePath() != namelessFile && QFileInfo(namelessFile).isFile())
-                QFile::remove(namelessFile);
+            if (!carried.isEmpty()) {
+                if (!sections_.SaveSections()) result = OpenResult::SectionsNotSaved;
+                // Carried to their own file, a new page's sections must not
+                // also stay in the file every nameless page shares, where the
+                // next such page would find them.
+                else if (leavingNewPage && sections_.sectionsFilePath() != leftFile && QFileInfo(leftFile).isFile())
+                    QFile::remove(leftFile);
+            }
         }
         if (options.entrySize) {
             const QString entry = QFileInfo(path).fileName();

@@ -96,23 +96,23 @@ void HistoryWindow::HistoryBox_DoublePressed(DesktopListBox* list) {
 void HistoryWindow::DeleteButton_Pressed(QPushButton*) {
     const int row = historyBox_->SelectedRowIndex();
     if (row < 0) return;
-    Remove(row);
-    deleteButton_->setEnabled(false);
+    // After a Cancel nothing changed: the row stays selected and Delete usable.
+    if (Remove(row)) deleteButton_->setEnabled(false);
 }
 
 void HistoryWindow::Close_Pressed(QPushButton*) { closeByButton(); }
 
-void HistoryWindow::Remove(int index) {
+bool HistoryWindow::Remove(int index) {
     History* h = History::existing();
     ReaderLink* reader = ReaderLink::get();
-    if (!h || !reader) return;
+    if (!h || !reader) return false;
     const bool inRange = index >= 0 && index < h->HistoryLocation.size();
     if (inRange) {
         // Emptying the reader would lose unsaved changes: ask first.
         const qsizetype before = h->HistoryLocation.size();
         const bool goOn = reader->runSaveProtocol(OpenRecentMenuItem::savePolicy());
         Globaly::Ok = false;
-        if (!goOn) return;
+        if (!goOn) return false;
         // A text saved on Yes may have entered the history.
         for (qsizetype i = before; i < h->HistoryLocation.size(); ++i)
             historyBox_->AddRow(QFileInfo(h->HistoryLocation.at(i)).fileName());
@@ -120,7 +120,7 @@ void HistoryWindow::Remove(int index) {
     reader->ChangeLock("lock");
     if (!inRange) {
         Dialogs::instance().message("Out of bounds in History.Remove  " + QString::number(index));
-        return;
+        return false;
     }
     h->HistoryLocation.removeAt(index);
     historyBox_->RemoveRowAt(index);
@@ -132,6 +132,7 @@ void HistoryWindow::Remove(int index) {
     reader->document().emptyReader();
     h->SaveHistory();
     locationText_->setText(QString());
+    return true;
 }
 
 void HistoryWindow::paintEvent(QPaintEvent* event) {

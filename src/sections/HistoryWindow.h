@@ -26,7 +26,8 @@ public:
     void DeleteButton_Pressed(QPushButton* button);
     void Close_Pressed(QPushButton* button);
 
-    void Remove(int index);
+    // False when nothing was removed (Cancel in the save prompt, a bad index).
+    bool Remove(int index);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -387,29 +387,32 @@ TEST_F(CommandsTest, ClosingAsksAndCancelKeepsTheWindowOpen) {
         Marks marks;
         bool closes;
         bool sectionsSaved;
-        bool textSaved;
+        const char* saveAnswer;  // the text's save dialog: null when it is not shown, "" cancels
     };
     const Case cases[] = {
-        {"CancelBtn", {true, true}, false, false, false},
-        {"NoButton", {true, true}, true, false, false},
-        {"YesButton", {true, false}, true, true, false},  // reordered sections: no save dialog for the text
-        {"YesButton", {false, true}, true, false, true},
+        {"CancelBtn", {true, true}, false, false, nullptr},
+        {"NoButton", {true, true}, true, false, nullptr},
+        {"YesButton", {true, false}, true, true, nullptr},  // reordered sections: no save dialog for the text
+        {"YesButton", {false, true}, true, false, "saved.txt"},
+        // The text's save dialog cancelled is a Cancel: the text stays, and so does the window.
+        {"YesButton", {false, true}, false, false, ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.answer);
+        SCOPED_TRACE(std::string(c.answer) + " " + (c.saveAnswer ? c.saveAnswer : "-"));
         Brindlecot* w = Brindlecot::instance();
         QPointer<Brindlecot> guard(w);
         const QString sectionsFile = home() + "/Documents/Brindlecot/Sections/doc.brc";
         QFile::remove(sectionsFile);
         prepareDocument(w, c.marks);
-        if (c.textSaved) dialogs.saveAnswers.push_back(QString());  // cancelled: the window still closes
+        if (c.saveAnswer)
+            dialogs.saveAnswers.push_back(*c.saveAnswer ? home() + "/Documents/" + c.saveAnswer : QString());
         TestSupport::pressInNextModal(c.answer);
         w->close();
         TestSupport::settle();
         EXPECT_EQ(guard.isNull(), c.closes);
         EXPECT_EQ(SystemState::quitRequested(), c.closes);
         EXPECT_EQ(QFile::exists(sectionsFile), c.sectionsSaved);
-        EXPECT_EQ(dialogs.saveCount, c.textSaved ? 1 : 0);
+        EXPECT_EQ(dialogs.saveCount, c.saveAnswer ? 1 : 0);
         if (!c.closes) {
             EXPECT_TRUE(w->document().CheckForSave);
             // Asked again the next time.

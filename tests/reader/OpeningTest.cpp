@@ -3,6 +3,7 @@
 #include "BinaryFile.h"
 #include "Errors.h"
 #include "MenuModel.h"
+#include "OpenRecentMenuItem.h"
 #include "SystemState.h"
 
 #include <sys/stat.h>
@@ -74,40 +75,67 @@ TEST_F(OpeningTest, CancelledDialogChangesNothing) {
     EXPECT_FALSE(QFile::exists(historyFile()));
 }
 
-TEST_F(OpeningTest, MissingAndUnreadableFiles) {
-    w->TextDisplay()->setText("kept");
-    w->setWindowTitle("Brindlecot - kept.txt");
-    w->document().FileName = "kept.txt";
+TEST_F(OpeningTest, FilesThatCannotBeReadLeaveTheShownDocumentAsItWas) {
+    enum Kind { Missing, Folder, Pipe };
+    enum Way { Given, Chosen, HistoryEntry };
+    struct Case {
+        const char* name;
+        Kind kind;
+    };
+    // A pipe would block the window until a writer came, as a plain or a
+    // converted name alike; a folder has no text.
+    const Case cases[] = {
+        {"gone.txt", Missing}, {"folder.txt", Folder}, {"folder.doc", Folder}, {"pipe.txt", Pipe}, {"pipe.doc", Pipe},
+    };
+    const QString shown = writeFile("Documents/kept.txt", "kept");
+    for (const Case& c : cases) {
+        for (Way way : {Given, Chosen, HistoryEntry}) {
+            const std::string what = std::string(c.name) + " way " + std::to_string(way);
+            const QString path = home() + "/Documents/" + c.name;
+            QFile::remove(path);
+            QDir(path).removeRecursively();
+            w->history().HistoryLocation.clear();
+            while (w->history().Parent->Count() > 0) w->history().Parent->remove(0);
+            // The entry was a document once; its file has been replaced since.
+            if (way == HistoryEntry) w->history().AddToHistory(writeFile(QString("Documents/") + c.name, "once"));
+            QFile::remove(path);
+            if (c.kind == Folder) {
+                ASSERT_TRUE(QDir().mkpath(path));
+            } else if (c.kind == Pipe) {
+                ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+            }
+            ASSERT_TRUE(w->document().GetTextFile(shown));
+            w->TesselListBox()->AddRow("Chapter");
+            w->TesselListBox()->setEnabled(true);
+            w->ChangeLock("unlocked");
+            dialogs.messages.clear();
 
-    EXPECT_FALSE(w->document().GetTextFile(home() + "/Documents/gone.txt"));
-    EXPECT_EQ(dialogs.messages,
-              QStringList{"I can not find the file you are asking for. It has either been put in a new location, "
-                          "renamed or removed from this system."});
-    EXPECT_EQ(w->TextDisplay()->Text(), "kept");
+            bool opened = true;
+            if (way == Given) {
+                opened = w->document().GetTextFile(path);
+            } else if (way == Chosen) {
+                dialogs.openAnswers.push_back(path);
+                opened = w->openDocument(QString(), OpenOptions{}) != OpenResult::NotOpened;
+            } else {
+                opened = qobject_cast<OpenRecentMenuItem*>(w->history().Parent->Child(0))->Event_MenuItemSelected();
+            }
 
-    // A folder exists but cannot be read as a file: cleared and locked, no
-    // message, the old name kept.
-    dialogs.messages.clear();
-    QDir(home()).mkpath("Documents/folder.txt");
-    w->ChangeLock("unlocked");
-    EXPECT_FALSE(w->document().GetTextFile(home() + "/Documents/folder.txt"));
-    EXPECT_TRUE(dialogs.messages.isEmpty());
-    EXPECT_EQ(w->TextDisplay()->Text(), "");
-    EXPECT_TRUE(w->TextDisplay()->isReadOnly());
-    EXPECT_EQ(w->windowTitle(), "Brindlecot - kept.txt");
-    EXPECT_EQ(w->document().FileName, "kept.txt");
-
-    // A pipe would block the window until a writer came: it is refused like
-    // the folder, given or chosen in the dialog, as a plain or a converted name.
-    for (const char* name : {"pipe.txt", "pipe.doc"}) {
-        const QString fifo = home() + "/Documents/" + name;
-        ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-        EXPECT_FALSE(w->document().GetTextFile(fifo)) << name;
-        dialogs.openAnswers.push_back(fifo);
-        EXPECT_EQ(w->openDocument(QString(), OpenOptions{}), OpenResult::NotOpened) << name;
-        EXPECT_TRUE(dialogs.messages.isEmpty()) << name;
-        EXPECT_EQ(w->document().FileName, "kept.txt") << name;
-        EXPECT_FALSE(Globaly::LoadingFile) << name;
+            EXPECT_FALSE(opened) << what;
+            ASSERT_EQ(dialogs.messages.size(), 1) << what;
+            if (c.kind == Missing)
+                EXPECT_TRUE(dialogs.messages[0].startsWith("I can not find the file")) << what;
+            else
+                EXPECT_TRUE(dialogs.messages[0].contains("\"" + path + "\"")) << what;
+            EXPECT_EQ(w->TextDisplay()->Text(), "kept") << what;
+            EXPECT_EQ(w->windowTitle(), "Brindlecot - kept.txt") << what;
+            EXPECT_EQ(w->document().FileName, "kept.txt") << what;
+            EXPECT_EQ(w->TesselListBox()->RowCount(), 1) << what;
+            EXPECT_TRUE(w->TesselListBox()->isEnabled()) << what;
+            EXPECT_FALSE(w->TextDisplay()->isReadOnly()) << what;
+            // A chosen file that cannot be read joins no history.
+            EXPECT_EQ(w->history().HistoryLocation.size(), way == HistoryEntry ? 1 : 0) << what;
+            EXPECT_FALSE(Globaly::LoadingFile) << what;
+        }
     }
 }
 
@@ -139,13 +167,19 @@ TEST_F(OpeningTest, TextutilFailureLeavesAnEmptyLockedTextUnderTheNewName) {
     struct Case {
         const char* name;
         QByteArray script;  // "" means no program at all
+        QString message;
     };
+    // The message says why, in textutil's words without its "textutil: FILE: ".
     const Case cases[] = {
-        {"non-zero exit", "printf 'partial'; echo oops >&2; exit 3"},
-        {"crash", "printf 'partial'; kill -SEGV $$"},
-        {"missing program", ""},
+        {"textutil's reason",
+         "printf 'partial'; echo \"textutil: $4: Word 6/95 documents are not supported\" >&2; exit 1",
+         "Error in RTFutil.\nWord 6/95 documents are not supported"},
+        {"another message", "printf 'partial'; echo oops >&2; exit 3", "Error in RTFutil.\noops"},
+        {"no message", "exit 1", "Error in RTFutil."},
+        {"crash", "printf 'partial'; kill -SEGV $$", "Error in RTFutil.\ntextutil stopped unexpectedly."},
+        {"missing program", "", "Error in RTFutil.\ntextutil could not be started."},
     };
-    const QString path = writeFile("Documents/story.rtf", "{\\rtf1 story}");
+    const QString path = writeFile("Documents/story: one.rtf", "{\\rtf1 story}");
     for (const Case& c : cases) {
         if (c.script.isEmpty())
             Document::setTextutilPathForTests(home() + "/bin/no-such-textutil");
@@ -154,9 +188,9 @@ TEST_F(OpeningTest, TextutilFailureLeavesAnEmptyLockedTextUnderTheNewName) {
         dialogs.messages.clear();
         w->setWindowTitle("before");
         EXPECT_TRUE(w->document().GetTextFile(path)) << c.name;
-        EXPECT_EQ(dialogs.messages, QStringList{"Error in RTFutil."}) << c.name;
+        EXPECT_EQ(dialogs.messages, QStringList{c.message}) << c.name;
         EXPECT_EQ(w->TextDisplay()->Text(), "") << c.name;
-        EXPECT_EQ(w->windowTitle(), "Brindlecot - story.rtf") << c.name;
+        EXPECT_EQ(w->windowTitle(), "Brindlecot - story: one.rtf") << c.name;
         EXPECT_TRUE(w->TextDisplay()->isReadOnly()) << c.name;
     }
 }

@@ -1,13 +1,19 @@
 #include "ReaderFixture.h"
 
+#include "BinaryFile.h"
+#include "HistoryWindow.h"
 #include "MenuModel.h"
 #include "OpenRecentMenuItem.h"
 #include "SaveWindow.h"
 #include "SystemState.h"
+#include "URLConnection.h"
+#include "web.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -68,7 +74,7 @@ TEST_F(SavingTest, SavedTextIsWrittenReopenedUnlockedAndEnteredInTheHistory) {
     EXPECT_EQ(w->document().SaveText(), Document::SaveTextResult::Saved);
     EXPECT_EQ(readFile(path), "caf\xc3\xa9\xc2\xa0ol\xc3\xa9\nsecond line\n");
     EXPECT_EQ(w->windowTitle(), "Brindlecot - saved.txt");
-    EXPECT_EQ(w->TextDisplay()->Text(), QString::fromUtf16(u"caf\u00E9\u00A0ol\u00E9\nsecond line\n"));
+    EXPECT_EQ(w->TextDisplay()->Text(), QString::fromUtf16(u"caf\u00E9\u00A0ol\u00E9\nsecond line"));
     EXPECT_EQ(w->history().HistoryLocation, QStringList{path});
     EXPECT_EQ(w->history().Parent->Count(), 1);
     EXPECT_FALSE(w->TextDisplay()->isReadOnly());
@@ -82,6 +88,43 @@ TEST_F(SavingTest, SavedTextIsWrittenReopenedUnlockedAndEnteredInTheHistory) {
     EXPECT_EQ(w->document().SaveText(), Document::SaveTextResult::Saved);
     EXPECT_EQ(w->history().Parent->Count(), 1);
     EXPECT_FALSE(QFile::exists(historyFile()));
+}
+
+TEST_F(SavingTest, OpeningAndSavingChangesOnlyWhatWasEdited) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QByteArray saved;  // after X typed at the start
+    };
+    const Case cases[] = {
+        {"line feeds", "first line\nsecond line\n", "Xfirst line\nsecond line\n"},
+        {"carriage return and line feed", "first\r\nsecond\r\n", "Xfirst\nsecond\n"},
+        {"carriage returns", "first\rsecond\r", "Xfirst\nsecond\n"},
+        {"an empty last line", "first\n\n", "Xfirst\n\n"},
+        {"a line ending alone", "\n", "X\n"},
+        // Saving ends the text with a line ending.
+        {"no final line ending", "first", "Xfirst\n"},
+        {"empty", "", "X\n"},
+    };
+    for (const bool converted : {false, true}) {
+        for (const Case& c : cases) {
+            const std::string what = std::string(c.name) + (converted ? " (converted)" : "");
+            // textutil's output ends its last paragraph like a plain text's last line.
+            const QString path = writeFile(converted ? "Documents/doc.doc" : "Documents/doc.txt", c.bytes);
+            if (converted) textutilScript("cat \"$4\"");
+            ASSERT_NE(w->openDocument(path, OpenOptions{}), OpenResult::NotOpened) << what;
+            w->LockSwitch();
+            QTest::keyClicks(w->TextDisplay(), "X");
+            const QString saved = home() + "/Documents/saved.txt";
+            dialogs.saveAnswers = {saved, saved};
+            w->BCToolbar()->press(w->TBSave);
+            EXPECT_EQ(readFile(saved), c.saved) << what;
+            // Saved again unchanged, the file keeps its bytes.
+            Globaly::EditMode = true;
+            w->BCToolbar()->press(w->TBSave);
+            EXPECT_EQ(readFile(saved), c.saved) << what;
+        }
+    }
 }
 
 TEST_F(SavingTest, CancelledAndFailedSaves) {
@@ -112,8 +155,8 @@ TEST_F(SavingTest, ThePromptsThreeAnswers) {
         int saveDialogs;
     };
     const Case cases[] = {
-        // Yes saves the edited text (its dialog cancelled here) and goes on.
-        {"YesButton", true, false, true, true, false, true, 1},
+        // Yes with the text's save dialog cancelled is a Cancel.
+        {"YesButton", false, true, true, true, false, true, 1},
         {"NoButton", true, false, false, false, true, false, 0},
         {"CancelBtn", false, true, true, true, false, true, 0},
     };
@@ -207,6 +250,91 @@ TEST_F(SavingTest, AFailedSaveAfterYesDropsTheAction) {
     EXPECT_TRUE(w->document().CheckForSave && Globaly::EditMode);
     EXPECT_FALSE(Globaly::Ok);
     EXPECT_EQ(w->TextDisplay()->Text(), "edited");
+}
+
+TEST_F(SavingTest, YesThenACancelledSaveDialogIsACancelForEveryCaller) {
+    struct Caller {
+        const char* name;
+        std::function<void()> act;
+    };
+    const Caller callers[] = {
+        {"Open button", [this] { w->BCToolbar()->press(w->TBOpen); }},
+        {"Open item", [this] { w->Open()->choose(); }},
+        {"New button", [this] { w->BCToolbar()->press(w->TBNew); }},
+        {"Web button", [this] { w->BCToolbar()->press(w->TBWeb); }},
+        {"Web item", [this] { w->FileWeb()->choose(); }},
+        {"History entry",
+         [this] { qobject_cast<OpenRecentMenuItem*>(w->history().Parent->Child(1))->Event_MenuItemSelected(); }},
+        {"Edit History's Delete",
+         [this] {
+             w->_OptionsHistory_Action();
+             HistoryWindow* sheet = HistoryWindow::existing();
+             sheet->HistoryBox()->setSelectedRowIndex(1);
+             sheet->DeleteButton()->click();
+             EXPECT_EQ(sheet->HistoryBox()->RowCount(), 2);
+             EXPECT_TRUE(sheet->DeleteButton()->isEnabled());
+             sheet->Close()->click();
+         }},
+        {"closing the window", [this] { w->close(); }},
+        {"Quit", [this] { w->FileQuit()->choose(); }},
+        {"a fetched document's arrival",
+         [this] {
+             w->URLConnection1_ContentReceived(w->URLConnection1(), "http://localhost/new.txt", 200, "fetched");
+         }},
+    };
+    const QString plain = writeFile("Documents/doc.txt", "first line\nsecond line\n");
+    const QString converted = writeFile("Documents/story.rtf", "{\\rtf1 story}");
+    const QString other = writeFile("Documents/other.txt", "other");
+    textutilScript("printf 'first line\\nsecond line\\n'");
+    for (const Caller& caller : callers) {
+        for (const QString& path : {plain, converted}) {
+            const std::string what = std::string(caller.name) + " " + QFileInfo(path).fileName().toStdString();
+            // A fresh reader: the document unlocked and edited, with a section.
+            delete w;
+            TestSupport::settle();
+            Globaly::reset();
+            QFile::remove(historyFile());
+            QDir(home() + "/Documents/Brindlecot/Sections").removeRecursively();
+            w = Brindlecot::instance();
+            w->history().Parent = w->HistoryMenu();
+            QPointer<Brindlecot> guard(w);
+            ASSERT_NE(w->openDocument(path, OpenOptions{}), OpenResult::NotOpened) << what;
+            w->history().AddToHistory(other);
+            w->TesselListBox()->AddRow("Second");
+            w->TesselListBox()->setCellTagAt(0, 1);
+            w->LockSwitch();
+            QTest::keyClicks(w->TextDisplay(), "X");
+            const QString text = w->TextDisplay()->Text();
+            ASSERT_EQ(text, "Xfirst line\nsecond line") << what;
+            ASSERT_TRUE(w->document().CheckForSave && Globaly::EditMode && w->TBSave->Enabled() && w->Save()->Enabled())
+                << what;
+            const QString title = w->windowTitle();
+            dialogs.saveCount = 0;
+            dialogs.saveAnswers = {QString()};
+            TestSupport::pressInNextModal("YesButton");
+
+            caller.act();
+            TestSupport::settle();
+
+            ASSERT_FALSE(guard.isNull()) << what;
+            EXPECT_FALSE(SystemState::quitRequested()) << what;
+            EXPECT_EQ(dialogs.saveCount, 1) << what;
+            EXPECT_EQ(dialogs.saveSuggestedName, path == plain ? "doc.txt" : "story.txt") << what;
+            EXPECT_EQ(dialogs.openCount, 0) << what;
+            EXPECT_EQ(web::existing(), nullptr) << what;
+            EXPECT_FALSE(QFile::exists(home() + "/Documents/Brindlecot/Web/new.txt")) << what;
+            EXPECT_EQ(w->TextDisplay()->Text(), text) << what;
+            EXPECT_EQ(w->windowTitle(), title) << what;
+            EXPECT_EQ(w->document().FileName, QFileInfo(path).fileName()) << what;
+            EXPECT_EQ(w->TesselListBox()->RowCount(), 1) << what;
+            EXPECT_EQ(w->history().HistoryLocation.size(), 2) << what;
+            EXPECT_FALSE(w->TextDisplay()->isReadOnly()) << what;
+            EXPECT_TRUE(w->document().CheckForSave && Globaly::EditMode && Globaly::UnlockedMode) << what;
+            EXPECT_TRUE(w->TBSave->Enabled() && w->Save()->Enabled()) << what;
+            EXPECT_FALSE(Globaly::Ok || Globaly::Canceled) << what;
+            EXPECT_TRUE(dialogs.allAnswersUsed()) << what;
+        }
+    }
 }
 
 TEST_F(SavingTest, ThePromptAnswersOnlyThroughItsButtons) {
@@ -312,4 +440,66 @@ TEST_F(SavingTest, AFailedCarryOfANewPagesSectionsDropsTheAction) {
     ASSERT_EQ(w->TesselListBox()->RowCount(), 1);
     EXPECT_EQ(w->TesselListBox()->CellTextAt(0), "Middle");
     EXPECT_FALSE(Globaly::Ok);
+}
+
+TEST_F(SavingTest, SavingTheTextKeepsItsSections) {
+    struct Case {
+        const char* name;
+        const char* savedAs;
+        bool throughThePrompt;  // Yes before Open, the open dialog then cancelled; else the Save button
+    };
+    const Case cases[] = {
+        {"over itself", "a.txt", false},
+        {"under another name", "b.txt", false},
+        {"over itself, on Yes", "a.txt", true},
+        {"under another name, on Yes", "b.txt", true},
+    };
+    const QString sections = home() + "/Documents/Brindlecot/Sections/";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString a = writeFile("Documents/a.txt", "one\ntwo\nthree\n");
+        QFile::remove(home() + "/Documents/b.txt");
+        QFile::remove(sections + "b.brc");
+        BinaryWriter stored;
+        stored.writeInt32(1);
+        stored.writePString("One");
+        stored.writeInt32(0);
+        stored.writePString("Three");
+        stored.writeInt32(2);
+        writeFile("Documents/Brindlecot/Sections/a.brc", stored.data());
+        ASSERT_NE(w->openDocument(a, OpenOptions{}), OpenResult::NotOpened);
+        ASSERT_EQ(w->TesselListBox()->RowCount(), 2);
+
+        w->LockSwitch();
+        QTest::keyClicks(w->TextDisplay(), "X");
+        const QString target = home() + "/Documents/" + c.savedAs;
+        dialogs.saveAnswers = {target};
+        if (c.throughThePrompt) {
+            dialogs.openAnswers = {QString()};
+            TestSupport::pressInNextModal("YesButton");
+            w->BCToolbar()->press(w->TBOpen);
+        } else {
+            w->BCToolbar()->press(w->TBSave);
+        }
+        ASSERT_EQ(readFile(target), "Xone\ntwo\nthree\n");
+        EXPECT_EQ(w->document().FileName, c.savedAs);
+        ASSERT_EQ(w->TesselListBox()->RowCount(), 2);
+        EXPECT_EQ(w->TesselListBox()->CellTextAt(1), "Three");
+        EXPECT_EQ(w->TesselListBox()->CellTagAt(1).toInt(), 2);
+        EXPECT_TRUE(w->TesselListBox()->isEnabled());
+        // The saved document's file holds them; the other document's file is as it was.
+        const QString savedBase = QFileInfo(target).completeBaseName();
+        EXPECT_EQ(readFile(sections + savedBase + ".brc"), stored.data());
+        EXPECT_EQ(readFile(sections + "a.brc"), stored.data());
+
+        // A section added later joins them.
+        w->TextDisplay()->setSelStart(w->TextDisplay()->CharPosAtLineNum(1));
+        w->sections().addSection("Two", 1);
+        w->BCToolbar()->press(w->TBSave);
+        w->document().GetTextFile(target);
+        w->sections().LoadSections();
+        EXPECT_EQ(w->TesselListBox()->RowCount(), 3);
+        EXPECT_FALSE(w->document().CheckForSave);
+        EXPECT_TRUE(dialogs.allAnswersUsed());
+    }
 }

@@ -52,14 +52,16 @@ TEST_F(HistoryMenuTest, AnswerMatrix) {
 
                 const bool opened = entry(1)->Event_MenuItemSelected();
 
-                EXPECT_EQ(opened, answer != Cancel) << what;
-                EXPECT_EQ(w->windowTitle(), answer == Cancel ? "Brindlecot - a.txt" : "Brindlecot - b.txt") << what;
+                // The text's save dialog cancelled after Yes is a Cancel too.
+                const bool dropped = answer == Cancel || (answer == Yes && edited);
+                EXPECT_EQ(opened, !dropped) << what;
+                EXPECT_EQ(w->windowTitle(), dropped ? "Brindlecot - a.txt" : "Brindlecot - b.txt") << what;
                 EXPECT_EQ(dialogs.saveCount, answer == Yes && edited ? 1 : 0) << what;
                 // Yes saves the sections whatever the flag says.
                 EXPECT_EQ(QFile::exists(shownSections), answer == Yes) << what;
-                EXPECT_EQ(w->document().CheckForSave, answer == Cancel) << what;
-                EXPECT_EQ(Globaly::EditMode, answer == Cancel && edited) << what;
-                EXPECT_EQ(Globaly::UnlockedMode, answer == Cancel) << what;
+                EXPECT_EQ(w->document().CheckForSave, dropped) << what;
+                EXPECT_EQ(Globaly::EditMode, dropped && edited) << what;
+                EXPECT_EQ(Globaly::UnlockedMode, dropped) << what;
                 EXPECT_FALSE(Globaly::Ok || Globaly::Canceled) << what;
                 if (opened) {
                     EXPECT_EQ(w->windowSize().SelectedHistoryMenuItem, "b.txt") << what;
@@ -76,25 +78,27 @@ TEST_F(HistoryMenuTest, TheMenuRoutesTheChoiceToTheEntry) {
 }
 
 TEST_F(HistoryMenuTest, NothingOpenedKeepsTheShownDocumentsUnsavedState) {
-    // Yes, then the text's save dialog cancelled, then the file is gone.
+    // Yes, then the text saved as d.txt, then the entry's file is gone: the
+    // saved text stays on show, unlocked.
     editShownText();
     QFile::remove(w->history().HistoryLocation[1]);
-    dialogs.saveAnswers.push_back("");
+    dialogs.saveAnswers.push_back(home() + "/Documents/d.txt");
     TestSupport::pressInNextModal("YesButton");
     EXPECT_FALSE(entry(1)->Event_MenuItemSelected());
-    EXPECT_EQ(dialogs.messages.size(), 1);
+    ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_TRUE(dialogs.messages[0].startsWith("I can not find the file"));
-    EXPECT_EQ(w->windowTitle(), "Brindlecot - a.txt");
-    EXPECT_TRUE(w->document().CheckForSave && Globaly::EditMode && Globaly::UnlockedMode);
-    EXPECT_EQ(w->history().Parent->Count(), 3);
+    EXPECT_EQ(w->windowTitle(), "Brindlecot - d.txt");
+    EXPECT_TRUE(Globaly::UnlockedMode && !w->TextDisplay()->isReadOnly());
+    EXPECT_FALSE(w->document().CheckForSave);
+    EXPECT_EQ(w->history().Parent->Count(), 4);
     EXPECT_TRUE(w->windowSize().SelectedHistoryMenuItem.isEmpty());
 
     // A load in progress opens nothing either.
-    w->document().CheckForSave = false;
+    Globaly::EditMode = true;
     Globaly::LoadingFile = true;
     EXPECT_FALSE(entry(2)->Event_MenuItemSelected());
-    EXPECT_EQ(w->windowTitle(), "Brindlecot - a.txt");
-    EXPECT_TRUE(Globaly::EditMode);
+    EXPECT_EQ(w->windowTitle(), "Brindlecot - d.txt");
+    EXPECT_TRUE(Globaly::EditMode && Globaly::UnlockedMode);
 }
 
 TEST_F(HistoryMenuTest, AutoAdjustRestoresTheEntrysSizeWithoutWritingItBack) {
@@ -213,19 +217,34 @@ TEST_F(HistorySheetTest, RowsAreNeverShownTwiceAndCloseEndsTheSheet) {
 TEST_F(HistorySheetTest, RemovalAsksAboutUnsavedChangesFirst) {
     HistoryWindow* sheet = openSheet();
     editShownText();
-    TestSupport::pressInNextModal("CancelBtn");
-    sheet->Remove(1);
-    EXPECT_EQ(w->history().HistoryLocation.size(), 3);
-    EXPECT_EQ(w->TextDisplay()->Text(), "text of a.txt");
-    EXPECT_TRUE(w->document().CheckForSave);
+    sheet->HistoryBox()->setSelectedRowIndex(1);
+    // Cancel, and Yes with the text's save dialog cancelled, change nothing:
+    // the row stays selected and Delete usable.
+    struct Case {
+        const char* button;
+        int saveDialogs;
+    };
+    for (const Case& c : {Case{"CancelBtn", 0}, Case{"YesButton", 1}}) {
+        dialogs.saveCount = 0;
+        if (c.saveDialogs) dialogs.saveAnswers.push_back(QString());
+        TestSupport::pressInNextModal(c.button);
+        sheet->DeleteButton()->click();
+        EXPECT_EQ(dialogs.saveCount, c.saveDialogs) << c.button;
+        EXPECT_EQ(w->history().HistoryLocation.size(), 3) << c.button;
+        EXPECT_EQ(w->TextDisplay()->Text(), "text of a.txt") << c.button;
+        EXPECT_TRUE(w->document().CheckForSave) << c.button;
+        EXPECT_EQ(sheet->HistoryBox()->SelectedRowIndex(), 1) << c.button;
+        EXPECT_TRUE(sheet->DeleteButton()->isEnabled()) << c.button;
+    }
 
     // Yes saves the text as a new document, which joins the sheet's list.
     dialogs.saveAnswers.push_back(home() + "/Documents/d.txt");
     TestSupport::pressInNextModal("YesButton");
-    sheet->Remove(1);
+    sheet->DeleteButton()->click();
     EXPECT_EQ(rows(sheet), (QStringList{"a.txt", "c.txt", "d.txt"}));
     EXPECT_EQ(menuTexts(), (QStringList{"a.txt", "c.txt", "d.txt"}));
     EXPECT_TRUE(QFile::exists(home() + "/Documents/d.txt"));
+    EXPECT_FALSE(sheet->DeleteButton()->isEnabled());
 }
 
 TEST_F(HistorySheetTest, ARemovalWhoseHistoryWriteFailsStillEndsItsSteps) {
