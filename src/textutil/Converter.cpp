@@ -1,6 +1,7 @@
 #include "Converter.h"
 
 #include "DocReader.h"
+#include "GsfSupport.h"
 #include "HtmlReader.h"
 #include "InputFile.h"
 #include "PlainTextReader.h"
@@ -17,6 +18,8 @@
 namespace textutil {
 
 namespace {
+
+constexpr char kOle2Magic[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
 
 bool startsWith(const char* d, size_t n, const char* magic, size_t m) {
     return n >= m && std::memcmp(d, magic, m) == 0;
@@ -76,7 +79,7 @@ void Converter::initLibraries() {
 Converter::Format Converter::detect(const char* d, size_t n) {
     size_t bom = startsWith(d, n, "\xEF\xBB\xBF", 3) ? 3 : 0;
     if (startsWithNoCase(d + bom, n - bom, "{\\rtf")) return Format::Rtf;
-    if (startsWith(d, n, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)) return Format::Ole2;
+    if (startsWith(d, n, kOle2Magic, sizeof kOle2Magic - 1)) return Format::Ole2;
     if (startsWith(d, n, "PK\x03\x04", 4) || startsWith(d, n, "PK\x05\x06", 4)) return Format::Zip;
     if (startsWith(d, n, "bplist", 6)) return Format::BinaryPlist;
     // Word 2 for Windows: a bare FIB (wIdent 0xA5DB, nFib 45), no OLE2 container.
@@ -129,6 +132,15 @@ std::string Converter::convertHtml(const char* data, size_t size, const std::str
 
 std::string Converter::convertFile(const std::string& path, const Limits& limits) {
     InputFile file(path, limits.maxInput);
+    if (file.startsWith(kOle2Magic, sizeof kOle2Magic - 1)) {
+        // A Word document is read from the file piece by piece: its text,
+        // often stored as UTF-16, may be twice the size of the output.
+        initLibraries();
+        TextWriter out(limits.maxOutput);
+        DocReader(limits).read(inputOnFile(file.descriptor()).get(), out);
+        return out.finish();
+    }
+    file.readAll();
     return convert(file.data(), file.size(), limits);
 }
 

@@ -3,6 +3,8 @@
 #include "ConvertError.h"
 #include "TextWriter.h"
 
+#include <gsf/gsf.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,6 +19,26 @@ class DocReader {
 public:
     explicit DocReader(const Limits& limits) : limits_(limits) {}
     void read(const char* data, size_t size, TextWriter& out);
+    // The container read piece by piece from any input (a file): the text,
+    // often most of the file, passes through a small buffer once.
+    void read(GsfInput* file, TextWriter& out);
+
+    // A stream of the container, read where it is needed. libgsf copies a
+    // whole stream whose blocks are scattered in the file (as office suites
+    // write them) when asked for it at once, so the WordDocument stream, most
+    // of the file, is never asked for at once.
+    class OleStream {
+    public:
+        explicit OleStream(GsfInput* in) : in_(in), size_(uint64_t(gsf_input_size(in))) {}
+        uint64_t size() const { return size_; }
+        // n bytes at offset, valid until the next read; a damaged document when they are not there.
+        const char* bytes(uint64_t offset, size_t n);
+        std::string copy(uint64_t offset, size_t n) { return std::string(bytes(offset, n), n); }
+
+    private:
+        GsfInput* in_;
+        uint64_t size_;
+    };
 
     // Maps the characters of the main text (as UTF-16 units) to the output:
     // paragraph, cell and row marks, breaks, and field codes dropped.
@@ -39,7 +61,7 @@ public:
     };
 
     // The runs of a bin table of FKP pages: file offsets [start, end) and
-    // where the run's properties (a grpprl) lie in the WordDocument stream;
+    // where the run's properties (a grpprl) lie in bytes(), the pages read;
     // for paragraphs (papx), with the paragraph's style.
     class Runs {
     public:
@@ -49,7 +71,8 @@ public:
             uint16_t len;
             uint16_t istd;
         };
-        Runs(std::string_view word, std::string_view table, uint32_t fcPlcf, uint32_t lcbPlcf, bool papx);
+        Runs(OleStream& word, std::string_view table, uint32_t fcPlcf, uint32_t lcbPlcf, bool papx);
+        std::string_view bytes() const { return pages_; }
         // The run that holds fc, or null. Queries come in file order, so the
         // answer is kept for its whole interval.
         const Run* find(uint64_t fc);
@@ -57,6 +80,7 @@ public:
         uint64_t until() const { return hi_; }
 
     private:
+        std::string pages_;
         std::vector<Run> runs_;
         uint64_t lo_ = 1, hi_ = 0;
         const Run* found_ = nullptr;

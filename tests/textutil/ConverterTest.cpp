@@ -176,43 +176,68 @@ TEST(Doc, HiddenAndDeletedTextDropped) {
     EXPECT_EQ(convert(fixtures::doc(text, false, {}, {{5, 10}}, {{10, 20}})), "keep \nnext\n");
 }
 
-TEST(Doc, LongTextOverManyPropertyRuns) {
-    // Words, accents, emoji and paragraph marks, with hidden stretches of
-    // every length starting anywhere (never inside a surrogate pair), over
-    // many FKP pages: what is not hidden comes out whole and in order.
+// A long .doc of words, accents, emoji and paragraph marks, with hidden
+// stretches of every length starting anywhere (never inside a surrogate
+// pair), over many FKP pages; and the text that is not hidden.
+struct LongDoc {
+    std::string bytes, expected;
+};
+LongDoc longDoc(bool compressed, int tokens) {
     struct Token {
         std::u16string chars;
         std::string utf8;
     };
     const Token words[] = {{u"reader", "reader"},   {u" ", " "},   {u"caf\u00E9", "caf\xC3\xA9"}, {u"x", "x"},
                            {u"\U0001F600", kEmoji}, {u"\r", "\n"}, {u"long-word-", "long-word-"}};
-    for (bool compressed : {false, true}) {
-        std::u16string text;
-        std::string expected;
-        fixtures::Spans hidden;
-        unsigned seed = 7;
-        auto next = [&](unsigned n) {
-            seed = seed * 1103515245u + 12345u;
-            return (seed >> 16) % n;
-        };
-        size_t hiddenUntil = 0;
-        for (int i = 0; i < 4000; ++i) {
-            const Token& t = words[next(compressed ? 4 : 7) + (compressed && next(2) ? 3 : 0)];
-            if (t.chars == u"\U0001F600" && compressed) continue;
-            size_t at = text.size();
-            if (at >= hiddenUntil && next(9) == 0) {
-                hiddenUntil = at + 1 + next(60);
-                hidden.emplace_back(at, hiddenUntil);
-            }
-            text += t.chars;
-            // A hidden stretch ends at a token's end, so no pair is split.
-            if (hiddenUntil > at && hiddenUntil < text.size()) hidden.back().second = hiddenUntil = text.size();
-            if (at >= hiddenUntil) expected += t.utf8;
+    std::u16string text;
+    std::string expected;
+    fixtures::Spans hidden;
+    unsigned seed = 7;
+    auto next = [&](unsigned n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    size_t hiddenUntil = 0;
+    for (int i = 0; i < tokens; ++i) {
+        const Token& t = words[next(compressed ? 4 : 7) + (compressed && next(2) ? 3 : 0)];
+        if (t.chars == u"\U0001F600" && compressed) continue;
+        size_t at = text.size();
+        if (at >= hiddenUntil && next(9) == 0) {
+            hiddenUntil = at + 1 + next(60);
+            hidden.emplace_back(at, hiddenUntil);
         }
-        if (!hidden.empty() && hidden.back().second > text.size()) hidden.back().second = text.size();
-        text += u"\r";
-        expected += "\n";
-        EXPECT_EQ(convert(fixtures::doc(text, compressed, {}, hidden)), expected) << compressed;
+        text += t.chars;
+        // A hidden stretch ends at a token's end, so no pair is split.
+        if (hiddenUntil > at && hiddenUntil < text.size()) hidden.back().second = hiddenUntil = text.size();
+        if (at >= hiddenUntil) expected += t.utf8;
+    }
+    if (!hidden.empty() && hidden.back().second > text.size()) hidden.back().second = text.size();
+    text += u"\r";
+    expected += "\n";
+    return {fixtures::doc(text, compressed, {}, hidden), expected};
+}
+
+TEST(Doc, LongTextOverManyPropertyRuns) {
+    // What is not hidden comes out whole and in order.
+    for (bool compressed : {false, true}) {
+        LongDoc d = longDoc(compressed, 4000);
+        EXPECT_EQ(convert(d.bytes), d.expected) << compressed;
+    }
+}
+
+// Office suites scatter the blocks of a large stream over the file. The text
+// comes out the same however they lie, read from memory or from the file.
+TEST(Doc, ScatteredStreamsReadTheSame) {
+    for (bool compressed : {false, true}) {
+        LongDoc d = longDoc(compressed, 80000);
+        ASSERT_GT(d.expected.size(), 100000u);
+        for (size_t run : {1, 7, 300}) {
+            std::string scattered = fixtures::scatterStream(d.bytes, "WordDocument", run);
+            ASSERT_NE(scattered, d.bytes);
+            EXPECT_EQ(convert(scattered), d.expected) << compressed << " " << run;
+            std::string path = fixtures::tempFile("scattered.doc", scattered);
+            EXPECT_EQ(Converter::convertFile(path), d.expected) << compressed << " " << run;
+        }
     }
 }
 

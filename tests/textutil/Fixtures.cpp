@@ -359,4 +359,54 @@ std::string tempFile(const std::string& name, const std::string& bytes) {
     return path;
 }
 
+std::string scatterStream(const std::string& ole2, const std::string& stream, size_t runSectors) {
+    auto get32 = [&](size_t off) {
+        return uint32_t(uint8_t(ole2[off]) | uint8_t(ole2[off + 1]) << 8 | uint8_t(ole2[off + 2]) << 16 |
+                        uint32_t(uint8_t(ole2[off + 3])) << 24);
+    };
+    const size_t sector = size_t(1) << (uint8_t(ole2[30]) | uint8_t(ole2[31]) << 8);
+    const size_t perSector = sector / 4;
+    auto at = [&](uint32_t s) { return sector + size_t(s) * sector; };
+    auto valid = [](uint32_t s) { return s < 0xFFFFFFFA; };
+    // The allocation table's sectors: 109 in the header, the rest in a chain of their own.
+    std::vector<uint32_t> fatSectors;
+    for (size_t i = 0; i < 109; ++i)
+        if (valid(get32(76 + i * 4))) fatSectors.push_back(get32(76 + i * 4));
+    for (uint32_t d = get32(68), n = get32(72); n > 0 && valid(d); --n, d = get32(at(d) + sector - 4))
+        for (size_t i = 0; i + 1 < perSector; ++i)
+            if (valid(get32(at(d) + i * 4))) fatSectors.push_back(get32(at(d) + i * 4));
+    auto entry = [&](uint32_t s) { return at(fatSectors[s / perSector]) + (s % perSector) * 4; };
+    auto chain = [&](uint32_t s) {
+        std::vector<uint32_t> out;
+        for (; valid(s); s = get32(entry(s))) out.push_back(s);
+        return out;
+    };
+    // The stream's directory entry, by its UTF-16 name.
+    std::string name16;
+    for (char c : stream) name16 += std::string{c, '\0'};
+    size_t dirEntry = 0;
+    for (uint32_t s : chain(get32(48)))
+        for (size_t e = at(s); e < at(s) + sector; e += 128)
+            if (size_t(uint8_t(ole2[e + 64])) == name16.size() + 2 && ole2.compare(e, name16.size(), name16) == 0)
+                dirEntry = e;
+    if (!dirEntry) throw std::runtime_error("no such stream");
+    if (get32(dirEntry + 120) < get32(56)) throw std::runtime_error("a small stream lives in the mini stream");
+    std::vector<uint32_t> old = chain(get32(dirEntry + 116));
+    // The stream keeps its blocks; runs of them change places.
+    std::vector<uint32_t> slots = old;
+    std::sort(slots.begin(), slots.end());
+    std::vector<size_t> order;  // logical block of each slot
+    for (size_t end = old.size(); end > 0; end -= std::min(end, runSectors))
+        for (size_t k = end - std::min(end, runSectors); k < end; ++k) order.push_back(k);
+    std::vector<uint32_t> placed(old.size());
+    for (size_t i = 0; i < slots.size(); ++i) placed[order[i]] = slots[i];
+    std::string out = ole2;
+    for (size_t k = 0; k < old.size(); ++k) {
+        out.replace(at(placed[k]), sector, ole2, at(old[k]), sector);
+        put32(out, entry(placed[k]), k + 1 < old.size() ? placed[k + 1] : 0xFFFFFFFEu);
+    }
+    put32(out, dirEntry + 116, placed[0]);
+    return out;
+}
+
 }  // namespace fixtures

@@ -60,4 +60,9 @@ std::string webArchive(const std::string& html, const std::string& encoding, con
 // A file in a fresh temporary folder; removed with the folder at exit.
 std::string tempFile(const std::string& name, const std::string& bytes);
 
+// The OLE2 file with the blocks of the named stream (of 4096 bytes or more)
+// moved into runs of runSectors, the last run first, as office suites scatter
+// a stream they write in parts; the container still reads the same.
+std::string scatterStream(const std::string& ole2, const std::string& stream, size_t runSectors);
+
 }  // namespace fixtures
