@@ -14,6 +14,7 @@
 #include <libxml/xmlerror.h>
 
 #include <cstring>
+#include <string_view>
 
 namespace textutil {
 
@@ -59,6 +60,40 @@ bool looksLikeHtml(const char* d, size_t n) {
     return false;
 }
 
+// Word 2003 XML: after the XML declaration, processing instructions (Word
+// adds <?mso-application progid="Word.Document"?>), comments and a document
+// type, the root element is wordDocument in Word 2003's namespace.
+bool looksLikeWordXml(const char* d, size_t n) {
+    std::string_view s(d, std::min<size_t>(n, 65536));
+    if (s.compare(0, 3, "\xEF\xBB\xBF") == 0) s.remove_prefix(3);
+    auto skipSpace = [&] {
+        while (!s.empty() && (s[0] == ' ' || s[0] == '\t' || s[0] == '\r' || s[0] == '\n')) s.remove_prefix(1);
+    };
+    skipSpace();
+    if (s.compare(0, 5, "<?xml") != 0) return false;
+    for (;;) {
+        skipSpace();
+        std::string_view end;
+        if (s.compare(0, 2, "<?") == 0)
+            end = "?>";
+        else if (s.compare(0, 4, "<!--") == 0)
+            end = "-->";
+        else if (s.compare(0, 2, "<!") == 0)
+            end = s.find('[') < s.find('>') ? "]>" : ">";  // a document type, with or without its own subset
+        else
+            break;
+        size_t at = s.find(end);
+        if (at == std::string_view::npos) return false;
+        s.remove_prefix(at + end.size());
+    }
+    if (s.empty() || s[0] != '<') return false;
+    std::string_view tag = s.substr(0, s.find('>'));
+    std::string_view name = tag.substr(1, tag.find_first_of(" \t\r\n/") - 1);
+    size_t colon = name.find(':');
+    return name.substr(colon == std::string_view::npos ? 0 : colon + 1) == "wordDocument" &&
+           tag.find("http://schemas.microsoft.com/office/word/2003/wordml") != std::string_view::npos;
+}
+
 void ignoreXmlError(void*, const char*, ...) {}
 void ignoreXmlStructuredError(void*, xmlErrorPtr) {}
 void ignoreGLog(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
@@ -84,6 +119,7 @@ Converter::Format Converter::detect(const char* d, size_t n) {
     if (startsWith(d, n, "bplist", 6)) return Format::BinaryPlist;
     // Word 2 for Windows: a bare FIB (wIdent 0xA5DB, nFib 45), no OLE2 container.
     if (startsWith(d, n, "\xDB\xA5\x2D\x00", 4)) return Format::Word2;
+    if (looksLikeWordXml(d, n)) return Format::WordXml;
     if (looksLikeHtml(d, n)) return Format::Html;
     if (PlainTextReader::looksLikeText(d, n)) return Format::Text;
     return Format::Unknown;
@@ -114,6 +150,9 @@ std::string Converter::convert(const char* data, size_t size, const Limits& limi
             break;
         case Format::Text:
             PlainTextReader::read(data, size, out);
+            break;
+        case Format::WordXml:
+            ZipDocReader(limits).readWordXml(data, size, out);
             break;
         case Format::Word2:
             throw ConvertError("Word 2 documents are not supported");

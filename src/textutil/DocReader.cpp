@@ -1,6 +1,7 @@
 #include "DocReader.h"
 
 #include "CodePageDecoder.h"
+#include "FieldCode.h"
 #include "GsfSupport.h"
 #include "SymbolFont.h"
 #include "WordBinary.h"
@@ -20,6 +21,7 @@ namespace textutil {
 namespace {
 
 constexpr size_t kMaxFieldDepth = 1024;
+constexpr size_t kMaxEqCode = 4096;  // bytes of an EQ field's instruction kept; Word's are far shorter
 
 using word::u16;
 using word::u32;
@@ -111,7 +113,7 @@ const char* DocReader::OleStream::bytes(uint64_t offset, size_t n) {
     return reinterpret_cast<const char*>(p);
 }
 
-void DocReader::TextMapper::put(uint32_t c, bool rowMark) {
+void DocReader::TextMapper::put(uint32_t c, bool rowMark, bool joins) {
     if (highSurrogate_) {
         uint32_t high = highSurrogate_;
         highSurrogate_ = 0;
@@ -124,35 +126,38 @@ void DocReader::TextMapper::put(uint32_t c, bool rowMark) {
     switch (c) {
         case 0x13:  // field begin: the instruction follows
             if (fields_.size() < kMaxFieldDepth) {
-                fields_.push_back(1);
+                fields_.emplace_back();
                 ++instr_;
             } else {
                 ++overflow_;
             }
             break;
         case 0x14:  // field separator: the result follows
-            if (!overflow_ && !fields_.empty() && fields_.back()) {
-                fields_.back() = 0;
+            if (!overflow_ && !fields_.empty() && fields_.back().instruction) {
+                fields_.back().instruction = false;
+                fields_.back().resultAt = out_.size();
                 --instr_;
             }
             break;
         case 0x15:  // field end
-            if (overflow_) {
+            if (overflow_)
                 --overflow_;
-            } else if (!fields_.empty()) {
-                instr_ -= size_t(fields_.back());
-                fields_.pop_back();
-            }
+            else if (!fields_.empty())
+                fieldEnd();
             break;
         default:
-            if (instr_) break;
+            if (instr_) {
+                instructionChar(c);
+                break;
+            }
             if (c == 0x07) {
                 if (rowMark)
                     out_.rowEnd();
                 else
                     out_.cellEnd();
             } else if (c == 0x0D) {
-                out_.paragraphEnd();
+                if (!joins) out_.paragraphEnd();
+                joined_ = joins;
             } else if (c == 0x0C) {
                 out_.endLine();  // page or section break
             } else if (c == 0x0B) {
@@ -173,9 +178,42 @@ void DocReader::TextMapper::put(uint32_t c, bool rowMark) {
     }
 }
 
+// A character of an instruction goes to the innermost field in its
+// instruction part (a nested field's result is part of its parent's code).
+// Only an instruction that may be an EQ field's is kept, and only so long.
+void DocReader::TextMapper::instructionChar(uint32_t c) {
+    auto field = fields_.rbegin();
+    while (!field->instruction) ++field;  // instr_ says there is one
+    if (!field->eq) return;
+    if (c >= 0xD800 && c <= 0xDBFF) {
+        instrHighSurrogate_ = c;
+        return;
+    }
+    if (c >= 0xDC00 && c <= 0xDFFF && instrHighSurrogate_)
+        c = 0x10000 + ((instrHighSurrogate_ - 0xD800) << 10) + (c - 0xDC00);
+    instrHighSurrogate_ = 0;
+    appendUtf8(field->code, c < 0x20 ? ' ' : c);
+    if (field->code.size() > kMaxEqCode || !FieldCode::mayBeEq(field->code)) {
+        field->eq = false;
+        std::string().swap(field->code);
+    }
+}
+
+void DocReader::TextMapper::fieldEnd() {
+    Field field = std::move(fields_.back());
+    fields_.pop_back();
+    if (field.instruction) --instr_;
+    // An EQ field shows its text when it has no result to show instead.
+    if (instr_ || !field.eq || (!field.instruction && out_.size() != field.resultAt)) return;
+    std::string text = FieldCode::eqBaseText(field.code);
+    if (!text.empty()) out_.text(text.data(), text.size());
+}
+
 void DocReader::TextMapper::finish() {
     if (highSurrogate_ && !instr_) out_.codePoint(0xFFFD);
     highSurrogate_ = 0;
+    if (joined_) out_.endLine();  // a drop cap with nothing after it
+    joined_ = false;
 }
 
 namespace {
@@ -344,9 +382,11 @@ void DocReader::read(GsfInput* file, TextWriter& out) {
     // What the properties of the runs at hand make of their characters.
     struct Shown {
         bool rowEnd = false;   // the paragraph's mark ends a table row
+        bool dropCap = false;  // the paragraph is a drop cap, the first letter of the next
         bool dropped = false;  // hidden, or a tracked deletion
         bool symbol = false;   // an inserted symbol, whose character is symbolChar (0: none)
         uint32_t symbolChar = 0;
+        std::string_view symbolFont;  // a symbol font that the characters are typed in
     } shown;
     const Runs::Run* shownPara = nullptr;
     const Runs::Run* shownChars = nullptr;
@@ -365,12 +405,20 @@ void DocReader::read(GsfInput* file, TextWriter& out) {
                 paragraphBytes, para->at, size_t(para->at) + para->len, [&](uint16_t sprm, size_t at, size_t) {
                     if ((sprm == 0x2417 || sprm == 0x244C) && paragraphBytes[at])  // sprmPFTtp, sprmPFInnerTtp
                         shown.rowEnd = true;
+                    else if (sprm == 0x442C && (paragraphBytes[at] & 0x07))  // sprmPDcs: dropped or in the margin
+                        shown.dropCap = true;
                 });
         uint8_t value = style;
         if (chars) {
             size_t from = chars->at, to = from + chars->len;
+            // The fonts of ASCII and of other characters (sprmCRgFtc0, sprmCRgFtc2); the latter decides.
+            size_t asciiFont = SIZE_MAX, otherFont = SIZE_MAX;
             word::forEachSprm(characterBytes, from, to, [&](uint16_t sprm, size_t at, size_t) {
-                if (sprm == 0x4A30) {  // sprmCIstd: the character style
+                if (sprm == 0x4A4F) {
+                    asciiFont = u16(characterBytes, at);
+                } else if (sprm == 0x4A51) {
+                    otherFont = u16(characterBytes, at);
+                } else if (sprm == 0x4A30) {  // sprmCIstd: the character style
                     style = styles.character(u16(characterBytes, at), style);
                 } else if (sprm == 0x6A09) {  // sprmCSymbol: font index, character code
                     uint16_t ftc = u16(characterBytes, at);
@@ -381,6 +429,8 @@ void DocReader::read(GsfInput* file, TextWriter& out) {
                 }
             });
             value = WordStyles::applyToggles(characterBytes, from, to, style, style);
+            size_t font = otherFont != SIZE_MAX ? otherFont : asciiFont;
+            if (font < fonts.size() && SymbolFont::isSymbolFont(fonts[font])) shown.symbolFont = fonts[font];
         }
         shown.dropped = value & (WordStyles::Hidden | WordStyles::Deleted);
         return shown;
@@ -392,8 +442,12 @@ void DocReader::read(GsfInput* file, TextWriter& out) {
             mapper.put(c, c == 0x07 && at.rowEnd);
         else if (at.dropped)
             return;
-        else if (!at.symbol || c < 0x20)
-            mapper.put(c);
+        else if (!at.symbolFont.empty() && c >= 0xF020 && c <= 0xF0FF) {
+            // Typed in a symbol font: the character it shows there, as for an inserted symbol.
+            uint32_t symbol = SymbolFont::toUnicode(at.symbolFont, c);
+            if (symbol >= 0x20) mapper.put(symbol);
+        } else if (!at.symbol || c < 0x20)
+            mapper.put(c, false, c == 0x0D && at.dropCap);
         else if (at.symbolChar)  // the symbol, never its placeholder
             mapper.put(at.symbolChar);
     };
@@ -432,7 +486,7 @@ void DocReader::read(GsfInput* file, TextWriter& out) {
             uint32_t c = unitAt(k);
             if (ordinary(c) && mapper.plain()) {
                 const Shown& s = shownAt(at);
-                if (!s.dropped && !s.symbol) {
+                if (!s.dropped && !s.symbol && s.symbolFont.empty()) {
                     // Up to where the properties just found may change.
                     uint64_t kept = std::min(paragraphs.until(), characters.until());
                     size_t end = k + size_t(std::min<uint64_t>(count - k, (kept - at + width - 1) / width));

@@ -41,23 +41,37 @@ public:
     };
 
     // Maps the characters of the main text (as UTF-16 units) to the output:
-    // paragraph, cell and row marks, breaks, and field codes dropped.
+    // paragraph, cell and row marks, breaks, and field codes dropped, but for
+    // the text that an EQ field without a result shows (a phonetic guide's base).
     class TextMapper {
     public:
         explicit TextMapper(TextWriter& out) : out_(out) {}
-        // rowMark: for 0x07, whether its paragraph ends a table row (else it ends a cell).
-        void put(uint32_t c, bool rowMark = false);
+        // rowMark: for 0x07, whether its paragraph ends a table row (else it
+        // ends a cell); joins: for 0x0D, whether its paragraph runs on into
+        // the next (a drop cap's letter).
+        void put(uint32_t c, bool rowMark = false, bool joins = false);
         void finish();
         // Whether put() writes printable ASCII as it is now: no field
         // instruction open, no surrogate waiting for its pair.
         bool plain() const { return !instr_ && !highSurrogate_; }
 
     private:
+        struct Field {
+            bool instruction = true;  // in its instruction part
+            bool eq = true;           // the instruction may be an EQ field's, and is kept in code
+            std::string code;
+            size_t resultAt = 0;  // the output's size where its result began
+        };
+        void instructionChar(uint32_t c);
+        void fieldEnd();
+
         TextWriter& out_;
-        std::string fields_;  // per open field: 1 while in its instruction part
+        std::vector<Field> fields_;
         size_t instr_ = 0;
         size_t overflow_ = 0;
         uint32_t highSurrogate_ = 0;
+        uint32_t instrHighSurrogate_ = 0;
+        bool joined_ = false;  // the last paragraph mark ran on into what follows
     };
 
     // The runs of a bin table of FKP pages: file offsets [start, end) and

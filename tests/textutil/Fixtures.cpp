@@ -57,14 +57,17 @@ std::string zip(const Members& members) {
     return out;
 }
 
+std::string wordDocumentXml(const std::string& bodyXml) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+           "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\""
+           " xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\">"
+           "<w:body>" +
+           bodyXml + "</w:body></w:document>";
+}
+
 std::string docx(const std::string& bodyXml) {
     return zip({{"[Content_Types].xml", "<?xml version=\"1.0\"?><Types/>"},
-                {"word/document.xml",
-                 "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
-                 "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\""
-                 " xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\">"
-                 "<w:body>" +
-                     bodyXml + "</w:body></w:document>"},
+                {"word/document.xml", wordDocumentXml(bodyXml)},
                 {"word/footer1.xml",
                  "<w:ftr xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
                  "<w:p><w:r><w:t>FOOTER</w:t></w:r></w:p></w:ftr>"}});
@@ -407,6 +410,58 @@ std::string scatterStream(const std::string& ole2, const std::string& stream, si
     }
     put32(out, dirEntry + 116, placed[0]);
     return out;
+}
+
+std::string packageRelationships(const std::string& target, bool strict) {
+    const std::string type = strict
+                                 ? "http://purl.oclc.org/ooxml/officeDocument/relationships/officeDocument"
+                                 : "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+           "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+           "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/package/2006/relationships/"
+           "metadata/core-properties\" Target=\"docProps/core.xml\"/>"
+           "<Relationship Id=\"rId1\" Type=\"" +
+           type + "\" Target=\"" + target + "\"/></Relationships>";
+}
+
+std::string wordXml2003(const std::string& bodyXml) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+           "<?mso-application progid=\"Word.Document\"?>\n"
+           "<w:wordDocument xmlns:w=\"http://schemas.microsoft.com/office/word/2003/wordml\""
+           " xmlns:wx=\"http://schemas.microsoft.com/office/word/2003/auxHint\""
+           " xmlns:o=\"urn:schemas-microsoft-com:office:office\""
+           " xmlns:aml=\"http://schemas.microsoft.com/aml/2001/core\" xml:space=\"preserve\">"
+           "<o:DocumentProperties><o:Title>TITLE</o:Title></o:DocumentProperties>"
+           "<w:fonts><w:font w:name=\"Symbol\"><w:charset w:val=\"02\"/></w:font></w:fonts>"
+           "<w:styles><w:style w:type=\"paragraph\" w:styleId=\"Normal\"><w:name w:val=\"Normal\"/>"
+           "</w:style></w:styles><w:docPr><w:view w:val=\"print\"/></w:docPr>"
+           "<w:body><wx:sect>" +
+           bodyXml + "</wx:sect></w:body></w:wordDocument>";
+}
+
+std::string odtWithManifest(const std::string& contentXml, const std::vector<std::string>& encrypted) {
+    std::string manifest =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+        "<manifest:manifest xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\""
+        " manifest:version=\"1.3\">"
+        "<manifest:file-entry manifest:full-path=\"/\" "
+        "manifest:media-type=\"application/vnd.oasis.opendocument.text\"/>";
+    for (const char* member : {"content.xml", "styles.xml", "Pictures/1.png"}) {
+        manifest += std::string("<manifest:file-entry manifest:full-path=\"") + member +
+                    "\" manifest:media-type=\"text/xml\" manifest:size=\"100\">";
+        if (std::find(encrypted.begin(), encrypted.end(), member) != encrypted.end())
+            manifest +=
+                "<manifest:encryption-data manifest:checksum-type=\"SHA1/1K\" manifest:checksum=\"AAAA\">"
+                "<manifest:algorithm manifest:algorithm-name=\"Blowfish CFB\" manifest:initialisation-vector=\"AA\"/>"
+                "<manifest:key-derivation manifest:key-derivation-name=\"PBKDF2\" manifest:salt=\"AA\""
+                " manifest:iteration-count=\"1024\"/></manifest:encryption-data>";
+        manifest += "</manifest:file-entry>";
+    }
+    manifest += "</manifest:manifest>";
+    return zip({{"mimetype", "application/vnd.oasis.opendocument.text"},
+                {"content.xml", contentXml},
+                {"styles.xml", "<office:document-styles/>"},
+                {"META-INF/manifest.xml", manifest}});
 }
 
 }  // namespace fixtures
