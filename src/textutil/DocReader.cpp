@@ -487,9 +487,10 @@ void DocReader::read(GsfInput* file, TextWriter& out) {
             if (ordinary(c) && mapper.plain()) {
                 const Shown& s = shownAt(at);
                 if (!s.dropped && !s.symbol && s.symbolFont.empty()) {
-                    // Up to where the properties just found may change.
-                    uint64_t kept = std::min(paragraphs.until(), characters.until());
-                    size_t end = k + size_t(std::min<uint64_t>(count - k, (kept - at + width - 1) / width));
+                    // Up to where the properties just found may change (past at: find() saw to that).
+                    uint64_t span = std::min(paragraphs.until(), characters.until()) - at;
+                    size_t end =
+                        k + size_t(std::min<uint64_t>(count - k, std::max<uint64_t>(1, (span - 1) / width + 1)));
                     while (k < end) {
                         size_t n;
                         if (width == 1) {

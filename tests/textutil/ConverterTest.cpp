@@ -241,6 +241,28 @@ TEST(Doc, ScatteredStreamsReadTheSame) {
     }
 }
 
+// A damaged .doc whose one piece starts at the stream's first byte, with no
+// property runs at all: the characters there are read once each, and the
+// conversion ends.
+TEST(Doc, PieceAtTheStreamStartWithoutPropertyRuns) {
+    std::string bytes = fixtures::doc(u"abcd\r", false);
+    auto patch32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) bytes[at + i] = char(v >> (8 * i));
+    };
+    // The FIB leads the WordDocument stream: its bin tables for characters and paragraphs emptied.
+    size_t fib = bytes.find(std::string("\xEC\xA5\xC1\x00", 4));
+    ASSERT_NE(fib, std::string::npos);
+    const size_t rgFcLcb = 0x9A;
+    patch32(fib + rgFcLcb + 12 * 8 + 4, 0);
+    patch32(fib + rgFcLcb + 13 * 8 + 4, 0);
+    // The piece table: CPs 0 and 5, then the descriptor, whose fc was 0x800.
+    size_t plc = bytes.find(std::string("\0\0\0\0\x05\0\0\0\0\0\0\x08\0\0", 14));
+    ASSERT_NE(plc, std::string::npos);
+    patch32(plc + 8 + 2, 0);
+    // U+A5EC and U+00C1 (the FIB's identifier and version), then NULs, which are no text.
+    EXPECT_EQ(convert(bytes), "\xEA\x97\xAC\xC3\x81");
+}
+
 // Character properties: the toggles of the styles and of the runs, inserted symbols.
 TEST(Doc, PropertiesDecideTheText) {
     using fixtures::Doc;
