@@ -81,6 +81,20 @@ size_t narrowPrintable(const char* from, size_t limit, char* to) {
     return n;
 }
 
+// A character of the Basic Multilingual Plane past ASCII, not a surrogate, as
+// UTF-8 into to; how many bytes that took.
+size_t utf8Bmp(uint32_t c, char* to) {
+    if (c < 0x800) {
+        to[0] = char(0xC0 | c >> 6);
+        to[1] = char(0x80 | (c & 0x3F));
+        return 2;
+    }
+    to[0] = char(0xE0 | c >> 12);
+    to[1] = char(0x80 | (c >> 6 & 0x3F));
+    to[2] = char(0x80 | (c & 0x3F));
+    return 3;
+}
+
 // An 8-bit character as Unicode: ASCII as it is, the upper half by the table.
 uint32_t upperHalfOr(uint8_t b, const uint32_t* upperHalf) { return b < 0x80 ? b : upperHalf[b - 0x80]; }
 
@@ -281,12 +295,21 @@ DocReader::Runs::Runs(OleStream& word, std::string_view table, uint32_t fcPlcf, 
                 {u32(bytes, fkp + r * 4), u32(bytes, fkp + (r + 1) * 4), uint32_t(start), uint16_t(len), istd});
         }
     }
-    std::sort(runs_.begin(), runs_.end(), [](const Run& a, const Run& b) { return a.start < b.start; });
+    auto byStart = [](const Run& a, const Run& b) { return a.start < b.start; };
+    if (!std::is_sorted(runs_.begin(), runs_.end(), byStart)) std::sort(runs_.begin(), runs_.end(), byStart);
 }
 
 const DocReader::Runs::Run* DocReader::Runs::find(uint64_t fc) {
     if (fc >= lo_ && fc < hi_) return found_;
-    auto it = std::upper_bound(runs_.begin(), runs_.end(), fc, [](uint64_t v, const Run& r) { return v < r.start; });
+    // The first run that starts past fc: as queries come in file order,
+    // mostly the one after the last answer's; else a binary search finds it.
+    auto it = runs_.begin() + std::ptrdiff_t(next_);
+    if (it == runs_.end() || it->start > fc || (it + 1 != runs_.end() && (it + 1)->start <= fc) ||
+        (it != runs_.begin() && (it - 1)->start > fc))
+        it = std::upper_bound(runs_.begin(), runs_.end(), fc, [](uint64_t v, const Run& r) { return v < r.start; });
+    else
+        ++it;
+    next_ = size_t(it - runs_.begin());
     uint64_t prevEnd = 0;
     if (it != runs_.begin()) {
         auto prev = std::prev(it);
@@ -387,18 +410,9 @@ void DocReader::read(GsfInput* file, TextWriter& out) {
         bool symbol = false;   // an inserted symbol, whose character is symbolChar (0: none)
         uint32_t symbolChar = 0;
         std::string_view symbolFont;  // a symbol font that the characters are typed in
-    } shown;
-    const Runs::Run* shownPara = nullptr;
-    const Runs::Run* shownChars = nullptr;
-    bool shownKnown = false;
-    auto shownAt = [&](uint64_t fc) -> const Shown& {
-        const Runs::Run* para = paragraphs.find(fc);
-        const Runs::Run* chars = characters.find(fc);
-        if (shownKnown && para == shownPara && chars == shownChars) return shown;
-        shownKnown = true;
-        shownPara = para;
-        shownChars = chars;
-        shown = Shown();
+    };
+    auto shownBy = [&](const Runs::Run* para, const Runs::Run* chars) {
+        Shown shown;
         uint8_t style = styles.paragraph(para ? para->istd : 0);
         if (para)
             word::forEachSprm(
@@ -434,6 +448,29 @@ void DocReader::read(GsfInput* file, TextWriter& out) {
         }
         shown.dropped = value & (WordStyles::Hidden | WordStyles::Deleted);
         return shown;
+    };
+    // The same properties come back run after run (each FKP page stores a
+    // grpprl once for all its runs): the answers are kept by where their
+    // grpprls lie, in a small table.
+    struct Known {
+        uint64_t key = UINT64_MAX;
+        Shown shown;
+    };
+    std::vector<Known> known(256);
+    const Runs::Run* shownPara = nullptr;
+    const Runs::Run* shownChars = nullptr;
+    const Shown* shown = nullptr;
+    auto shownAt = [&](uint64_t fc) -> const Shown& {
+        const Runs::Run* para = paragraphs.find(fc);
+        const Runs::Run* chars = characters.find(fc);
+        if (shown && para == shownPara && chars == shownChars) return *shown;
+        shownPara = para;
+        shownChars = chars;
+        uint64_t key = (para ? uint64_t(para->at) + 1 : 0) << 32 | (chars ? uint64_t(chars->at) + 1 : 0);
+        Known& slot = known[size_t((key * 0x9E3779B97F4A7C15ull) >> 56)];
+        if (slot.key != key) slot = {key, shownBy(para, chars)};
+        shown = &slot.shown;
+        return *shown;
     };
     auto put = [&](uint32_t c, uint64_t fc) {
         const Shown& at = shownAt(fc);
@@ -491,22 +528,25 @@ void DocReader::read(GsfInput* file, TextWriter& out) {
                     uint64_t span = std::min(paragraphs.until(), characters.until()) - at;
                     size_t end =
                         k + size_t(std::min<uint64_t>(count - k, std::max<uint64_t>(1, (span - 1) / width + 1)));
-                    while (k < end) {
-                        size_t n;
+                    // Printable ASCII in runs, other characters as UTF-8, a buffer at a time.
+                    size_t used = 0;
+                    while (k < end && used + 3 <= sizeof run) {
+                        size_t room = std::min(end - k, sizeof run - used), n;
                         if (width == 1) {
-                            n = printableBytes(bytes + k, end - k);
-                            out.text(bytes + k, n);
+                            n = printableBytes(bytes + k, room);
+                            std::memcpy(run + used, bytes + k, n);
                         } else {
-                            n = narrowPrintable(bytes + 2 * k, std::min(end - k, sizeof run), run);
-                            out.text(run, n);
+                            n = narrowPrintable(bytes + 2 * k, room, run + used);
                         }
+                        used += n;
                         k += n;
-                        if (k == end || n == sizeof run) continue;
+                        if (k == end || used + 3 > sizeof run) break;
                         c = unitAt(k);
                         if (printable(c) || !ordinary(c)) break;
-                        out.codePoint(c);
+                        used += utf8Bmp(c, run + used);
                         ++k;
                     }
+                    out.text(run, used);
                     continue;
                 }
             }

@@ -98,6 +98,7 @@ public:
         std::vector<Run> runs_;
         uint64_t lo_ = 1, hi_ = 0;
         const Run* found_ = nullptr;
+        size_t next_ = 0;  // where the last search ended
     };
 
 private:
