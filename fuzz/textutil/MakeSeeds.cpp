@@ -76,8 +76,9 @@ int main(int argc, char** argv) {
         {"webarchive", fixtures::webArchive("<p>x</p>", "UTF-8")},
         {"txt", "plain\r\ntext \xE9"},
     };
-    for (const fixtures::Members& list : {seeds, wordSeeds()})
-        for (const auto& [name, bytes] : list)
-            std::ofstream(dir + "/" + name, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+    for (const auto& [name, bytes] : seeds)
+        std::ofstream(dir + "/" + name, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+    for (const auto& [name, bytes] : wordSeeds())
+        std::ofstream(dir + "/" + name, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
     return 0;
 }

@@ -60,6 +60,10 @@ bool looksLikeHtml(const char* d, size_t n) {
     return false;
 }
 
+void ignoreXmlError(void*, const char*, ...) {}
+void ignoreXmlStructuredError(void*, xmlErrorPtr) {}
+void ignoreGLog(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
+
 // Word 2003 XML: after the XML declaration, processing instructions (Word
 // adds <?mso-application progid="Word.Document"?>), comments and a document
 // type, the root element is wordDocument in Word 2003's namespace.
@@ -93,10 +97,6 @@ bool looksLikeWordXml(const char* d, size_t n) {
     return name.substr(colon == std::string_view::npos ? 0 : colon + 1) == "wordDocument" &&
            tag.find("http://schemas.microsoft.com/office/word/2003/wordml") != std::string_view::npos;
 }
-
-void ignoreXmlError(void*, const char*, ...) {}
-void ignoreXmlStructuredError(void*, xmlErrorPtr) {}
-void ignoreGLog(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
 
 }  // namespace
 
