@@ -247,6 +247,10 @@ const std::map<std::string, std::string>& documents() {
         d["docx_office"] = officeDocx();
         d["odt_office"] = officeOdt();
         d["doc_office"] = officeDoc();
+        // As the free office suite lays out the WordDocument stream of such a
+        // file: its blocks in a few runs out of order, so no read of the
+        // whole stream can be handed out in place.
+        d["doc_office_scattered"] = fixtures::scatterStream(d["doc_office"], "WordDocument", 10000);
         d["txt"] = paragraphs(
             [](const std::string& a, const std::string& b, const std::string& c) { return a + b + c + "\n"; });
         return d;
@@ -353,6 +357,7 @@ BENCHMARK_CAPTURE(convert, rtf_office, "rtf_office")->Unit(benchmark::kMilliseco
 BENCHMARK_CAPTURE(convert, docx_office, "docx_office")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(convert, odt_office, "odt_office")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(convert, doc_office, "doc_office")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(convert, doc_office_scattered, "doc_office_scattered")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -32,6 +32,39 @@ fixtures::Members htmlAndRtfSeeds() {
     };
 }
 
+// Word and OpenDocument: a main part named by the package relationships, drop
+// caps, text typed in a symbol font, phonetic guides, Word 2003 XML, an
+// encrypted .odt, and a .doc whose streams lie scattered in the file.
+fixtures::Members wordSeeds() {
+    const std::string body =
+        "<w:p><w:pPr><w:framePr w:dropCap=\"drop\"/></w:pPr><w:r><w:t>D</w:t></w:r></w:p><w:p><w:r><w:rPr>"
+        "<w:rFonts w:ascii=\"Symbol\" w:hAnsi=\"Symbol\"/></w:rPr><w:t>\xEF\x80\xA8"
+        "a</w:t></w:r><w:r><w:ruby>"
+        "<w:rt><w:r><w:t>r</w:t></w:r></w:rt><w:rubyBase><w:r><w:t>b</w:t></w:r></w:rubyBase></w:ruby></w:r></w:p>";
+    const std::string body2003 =
+        "<w:p><w:pPr><w:framePr w:drop-cap=\"drop\"/></w:pPr><w:r><w:t>D</w:t></w:r></w:p><w:p>"
+        "<aml:annotation w:type=\"Word.Comment\"><aml:content><w:p/></aml:content></aml:annotation>"
+        "<w:r><w:rPr><w:rFonts w:h-ansi=\"Symbol\"/></w:rPr><w:t>\xEF\x80\xA8</w:t><w:footnote><w:p/></w:footnote>"
+        "</w:r></w:p>";
+    fixtures::Doc doc;
+    doc.text = u"D\r\u0013 EQ \\o\\ad(\\s\\up 9(r),b)\u0015\uF028\r";
+    doc.fonts = {"Symbol"};
+    doc.paragraphs = {{{0, 2}, fixtures::sprm(0x442C, std::string("\x19\0", 2))}};
+    doc.characters = {{{doc.text.size() - 2, doc.text.size() - 1}, fixtures::sprm(0x4A51, std::string(2, '\0'))}};
+    fixtures::Doc large;
+    for (int i = 0; i < 300; ++i) large.text += u"scattered text\r";
+    return {
+        {"docxrels", fixtures::zip({{"_rels/.rels", fixtures::packageRelationships("/word/Main%20Part.xml")},
+                                    {"word/Main Part.xml", fixtures::wordDocumentXml(body)}})},
+        {"wordxml2003", fixtures::wordXml2003(body2003)},
+        {"odtencrypted", fixtures::odtWithManifest("\x8B\x1F", {"content.xml"})},
+        {"odtruby", fixtures::odt("<text:p><text:ruby><text:ruby-base>b</text:ruby-base><text:ruby-text>r"
+                                  "</text:ruby-text></text:ruby></text:p>")},
+        {"docfields", fixtures::doc(doc)},
+        {"docscattered", fixtures::scatterStream(fixtures::doc(large), "WordDocument", 1)},
+    };
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) return 2;
     const std::string dir = argv[1];
@@ -58,9 +91,8 @@ int main(int argc, char** argv) {
         {"webarchive", fixtures::webArchive("<p>x</p>", "UTF-8")},
         {"txt", "plain\r\ntext \xE9"},
     };
-    for (const auto& [name, bytes] : seeds)
-        std::ofstream(dir + "/" + name, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-    for (const auto& [name, bytes] : htmlAndRtfSeeds())
-        std::ofstream(dir + "/" + name, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+    for (const fixtures::Members& group : {seeds, htmlAndRtfSeeds(), wordSeeds()})
+        for (const auto& [name, bytes] : group)
+            std::ofstream(dir + "/" + name, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "CodePageDecoder.h"
 #include "DocReader.h"
+#include "GsfSupport.h"
 #include "HtmlReader.h"
 #include "InputFile.h"
 #include "PlainTextReader.h"
@@ -13,12 +14,15 @@
 #include <gsf/gsf.h>
 #include <libxml/xmlerror.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
 namespace textutil {
 
 namespace {
+
+constexpr char kOle2Magic[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
 
 bool startsWith(const char* d, size_t n, const char* magic, size_t m) {
     return n >= m && std::memcmp(d, magic, m) == 0;
@@ -126,6 +130,23 @@ void ignoreXmlError(void*, const char*, ...) {}
 void ignoreXmlStructuredError(void*, xmlErrorPtr) {}
 void ignoreGLog(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
 
+// Word 2003 XML: after the XML declaration, processing instructions (Word
+// adds <?mso-application progid="Word.Document"?>), comments and a document
+// type, the root element is wordDocument in Word 2003's namespace.
+bool looksLikeWordXml(const char* d, size_t n) {
+    size_t i = startsWith(d, n, "\xEF\xBB\xBF", 3) ? 3 : 0;
+    while (i < n && isSpace(d[i])) ++i;
+    if (!startsWith(d + i, n - i, "<?xml", 5)) return false;
+    const char* end = d + std::min<size_t>(n, 64 << 10);
+    const char* root = afterXmlProlog(d + i, end);
+    if (!root || *root != '<') return false;
+    std::string_view tag(root, size_t(std::find(root, end, '>') - root));
+    std::string_view name = tag.substr(1, tag.find_first_of(" \t\r\n/") - 1);
+    size_t colon = name.find(':');
+    return name.substr(colon == std::string_view::npos ? 0 : colon + 1) == "wordDocument" &&
+           tag.find("http://schemas.microsoft.com/office/word/2003/wordml") != std::string_view::npos;
+}
+
 }  // namespace
 
 void Converter::initLibraries() {
@@ -142,11 +163,12 @@ void Converter::initLibraries() {
 Converter::Format Converter::detect(const char* d, size_t n) {
     size_t bom = startsWith(d, n, "\xEF\xBB\xBF", 3) ? 3 : 0;
     if (startsWithNoCase(d + bom, n - bom, "{\\rtf")) return Format::Rtf;
-    if (startsWith(d, n, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)) return Format::Ole2;
+    if (startsWith(d, n, kOle2Magic, sizeof kOle2Magic - 1)) return Format::Ole2;
     if (startsWith(d, n, "PK\x03\x04", 4) || startsWith(d, n, "PK\x05\x06", 4)) return Format::Zip;
     if (startsWith(d, n, "bplist", 6)) return Format::BinaryPlist;
     // Word 2 for Windows: a bare FIB (wIdent 0xA5DB, nFib 45), no OLE2 container.
     if (startsWith(d, n, "\xDB\xA5\x2D\x00", 4)) return Format::Word2;
+    if (looksLikeWordXml(d, n)) return Format::WordXml;
     if (looksLikeHtml(d, n)) return Format::Html;
     std::string wide = utf16Head(d, n);
     if (!wide.empty() && looksLikeHtml(wide.data(), wide.size())) return Format::Html;
@@ -180,6 +202,9 @@ std::string Converter::convert(const char* data, size_t size, const Limits& limi
         case Format::Text:
             PlainTextReader::read(data, size, out);
             break;
+        case Format::WordXml:
+            ZipDocReader(limits).readWordXml(data, size, out);
+            break;
         case Format::Word2:
             throw ConvertError("Word 2 documents are not supported");
         case Format::Unknown:
@@ -197,6 +222,15 @@ std::string Converter::convertHtml(const char* data, size_t size, const std::str
 
 std::string Converter::convertFile(const std::string& path, const Limits& limits) {
     InputFile file(path, limits.maxInput);
+    if (file.startsWith(kOle2Magic, sizeof kOle2Magic - 1)) {
+        // A Word document is read from the file piece by piece: its text,
+        // often stored as UTF-16, may be twice the size of the output.
+        initLibraries();
+        TextWriter out(limits.maxOutput);
+        DocReader(limits).read(inputOnFile(file.descriptor()).get(), out);
+        return out.finish();
+    }
+    file.readAll();
     return convert(file.data(), file.size(), limits);
 }
 

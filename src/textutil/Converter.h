@@ -10,7 +10,7 @@ namespace textutil {
 // Throws ConvertError with the reason when the document cannot be converted.
 class Converter {
 public:
-    enum class Format { Rtf, Ole2, Zip, BinaryPlist, Html, Text, Word2, Unknown };
+    enum class Format { Rtf, Ole2, Zip, BinaryPlist, Html, Text, Word2, WordXml, Unknown };
 
     static Format detect(const char* data, size_t size);
     static std::string convert(const char* data, size_t size, const Limits& limits = {});

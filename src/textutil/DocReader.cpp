@@ -1,6 +1,7 @@
 #include "DocReader.h"
 
 #include "CodePageDecoder.h"
+#include "FieldCode.h"
 #include "GsfSupport.h"
 #include "SymbolFont.h"
 #include "WordBinary.h"
@@ -11,11 +12,16 @@
 #include <algorithm>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace textutil {
 
 namespace {
 
 constexpr size_t kMaxFieldDepth = 1024;
+constexpr size_t kMaxEqCode = 4096;  // bytes of an EQ field's instruction kept; Word's are far shorter
 
 using word::u16;
 using word::u32;
@@ -34,33 +40,94 @@ GsfInput* childNamed(GsfInfile* ole, const char* name) {
 
 bool hasStream(GsfInfile* ole, const char* name) { return GsfPtr<GsfInput>(childNamed(ole, name)) != nullptr; }
 
-// A whole stream, whose declared size is checked first: a stream cannot be
-// larger than the file that holds it, so a bogus size never allocates much.
-// libgsf hands out the bytes in place when the stream's blocks follow each
-// other in the file (as writers lay them out), else its own copy; either
-// lives as long as the stream object.
-struct Stream {
-    GsfPtr<GsfInput> in;
-    std::string_view bytes;
-};
+// Characters of the text read at once: a buffer that stays in the cache.
+constexpr size_t kChunk = 32768;
 
-Stream readStream(GsfInfile* ole, const char* name, size_t cap, size_t fileSize) {
-    Stream s{GsfPtr<GsfInput>(childNamed(ole, name)), {}};
-    if (!s.in) return s;
-    gsf_off_t size = gsf_input_size(s.in.get());
+bool printable(uint32_t c) { return c - 0x20 < 0x60; }
+
+// How many of the 8-bit characters at the front of from[0, limit) are
+// printable ASCII (0x20 to 0x7F), tested eight at a time.
+size_t printableBytes(const char* from, size_t limit) {
+    constexpr uint64_t high = 0x8080808080808080ull, bias = 0x6060606060606060ull;
+    size_t n = 0;
+    for (uint64_t x; n + 8 <= limit; n += 8) {
+        std::memcpy(&x, from + n, 8);
+        // All below 0x80, and each plus 0x60 reaches 0x80: all from 0x20 on.
+        if ((x & high) != 0 || ((x + bias) & high) != high) break;
+    }
+    while (n < limit && printable(uint8_t(from[n]))) ++n;
+    return n;
+}
+
+// The same for UTF-16LE units, which are copied narrowed into to.
+size_t narrowPrintable(const char* from, size_t limit, char* to) {
+    size_t n = 0;
+#ifdef __SSE2__
+    // Eight at a time: each unit less 0x20 is below 0x60 (compared with the
+    // sign flipped, as SSE2 compares signed), then packed to bytes.
+    const __m128i base = _mm_set1_epi16(0x20), flip = _mm_set1_epi16(-0x8000), top = _mm_set1_epi16(0x60 - 0x8000);
+    for (; n + 8 <= limit; n += 8) {
+        __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 2 * n));
+        __m128i ok = _mm_cmplt_epi16(_mm_xor_si128(_mm_sub_epi16(units, base), flip), top);
+        if (_mm_movemask_epi8(ok) != 0xFFFF) break;
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(to + n), _mm_packus_epi16(units, units));
+    }
+#endif
+    for (; n < limit; ++n) {
+        uint32_t u = uint32_t(uint8_t(from[2 * n]) | uint8_t(from[2 * n + 1]) << 8);
+        if (!printable(u)) break;
+        to[n] = char(u);
+    }
+    return n;
+}
+
+// A character of the Basic Multilingual Plane past ASCII, not a surrogate, as
+// UTF-8 into to; how many bytes that took.
+size_t utf8Bmp(uint32_t c, char* to) {
+    if (c < 0x800) {
+        to[0] = char(0xC0 | c >> 6);
+        to[1] = char(0x80 | (c & 0x3F));
+        return 2;
+    }
+    to[0] = char(0xE0 | c >> 12);
+    to[1] = char(0x80 | (c >> 6 & 0x3F));
+    to[2] = char(0x80 | (c & 0x3F));
+    return 3;
+}
+
+// An 8-bit character as Unicode: ASCII as it is, the upper half by the table.
+uint32_t upperHalfOr(uint8_t b, const uint32_t* upperHalf) { return b < 0x80 ? b : upperHalf[b - 0x80]; }
+
+// A stream's declared size, checked first: a stream cannot be larger than the
+// file that holds it, so a bogus size never allocates much.
+uint64_t checkedSize(GsfInput* stream, uint64_t fileSize, size_t cap) {
+    gsf_off_t size = gsf_input_size(stream);
     if (size < 0 || uint64_t(size) > fileSize) damaged();
     if (uint64_t(size) > cap) throw ConvertError("a document stream is larger than the 256 MiB limit");
-    if (size > 0) {
-        const guint8* p = gsf_input_read(s.in.get(), size_t(size), nullptr);
-        if (!p) damaged();
-        s.bytes = std::string_view(reinterpret_cast<const char*>(p), size_t(size));
-    }
-    return s;
+    return uint64_t(size);
+}
+
+// A small stream whole, in memory of our own: what libgsf hands out may be
+// its reading buffer, which the next read of the file overwrites.
+std::string readStream(GsfInfile* ole, const char* name, size_t cap, uint64_t fileSize) {
+    GsfPtr<GsfInput> in(childNamed(ole, name));
+    if (!in) return {};
+    uint64_t size = checkedSize(in.get(), fileSize, cap);
+    return size ? DocReader::OleStream(in.get()).copy(0, size_t(size)) : std::string();
 }
 
 }  // namespace
 
-void DocReader::TextMapper::put(uint32_t c, bool rowMark) {
+const char* DocReader::OleStream::bytes(uint64_t offset, size_t n) {
+    if (offset > size_ || n > size_ - offset) damaged();
+    if (n == 0) return "";
+    if (gsf_input_seek(in_, gsf_off_t(offset), G_SEEK_SET)) damaged();  // true on failure
+    const guint8* p = gsf_input_read(in_, n, nullptr);
+    if (!p) damaged();
+    return reinterpret_cast<const char*>(p);
+}
+
+void DocReader::TextMapper::put(uint32_t c, bool rowMark, bool joins) {
     if (highSurrogate_) {
         uint32_t high = highSurrogate_;
         highSurrogate_ = 0;
@@ -73,35 +140,38 @@ void DocReader::TextMapper::put(uint32_t c, bool rowMark) {
     switch (c) {
         case 0x13:  // field begin: the instruction follows
             if (fields_.size() < kMaxFieldDepth) {
-                fields_.push_back(1);
+                fields_.emplace_back();
                 ++instr_;
             } else {
                 ++overflow_;
             }
             break;
         case 0x14:  // field separator: the result follows
-            if (!overflow_ && !fields_.empty() && fields_.back()) {
-                fields_.back() = 0;
+            if (!overflow_ && !fields_.empty() && fields_.back().instruction) {
+                fields_.back().instruction = false;
+                fields_.back().resultAt = out_.size();
                 --instr_;
             }
             break;
         case 0x15:  // field end
-            if (overflow_) {
+            if (overflow_)
                 --overflow_;
-            } else if (!fields_.empty()) {
-                instr_ -= size_t(fields_.back());
-                fields_.pop_back();
-            }
+            else if (!fields_.empty())
+                fieldEnd();
             break;
         default:
-            if (instr_) break;
+            if (instr_) {
+                instructionChar(c);
+                break;
+            }
             if (c == 0x07) {
                 if (rowMark)
                     out_.rowEnd();
                 else
                     out_.cellEnd();
             } else if (c == 0x0D) {
-                out_.paragraphEnd();
+                if (!joins) out_.paragraphEnd();
+                joined_ = joins;
             } else if (c == 0x0C) {
                 out_.endLine();  // page or section break
             } else if (c == 0x0B) {
@@ -122,9 +192,42 @@ void DocReader::TextMapper::put(uint32_t c, bool rowMark) {
     }
 }
 
+// A character of an instruction goes to the innermost field in its
+// instruction part (a nested field's result is part of its parent's code).
+// Only an instruction that may be an EQ field's is kept, and only so long.
+void DocReader::TextMapper::instructionChar(uint32_t c) {
+    auto field = fields_.rbegin();
+    while (!field->instruction) ++field;  // instr_ says there is one
+    if (!field->eq) return;
+    if (c >= 0xD800 && c <= 0xDBFF) {
+        instrHighSurrogate_ = c;
+        return;
+    }
+    if (c >= 0xDC00 && c <= 0xDFFF && instrHighSurrogate_)
+        c = 0x10000 + ((instrHighSurrogate_ - 0xD800) << 10) + (c - 0xDC00);
+    instrHighSurrogate_ = 0;
+    appendUtf8(field->code, c < 0x20 ? ' ' : c);
+    if (field->code.size() > kMaxEqCode || !FieldCode::mayBeEq(field->code)) {
+        field->eq = false;
+        std::string().swap(field->code);
+    }
+}
+
+void DocReader::TextMapper::fieldEnd() {
+    Field field = std::move(fields_.back());
+    fields_.pop_back();
+    if (field.instruction) --instr_;
+    // An EQ field shows its text when it has no result to show instead.
+    if (instr_ || !field.eq || (!field.instruction && out_.size() != field.resultAt)) return;
+    std::string text = FieldCode::eqBaseText(field.code);
+    if (!text.empty()) out_.text(text.data(), text.size());
+}
+
 void DocReader::TextMapper::finish() {
     if (highSurrogate_ && !instr_) out_.codePoint(0xFFFD);
     highSurrogate_ = 0;
+    if (joined_) out_.endLine();  // a drop cap with nothing after it
+    joined_ = false;
 }
 
 namespace {
@@ -151,45 +254,62 @@ std::vector<std::string> fontNames(std::string_view table, uint32_t fc, uint32_t
 
 }  // namespace
 
-DocReader::Runs::Runs(std::string_view word, std::string_view table, uint32_t fcPlcf, uint32_t lcbPlcf, bool papx) {
+DocReader::Runs::Runs(OleStream& word, std::string_view table, uint32_t fcPlcf, uint32_t lcbPlcf, bool papx) {
     if (lcbPlcf < 12 || uint64_t(fcPlcf) + lcbPlcf > table.size() || (lcbPlcf - 4) % 8 != 0) return;
     size_t n = (lcbPlcf - 4) / 8;
     const size_t entry = papx ? 13 : 1;  // BxPap or a one-byte offset per run
-    // Each page once: a damaged table that names one page many times must not multiply its runs.
-    std::vector<bool> seen(word.size() / 512);
+    // The pages first, each once: a damaged table that names one page many
+    // times must not multiply its runs. Then room for all their runs at once.
+    std::vector<bool> seen(size_t(word.size() / 512));
+    pages_.reserve(std::min<size_t>(n, seen.size()) * 512);
+    size_t count = 0;
     for (size_t b = 0; b < n; ++b) {
         uint64_t page = uint64_t(u32(table, fcPlcf + (n + 1) * 4 + b * 4) & 0x3FFFFF) * 512;
         if (page + 512 > word.size() || seen[size_t(page / 512)]) continue;
         seen[size_t(page / 512)] = true;
-        size_t fkp = size_t(page);
-        size_t crun = uint8_t(word[fkp + 511]);
+        pages_.append(word.bytes(page, 512), 512);
+        count += uint8_t(pages_.back());
+    }
+    runs_.reserve(count);
+    const std::string_view bytes = pages_;
+    for (size_t fkp = 0; fkp < bytes.size(); fkp += 512) {
+        size_t crun = uint8_t(bytes[fkp + 511]);
         if (crun == 0 || (crun + 1) * 4 + crun * entry > 511) continue;
         for (size_t r = 0; r < crun; ++r) {
-            size_t at = size_t(uint8_t(word[fkp + (crun + 1) * 4 + r * entry])) * 2;
+            size_t at = size_t(uint8_t(bytes[fkp + (crun + 1) * 4 + r * entry])) * 2;
             if (at == 0 || at + 1 >= 511) continue;  // no properties
-            size_t cb = uint8_t(word[fkp + at]);
+            size_t cb = uint8_t(bytes[fkp + at]);
             size_t start = fkp + at + 1;
             size_t len = cb;
             uint16_t istd = 0;
             if (papx) {
                 // PapxInFkp: 2*cb-1 bytes, or a second count byte; the style index first.
-                len = cb ? cb * 2 - 1 : size_t(uint8_t(word[start++])) * 2;
+                len = cb ? cb * 2 - 1 : size_t(uint8_t(bytes[start++])) * 2;
                 if (len < 2 || start + 2 > fkp + 511) continue;
-                istd = u16(word, start);
+                istd = u16(bytes, start);
                 start += 2;
                 len -= 2;
             }
             if (start + len > fkp + 511) continue;
             runs_.push_back(
-                {u32(word, fkp + r * 4), u32(word, fkp + (r + 1) * 4), uint32_t(start), uint16_t(len), istd});
+                {u32(bytes, fkp + r * 4), u32(bytes, fkp + (r + 1) * 4), uint32_t(start), uint16_t(len), istd});
         }
     }
-    std::sort(runs_.begin(), runs_.end(), [](const Run& a, const Run& b) { return a.start < b.start; });
+    auto byStart = [](const Run& a, const Run& b) { return a.start < b.start; };
+    if (!std::is_sorted(runs_.begin(), runs_.end(), byStart)) std::sort(runs_.begin(), runs_.end(), byStart);
 }
 
 const DocReader::Runs::Run* DocReader::Runs::find(uint64_t fc) {
     if (fc >= lo_ && fc < hi_) return found_;
-    auto it = std::upper_bound(runs_.begin(), runs_.end(), fc, [](uint64_t v, const Run& r) { return v < r.start; });
+    // The first run that starts past fc: as queries come in file order,
+    // mostly the one after the last answer's; else a binary search finds it.
+    auto it = runs_.begin() + std::ptrdiff_t(next_);
+    if (it == runs_.end() || it->start > fc || (it + 1 != runs_.end() && (it + 1)->start <= fc) ||
+        (it != runs_.begin() && (it - 1)->start > fc))
+        it = std::upper_bound(runs_.begin(), runs_.end(), fc, [](uint64_t v, const Run& r) { return v < r.start; });
+    else
+        ++it;
+    next_ = size_t(it - runs_.begin());
     uint64_t prevEnd = 0;
     if (it != runs_.begin()) {
         auto prev = std::prev(it);
@@ -207,47 +327,60 @@ const DocReader::Runs::Run* DocReader::Runs::find(uint64_t fc) {
 }
 
 void DocReader::read(const char* data, size_t size, TextWriter& out) {
-    GsfPtr<GsfInfile> ole = openContainer(data, size, &gsf_infile_msole_new, "damaged OLE2 container");
+    GsfPtr<GsfInput> input(gsf_input_memory_new(reinterpret_cast<const guint8*>(data), gsf_off_t(size), FALSE));
+    read(input.get(), out);
+}
 
-    Stream wordStream = readStream(ole.get(), "WordDocument", limits_.maxMember, size);
-    std::string_view word = wordStream.bytes;
-    if (word.empty()) {
+void DocReader::read(GsfInput* file, TextWriter& out) {
+    GsfPtr<GsfInfile> ole = openContainer(file, &gsf_infile_msole_new, "damaged OLE2 container");
+    const uint64_t fileSize = uint64_t(gsf_input_size(file));
+
+    GsfPtr<GsfInput> wordInput(childNamed(ole.get(), "WordDocument"));
+    if (!wordInput || gsf_input_size(wordInput.get()) == 0) {
         // An encrypted .docx is a ZIP package kept encrypted in an OLE2 file.
         if (hasStream(ole.get(), "EncryptedPackage") && hasStream(ole.get(), "EncryptionInfo"))
             throw ConvertError("an encrypted Office document");
         throw ConvertError("an OLE2 file that is not a Word document");
     }
+    checkedSize(wordInput.get(), fileSize, limits_.maxMember);
+    OleStream word(wordInput.get());
+    const uint64_t wordSize = word.size();
     // FibBase: identifier, version, flags.
     const char* word6 = "Word 6/95 documents are not supported";
-    if (word.size() >= 2 && u16(word, 0) == 0xA5DC) throw ConvertError(word6);
-    if (word.size() < 0x22 || u16(word, 0) != 0xA5EC) damaged();
-    uint16_t nFib = u16(word, 2);
-    uint16_t flags = u16(word, 0x0A);
+    std::string fib = word.copy(0, size_t(std::min<uint64_t>(wordSize, 0x22)));
+    if (fib.size() >= 2 && u16(fib, 0) == 0xA5DC) throw ConvertError(word6);
+    if (fib.size() < 0x22 || u16(fib, 0) != 0xA5EC) damaged();
+    uint16_t nFib = u16(fib, 2);
+    uint16_t flags = u16(fib, 0x0A);
     if (nFib >= 101 && nFib <= 104) throw ConvertError(word6);
     if (nFib < 0x00C0 && nFib != 0) throw ConvertError("a Word document older than Word 97");
     if (flags & 0x0100) throw ConvertError("an encrypted Word document");
-    // The FIB's variable parts: fibRgW, fibRgLw, then fibRgFcLcb.
+    // The FIB's variable parts: fibRgW, fibRgLw, then fibRgFcLcb, each read once its size is known.
     size_t off = 0x20;
-    uint16_t csw = u16(word, off);
+    uint16_t csw = u16(fib, off);
     off += 2 + size_t(csw) * 2;
-    if (off + 2 > word.size()) damaged();
-    uint16_t cslw = u16(word, off);
+    if (off + 2 > wordSize) damaged();
+    fib = word.copy(0, off + 2);
+    uint16_t cslw = u16(fib, off);
     size_t rgLw = off + 2;
     off = rgLw + size_t(cslw) * 4;
-    if (cslw < 4 || off + 2 > word.size()) damaged();
-    uint32_t ccpText = u32(word, rgLw + 3 * 4);
-    uint16_t cbRgFcLcb = u16(word, off);
+    if (cslw < 4 || off + 2 > wordSize) damaged();
+    fib = word.copy(0, off + 2);
+    uint32_t ccpText = u32(fib, rgLw + 3 * 4);
+    uint16_t cbRgFcLcb = u16(fib, off);
     size_t rgFcLcb = off + 2;
     // fcClx / lcbClx, fcPlcfBteChpx / lcbPlcfBteChpx, fcPlcfBtePapx / lcbPlcfBtePapx,
     // fcStshf / lcbStshf (styles), fcSttbfFfn / lcbSttbfFfn (fonts)
     const size_t clxIndex = 33, chpxIndex = 12, papxIndex = 13, stshIndex = 1, ffnIndex = 15;
-    if (cbRgFcLcb <= clxIndex || rgFcLcb + (clxIndex + 1) * 8 > word.size()) damaged();
-    uint32_t fcClx = u32(word, rgFcLcb + clxIndex * 8);
-    uint32_t lcbClx = u32(word, rgFcLcb + clxIndex * 8 + 4);
-    auto fcLcb = [&](size_t index, size_t half) { return u32(word, rgFcLcb + index * 8 + half * 4); };
+    if (cbRgFcLcb <= clxIndex || rgFcLcb + (clxIndex + 1) * 8 > wordSize) damaged();
+    fib = word.copy(0, rgFcLcb + (clxIndex + 1) * 8);
+    uint32_t fcClx = u32(fib, rgFcLcb + clxIndex * 8);
+    uint32_t lcbClx = u32(fib, rgFcLcb + clxIndex * 8 + 4);
+    auto fcLcb = [&](size_t index, size_t half) { return u32(fib, rgFcLcb + index * 8 + half * 4); };
 
-    Stream tableStream = readStream(ole.get(), (flags & 0x0200) ? "1Table" : "0Table", limits_.maxMember, size);
-    std::string_view table = tableStream.bytes;
+    const std::string tableStream =
+        readStream(ole.get(), (flags & 0x0200) ? "1Table" : "0Table", limits_.maxMember, fileSize);
+    std::string_view table = tableStream;
     if (lcbClx == 0 || uint64_t(fcClx) + lcbClx > table.size()) damaged();
     // Clx: any number of Prc (0x01, cb, grpprl), then the Pcdt (0x02, lcb, PlcPcd).
     size_t p = fcClx;
@@ -263,54 +396,81 @@ void DocReader::read(const char* data, size_t size, TextWriter& out) {
     size_t pieces = (lcb - 4) / 12;
     size_t pcds = plc + (pieces + 1) * 4;
 
-    CodePageDecoder ansi(1252);
-    std::string scratch;
     TextMapper mapper(out);
     Runs paragraphs(word, table, fcLcb(papxIndex, 0), fcLcb(papxIndex, 1), true);
     Runs characters(word, table, fcLcb(chpxIndex, 0), fcLcb(chpxIndex, 1), false);
+    const std::string_view paragraphBytes = paragraphs.bytes(), characterBytes = characters.bytes();
     WordStyles styles(table, fcLcb(stshIndex, 0), fcLcb(stshIndex, 1));
     const std::vector<std::string> fonts = fontNames(table, fcLcb(ffnIndex, 0), fcLcb(ffnIndex, 1));
     // What the properties of the runs at hand make of their characters.
     struct Shown {
         bool rowEnd = false;   // the paragraph's mark ends a table row
+        bool dropCap = false;  // the paragraph is a drop cap, the first letter of the next
         bool dropped = false;  // hidden, or a tracked deletion
         bool symbol = false;   // an inserted symbol, whose character is symbolChar (0: none)
         uint32_t symbolChar = 0;
-    } shown;
-    const Runs::Run* shownPara = nullptr;
-    const Runs::Run* shownChars = nullptr;
-    bool shownKnown = false;
-    auto shownAt = [&](uint64_t fc) -> const Shown& {
-        const Runs::Run* para = paragraphs.find(fc);
-        const Runs::Run* chars = characters.find(fc);
-        if (shownKnown && para == shownPara && chars == shownChars) return shown;
-        shownKnown = true;
-        shownPara = para;
-        shownChars = chars;
-        shown = Shown();
+        std::string_view symbolFont;  // a symbol font that the characters are typed in
+    };
+    auto shownBy = [&](const Runs::Run* para, const Runs::Run* chars) {
+        Shown shown;
         uint8_t style = styles.paragraph(para ? para->istd : 0);
         if (para)
-            word::forEachSprm(word, para->at, size_t(para->at) + para->len, [&](uint16_t sprm, size_t at, size_t) {
-                if ((sprm == 0x2417 || sprm == 0x244C) && word[at])  // sprmPFTtp, sprmPFInnerTtp
-                    shown.rowEnd = true;
-            });
+            word::forEachSprm(
+                paragraphBytes, para->at, size_t(para->at) + para->len, [&](uint16_t sprm, size_t at, size_t) {
+                    if ((sprm == 0x2417 || sprm == 0x244C) && paragraphBytes[at])  // sprmPFTtp, sprmPFInnerTtp
+                        shown.rowEnd = true;
+                    else if (sprm == 0x442C && (paragraphBytes[at] & 0x07))  // sprmPDcs: dropped or in the margin
+                        shown.dropCap = true;
+                });
         uint8_t value = style;
         if (chars) {
             size_t from = chars->at, to = from + chars->len;
-            word::forEachSprm(word, from, to, [&](uint16_t sprm, size_t at, size_t) {
-                if (sprm == 0x4A30) {  // sprmCIstd: the character style
-                    style = styles.character(u16(word, at), style);
+            // The fonts of ASCII and of other characters (sprmCRgFtc0, sprmCRgFtc2); the latter decides.
+            size_t asciiFont = SIZE_MAX, otherFont = SIZE_MAX;
+            word::forEachSprm(characterBytes, from, to, [&](uint16_t sprm, size_t at, size_t) {
+                if (sprm == 0x4A4F) {
+                    asciiFont = u16(characterBytes, at);
+                } else if (sprm == 0x4A51) {
+                    otherFont = u16(characterBytes, at);
+                } else if (sprm == 0x4A30) {  // sprmCIstd: the character style
+                    style = styles.character(u16(characterBytes, at), style);
                 } else if (sprm == 0x6A09) {  // sprmCSymbol: font index, character code
-                    uint16_t ftc = u16(word, at);
-                    uint32_t c = SymbolFont::toUnicode(ftc < fonts.size() ? fonts[ftc] : "", u16(word, at + 2));
+                    uint16_t ftc = u16(characterBytes, at);
+                    uint32_t c =
+                        SymbolFont::toUnicode(ftc < fonts.size() ? fonts[ftc] : "", u16(characterBytes, at + 2));
                     shown.symbol = true;
                     shown.symbolChar = c >= 0x20 ? c : 0;
                 }
             });
-            value = WordStyles::applyToggles(word, from, to, style, style);
+            value = WordStyles::applyToggles(characterBytes, from, to, style, style);
+            size_t font = otherFont != SIZE_MAX ? otherFont : asciiFont;
+            if (font < fonts.size() && SymbolFont::isSymbolFont(fonts[font])) shown.symbolFont = fonts[font];
         }
         shown.dropped = value & (WordStyles::Hidden | WordStyles::Deleted);
         return shown;
+    };
+    // The same properties come back run after run (each FKP page stores a
+    // grpprl once for all its runs): the answers are kept by where their
+    // grpprls lie, in a small table.
+    struct Known {
+        uint64_t key = UINT64_MAX;
+        Shown shown;
+    };
+    std::vector<Known> known(256);
+    const Runs::Run* shownPara = nullptr;
+    const Runs::Run* shownChars = nullptr;
+    const Shown* shown = nullptr;
+    auto shownAt = [&](uint64_t fc) -> const Shown& {
+        const Runs::Run* para = paragraphs.find(fc);
+        const Runs::Run* chars = characters.find(fc);
+        if (shown && para == shownPara && chars == shownChars) return *shown;
+        shownPara = para;
+        shownChars = chars;
+        uint64_t key = (para ? uint64_t(para->at) + 1 : 0) << 32 | (chars ? uint64_t(chars->at) + 1 : 0);
+        Known& slot = known[size_t((key * 0x9E3779B97F4A7C15ull) >> 56)];
+        if (slot.key != key) slot = {key, shownBy(para, chars)};
+        shown = &slot.shown;
+        return *shown;
     };
     auto put = [&](uint32_t c, uint64_t fc) {
         const Shown& at = shownAt(fc);
@@ -319,56 +479,91 @@ void DocReader::read(const char* data, size_t size, TextWriter& out) {
             mapper.put(c, c == 0x07 && at.rowEnd);
         else if (at.dropped)
             return;
-        else if (!at.symbol || c < 0x20)
-            mapper.put(c);
+        else if (!at.symbolFont.empty() && c >= 0xF020 && c <= 0xF0FF) {
+            // Typed in a symbol font: the character it shows there, as for an inserted symbol.
+            uint32_t symbol = SymbolFont::toUnicode(at.symbolFont, c);
+            if (symbol >= 0x20) mapper.put(symbol);
+        } else if (!at.symbol || c < 0x20)
+            mapper.put(c, false, c == 0x0D && at.dropCap);
         else if (at.symbolChar)  // the symbol, never its placeholder
             mapper.put(at.symbolChar);
     };
 
-    // Most characters are printable ASCII with the same properties as their
-    // neighbours: such a run, outside any field instruction, goes out in one
-    // piece, as put() would write it character by character.
+    // 8-bit pieces hold Windows-1252: the characters of its upper half.
+    uint32_t upperHalf[128];
+    {
+        CodePageDecoder ansi(1252);
+        std::string utf8;
+        for (unsigned b = 0x80; b <= 0xFF; ++b) {
+            char byte = char(b);
+            utf8.clear();
+            ansi.decode(&byte, 1, utf8);
+            const auto* u = reinterpret_cast<const uint8_t*>(utf8.data());
+            upperHalf[b - 0x80] = utf8.size() == 2 ? uint32_t((u[0] & 0x1F) << 6 | (u[1] & 0x3F))
+                                                   : uint32_t((u[0] & 0x0F) << 12 | (u[1] & 0x3F) << 6 | (u[2] & 0x3F));
+        }
+    }
+    // A character that put() would write as it is when its properties let it show.
+    auto ordinary = [](uint32_t c) { return printable(c) || (c >= 0x80 && (c < 0xD800 || c > 0xDFFF)); };
+
+    // Most characters are ordinary, with the same properties as their
+    // neighbours: such a stretch, outside any field instruction, goes out
+    // as put() would write it character by character, but without asking for
+    // the properties of each, and printable ASCII in runs. The piece's bytes
+    // come a chunk at a time.
     char run[1024];
-    auto readPiece = [&](uint64_t fc, uint64_t count, size_t width) {
-        auto unitAt = [&](uint64_t at) -> uint32_t {
-            return width == 1 ? uint8_t(word[size_t(at)]) : u16(word, size_t(at));
+    auto readChunk = [&](const char* bytes, uint64_t fc, size_t count, size_t width) {
+        auto unitAt = [&](size_t k) -> uint32_t {
+            return width == 1 ? upperHalfOr(uint8_t(bytes[k]), upperHalf)
+                              : uint32_t(uint8_t(bytes[2 * k]) | uint8_t(bytes[2 * k + 1]) << 8);
         };
-        uint64_t k = 0;
+        size_t k = 0;
         while (k < count) {
             uint64_t at = fc + k * width;
-            uint32_t c = unitAt(at);
-            if (c >= 0x20 && c < 0x80 && mapper.plain()) {
+            uint32_t c = unitAt(k);
+            if (ordinary(c) && mapper.plain()) {
                 const Shown& s = shownAt(at);
-                if (!s.dropped && !s.symbol) {
-                    uint64_t end = std::min<uint64_t>(count, k + sizeof run);
-                    // Where the properties just found may change.
-                    uint64_t kept = std::min(paragraphs.until(), characters.until());
-                    size_t n = 0;
-                    do {
-                        run[n++] = char(c);
+                if (!s.dropped && !s.symbol && s.symbolFont.empty()) {
+                    // Up to where the properties just found may change (past at: find() saw to that).
+                    uint64_t span = std::min(paragraphs.until(), characters.until()) - at;
+                    size_t end =
+                        k + size_t(std::min<uint64_t>(count - k, std::max<uint64_t>(1, (span - 1) / width + 1)));
+                    // Printable ASCII in runs, other characters as UTF-8, a buffer at a time.
+                    size_t used = 0;
+                    while (k < end && used + 3 <= sizeof run) {
+                        size_t room = std::min(end - k, sizeof run - used), n;
+                        if (width == 1) {
+                            n = printableBytes(bytes + k, room);
+                            std::memcpy(run + used, bytes + k, n);
+                        } else {
+                            n = narrowPrintable(bytes + 2 * k, room, run + used);
+                        }
+                        used += n;
+                        k += n;
+                        if (k == end || used + 3 > sizeof run) break;
+                        c = unitAt(k);
+                        if (printable(c) || !ordinary(c)) break;
+                        used += utf8Bmp(c, run + used);
                         ++k;
-                        at += width;
-                    } while (k < end && at < kept && (c = unitAt(at)) >= 0x20 && c < 0x80);
-                    out.text(run, n);
+                    }
+                    out.text(run, used);
                     continue;
                 }
-            }
-            if (width == 1 && c >= 0x80) {
-                uint8_t b = uint8_t(c);
-                scratch.clear();
-                ansi.decode(reinterpret_cast<const char*>(&b), 1, scratch);
-                // Back to a code point: the mapper works on characters.
-                const auto* u = reinterpret_cast<const uint8_t*>(scratch.data());
-                c = scratch.size() == 2 ? uint32_t((u[0] & 0x1F) << 6 | (u[1] & 0x3F))
-                                        : uint32_t((u[0] & 0x0F) << 12 | (u[1] & 0x3F) << 6 | (u[2] & 0x3F));
             }
             put(c, at);
             ++k;
         }
     };
+    auto readPiece = [&](uint64_t fc, uint64_t count, size_t width) {
+        for (uint64_t k = 0; k < count; k += kChunk) {
+            size_t n = size_t(std::min<uint64_t>(count - k, kChunk));
+            uint64_t at = fc + k * width;
+            readChunk(word.bytes(at, n * width), at, n, width);
+        }
+    };
 
     // UTF-8 is seldom much longer than the characters; the estimate only spares copies.
-    uint64_t chars = std::min<uint64_t>(ccpText, word.size());
+    uint64_t chars = std::min<uint64_t>(ccpText, wordSize);
     out.expect(size_t(chars + chars / 8));
     for (size_t i = 0; i < pieces; ++i) {
         uint32_t cpStart = u32(table, plc + i * 4);
@@ -382,10 +577,10 @@ void DocReader::read(const char* data, size_t size, TextWriter& out) {
         uint64_t count = cpEnd - cpStart;
         if (compressed) {
             fc /= 2;
-            if (fc + count > word.size()) damaged();
+            if (fc + count > wordSize) damaged();
             readPiece(fc, count, 1);
         } else {
-            if (fc + count * 2 > word.size()) damaged();
+            if (fc + count * 2 > wordSize) damaged();
             readPiece(fc, count, 2);
         }
     }

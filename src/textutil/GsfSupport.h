@@ -19,5 +19,9 @@ using GsfPtr = std::unique_ptr<T, GObjectUnref>;
 // ConvertError with the reason when libgsf cannot read it.
 GsfPtr<GsfInfile> openContainer(const char* data, size_t size, GsfInfile* (*open)(GsfInput*, GError**),
                                 const char* damagedReason);
+// The same over any input, which the container keeps a reference to.
+GsfPtr<GsfInfile> openContainer(GsfInput* input, GsfInfile* (*open)(GsfInput*, GError**), const char* damagedReason);
+// An open regular file as an input that reads on demand; the descriptor stays the caller's.
+GsfPtr<GsfInput> inputOnFile(int fd);
 
 }  // namespace textutil

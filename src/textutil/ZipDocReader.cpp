@@ -7,6 +7,7 @@
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 
+#include <cctype>
 #include <cstring>
 #include <exception>
 #include <functional>
@@ -19,6 +20,14 @@ namespace {
 
 constexpr std::string_view kW = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
 constexpr std::string_view kWStrict = "http://purl.oclc.org/ooxml/wordprocessingml/main";
+constexpr std::string_view kW2003 = "http://schemas.microsoft.com/office/word/2003/wordml";
+constexpr std::string_view kAml = "http://schemas.microsoft.com/aml/2001/core";
+constexpr std::string_view kRelationships = "http://schemas.openxmlformats.org/package/2006/relationships";
+constexpr std::string_view kOfficeDocument =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument";
+constexpr std::string_view kOfficeDocumentStrict =
+    "http://purl.oclc.org/ooxml/officeDocument/relationships/officeDocument";
+constexpr std::string_view kManifest = "urn:oasis:names:tc:opendocument:xmlns:manifest:1.0";
 constexpr std::string_view kMc = "http://schemas.openxmlformats.org/markup-compatibility/2006";
 constexpr std::string_view kText = "urn:oasis:names:tc:opendocument:xmlns:text:1.0";
 constexpr std::string_view kTable = "urn:oasis:names:tc:opendocument:xmlns:table:1.0";
@@ -80,6 +89,8 @@ public:
     }
     // Passes over the children of the element whose start is at hand.
     void skipSubtree() { skipDepth_ = depth_; }
+    // How deep the element at hand is: 1 for the root.
+    int depth() const { return depth_; }
     // The attribute's value, with its references resolved; false when absent.
     bool attribute(const Element& e, std::string_view name, std::string_view ns, std::string& value) const {
         for (int i = 0; i < e.nAttrs; ++i) {
@@ -199,38 +210,114 @@ uint32_t symbolOf(const MemberXml& xml, const Element& e) {
     return c >= 0x20 ? c : 0;
 }
 
-// WordprocessingML body: runs of w:t, tabs, breaks, paragraphs and tables;
-// field instructions, deleted and hidden text dropped.
+[[noreturn]] void notWordOrOdf() { throw ConvertError("a ZIP archive that is neither a .docx nor an .odt document"); }
+
+// Text typed straight in a symbol font: its private-use characters U+F020 to
+// U+F0FF (UTF-8 EF 80 A0 to EF 83 BF) as the characters they show, as for w:sym.
+void symbolFontText(std::string_view v, std::string_view font, TextWriter& out) {
+    size_t from = 0;
+    for (size_t i = 0; i + 2 < v.size(); ++i) {
+        if (uint8_t(v[i]) != 0xEF || uint8_t(v[i + 1]) < 0x80 || uint8_t(v[i + 1]) > 0x83) continue;
+        uint32_t c = 0xF000 | (uint32_t(uint8_t(v[i + 1]) & 0x3F) << 6) | (uint8_t(v[i + 2]) & 0x3F);
+        if (c < 0xF020) continue;
+        out.text(v.data() + from, i - from);
+        uint32_t shown = SymbolFont::toUnicode(font, c);
+        if (shown >= 0x20) out.codePoint(shown);
+        i += 2;
+        from = i + 1;
+    }
+    out.text(v.data() + from, v.size() - from);
+}
+
+// WordprocessingML body (a .docx main part, or a Word 2003 XML document):
+// runs of w:t, tabs, breaks, paragraphs and tables; field instructions,
+// deleted and hidden text, notes and comments dropped. A drop cap's
+// paragraph runs on into the next, whose first letter it holds.
 void readDocx(MemberXml& xml, TextWriter& out) {
     int runDepth = 0;
     bool runHidden = false;
+    std::string runFont;  // a symbol font that the run is in, else ""
     bool inT = false;
+    bool inBody = false;
+    int pPrDepth = 0;             // while in a paragraph's properties, their depth
+    bool dropCap = false;         // the paragraph at hand is a drop cap
+    bool joined = false;          // the last paragraph ran on into what follows
     std::vector<uint8_t> fields;  // 1 while in a field's instruction part
     int instr = 0;
     std::string value;
     auto onText = [&](std::string_view v) {
-        if (inT && !runHidden && instr == 0) out.text(v.data(), v.size());
+        if (!inT || runHidden || instr != 0) return;
+        if (runFont.empty())
+            out.text(v.data(), v.size());
+        else
+            symbolFontText(v, runFont, out);
     };
     auto onElement = [&](const Element& e) {
         std::string_view ns = e.ns, name = e.name;
+        if (xml.depth() == 1 && e.start) {
+            // The root says what the part is: a spreadsheet or a slide show is no text of ours.
+            bool word =
+                ((ns == kW || ns == kWStrict) && name == "document") || (ns == kW2003 && name == "wordDocument");
+            if (!word) notWordOrOdf();
+            return;
+        }
         if (ns == kMc) {
             // Alternate content: the first choice is read, the fallback copy is not.
             if (e.start && name == "Fallback") xml.skipSubtree();
             return;
         }
-        if (ns != kW && ns != kWStrict) return;
+        if (ns == kAml) {
+            // Word 2003 keeps comments in the text, as annotations.
+            if (e.start && name == "annotation" && xml.attributeIn(e, "type", kW2003, {"Word.Comment"}))
+                xml.skipSubtree();
+            return;
+        }
+        if (ns != kW && ns != kWStrict && ns != kW2003) return;
+        if (pPrDepth) {
+            // A paragraph's properties: only whether it is a drop cap counts.
+            if (!e.start) {
+                pPrDepth = 0;
+            } else {
+                if (name == "framePr")
+                    dropCap = (xml.attribute(e, "dropCap", ns, value) || xml.attribute(e, "drop-cap", ns, value)) &&
+                              value != "none";
+                xml.skipSubtree();
+            }
+            return;
+        }
+        if (name == "body") {
+            inBody = e.start;
+            return;
+        }
+        if (!inBody) {
+            if (e.start) xml.skipSubtree();  // styles, fonts, lists and settings of a Word 2003 document
+            return;
+        }
         if (e.start) {
-            if (name == "pPr" || name == "sdtPr" || name == "sdtEndPr" || name == "rt" || name == "instrText" ||
-                name == "delText" || name == "delInstrText" || name == "del" || name == "moveFrom" ||
-                name == "sectPr" || name == "tblPr" || name == "tblGrid" || name == "trPr" || name == "tcPr") {
+            if (name == "pPr") {
+                pPrDepth = xml.depth();
+                return;
+            }
+            if (name == "sdtPr" || name == "sdtEndPr" || name == "rt" || name == "instrText" || name == "delText" ||
+                name == "delInstrText" || name == "del" || name == "moveFrom" || name == "sectPr" || name == "tblPr" ||
+                name == "tblGrid" || name == "trPr" || name == "tcPr" || name == "rPrChange" || name == "footnote" ||
+                name == "endnote") {
                 xml.skipSubtree();
                 return;
             }
-            if (name == "r") {
+            if (name == "p") {
+                dropCap = false;
+            } else if (name == "r") {
                 runHidden = false;
+                runFont.clear();
                 ++runDepth;
             } else if (name == "t") {
                 inT = true;
+            } else if (name == "rFonts" && runDepth > 0) {
+                // The font of characters past ASCII (U+F0xx among them), else the ASCII font.
+                if (xml.attribute(e, "hAnsi", ns, value) || xml.attribute(e, "h-ansi", ns, value) ||
+                    xml.attribute(e, "ascii", ns, value))
+                    runFont = SymbolFont::isSymbolFont(value) ? value : "";
             } else if (runDepth > 0 && !runHidden && instr == 0 &&
                        (name == "tab" || name == "ptab" || name == "br" || name == "cr" || name == "noBreakHyphen" ||
                         name == "sym")) {
@@ -264,18 +351,23 @@ void readDocx(MemberXml& xml, TextWriter& out) {
             return;
         }
         // An end tag (an empty element <x/> comes as a start and an end).
-        if (name == "p")
-            out.paragraphEnd();
-        else if (name == "r")
+        if (name == "p") {
+            if (!dropCap) out.paragraphEnd();
+            joined = dropCap;
+            dropCap = false;
+        } else if (name == "r") {
             --runDepth;
-        else if (name == "t")
+            runFont.clear();
+        } else if (name == "t") {
             inT = false;
-        else if (name == "tc")
+        } else if (name == "tc") {
             out.cellEnd();
-        else if (name == "tr")
+        } else if (name == "tr") {
             out.rowEnd();
+        }
     };
     xml.parse(onElement, onText);
+    if (joined) out.endLine();  // a drop cap with nothing after it
 }
 
 // Writes ODF paragraph text, collapsing white space as ODF says: runs of
@@ -319,7 +411,7 @@ void readOdt(MemberXml& xml, TextWriter& out) {
             return;
         }
         if (!inBody) return;
-        bool skip = (ns == kText && (name == "note" || name == "tracked-changes" ||
+        bool skip = (ns == kText && (name == "note" || name == "tracked-changes" || name == "ruby-text" ||
                                      (name.size() > 7 && name.substr(name.size() - 7) == "-source"))) ||
                     (ns == kOffice && name == "annotation") || (ns == kSvg && (name == "title" || name == "desc"));
         if (e.start && skip) {
@@ -360,11 +452,116 @@ void readOdt(MemberXml& xml, TextWriter& out) {
     xml.parse(onElement, onText);
 }
 
+// A member by its part name ("word/document.xml"). Part names ignore ASCII
+// case, so a name that matches no member exactly is looked for that way.
+GsfInput* memberAt(GsfInfile* zip, std::string_view path) {
+    GsfPtr<GsfInput> at(GSF_INPUT(g_object_ref(zip)));
+    while (!path.empty()) {
+        size_t slash = path.find('/');
+        std::string name(path.substr(0, slash));
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        if (name.empty()) continue;
+        if (!GSF_IS_INFILE(at.get())) return nullptr;
+        auto* dir = GSF_INFILE(at.get());
+        GsfInput* child = gsf_infile_child_by_name(dir, name.c_str());
+        for (int i = 0, n = gsf_infile_num_children(dir); !child && i < n; ++i) {
+            const char* other = gsf_infile_name_by_index(dir, i);
+            if (other && g_ascii_strcasecmp(other, name.c_str()) == 0) child = gsf_infile_child_by_index(dir, i);
+        }
+        if (!child) return nullptr;
+        at.reset(child);
+    }
+    return at.release();
+}
+
+// A relationship's target, which is relative to the package's root (or
+// absolute), as a part name: percent escapes decoded, "." and ".." resolved.
+std::string partName(std::string_view target) {
+    std::vector<std::string> parts;
+    std::string part;
+    auto endPart = [&] {
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        part.clear();
+    };
+    for (size_t i = 0; i < target.size() && target[i] != '#' && target[i] != '?'; ++i) {
+        char c = target[i];
+        if (c == '/' || c == '\\') {
+            endPart();
+        } else if (c == '%' && i + 2 < target.size() && std::isxdigit(uint8_t(target[i + 1])) &&
+                   std::isxdigit(uint8_t(target[i + 2]))) {
+            part.push_back(char(std::stoi(std::string(target.substr(i + 1, 2)), nullptr, 16)));
+            i += 2;
+        } else {
+            part.push_back(c);
+        }
+    }
+    endPart();
+    std::string name;
+    for (const std::string& p : parts) name += (name.empty() ? "" : "/") + p;
+    return name;
+}
+
+// The package's main part, as its relationships (_rels/.rels) name it: a
+// document's main part need not be word/document.xml. "" when none is named
+// or the relationships cannot be read.
+std::string mainPart(GsfInfile* zip, size_t cap) {
+    GsfPtr<GsfInput> rels(memberAt(zip, "_rels/.rels"));
+    if (!rels) return "";
+    std::string target, type, mode;
+    try {
+        MemberXml xml(rels.get(), cap);
+        xml.parse(
+            [&](const Element& e) {
+                if (!e.start || !target.empty() || e.ns != kRelationships || e.name != "Relationship") return;
+                if (!xml.attribute(e, "Type", "", type) || (type != kOfficeDocument && type != kOfficeDocumentStrict))
+                    return;
+                if (xml.attribute(e, "TargetMode", "", mode) && mode == "External") return;
+                if (xml.attribute(e, "Target", "", target)) target = partName(target);
+            },
+            [](std::string_view) {});
+    } catch (const ConvertError&) {
+        return "";  // the usual name is still tried
+    }
+    return target;
+}
+
+// Whether an OpenDocument package keeps its content encrypted: its manifest
+// gives content.xml encryption data. A damaged manifest is no proof.
+bool contentEncrypted(GsfInfile* zip, size_t cap) {
+    GsfPtr<GsfInput> manifest(memberAt(zip, "META-INF/manifest.xml"));
+    if (!manifest) return false;
+    bool encrypted = false;
+    bool content = false;
+    std::string path;
+    try {
+        MemberXml xml(manifest.get(), cap);
+        xml.parse(
+            [&](const Element& e) {
+                if (e.ns != kManifest) return;
+                if (e.name == "file-entry")
+                    content =
+                        e.start && xml.attribute(e, "full-path", kManifest, path) && partName(path) == "content.xml";
+                else if (e.start && e.name == "encryption-data" && content)
+                    encrypted = true;
+            },
+            [](std::string_view) {});
+    } catch (const ConvertError&) {
+        return false;
+    }
+    return encrypted;
+}
+
 }  // namespace
 
 void ZipDocReader::read(const char* data, size_t size, TextWriter& out) {
     GsfPtr<GsfInfile> zip = openContainer(data, size, &gsf_infile_zip_new, "damaged ZIP container");
-    GsfPtr<GsfInput> member(gsf_infile_child_by_vname(zip.get(), "word", "document.xml", nullptr));
+    std::string main = mainPart(zip.get(), limits_.maxMember);
+    GsfPtr<GsfInput> member(main.empty() ? nullptr : memberAt(zip.get(), main));
+    if (!member) member.reset(memberAt(zip.get(), "word/document.xml"));
     if (member) {
         MemberXml xml(member.get(), limits_.maxMember);
         out.expect(size_t(gsf_input_size(member.get())));  // the text is shorter than its XML
@@ -373,12 +570,20 @@ void ZipDocReader::read(const char* data, size_t size, TextWriter& out) {
     }
     member.reset(gsf_infile_child_by_name(zip.get(), "content.xml"));
     if (member) {
+        if (contentEncrypted(zip.get(), limits_.maxMember)) throw ConvertError("an encrypted OpenDocument document");
         MemberXml xml(member.get(), limits_.maxMember);
         out.expect(size_t(gsf_input_size(member.get())));
         readOdt(xml, out);
         return;
     }
-    throw ConvertError("a ZIP archive that is neither a .docx nor an .odt document");
+    notWordOrOdf();
+}
+
+void ZipDocReader::readWordXml(const char* data, size_t size, TextWriter& out) {
+    GsfPtr<GsfInput> input(gsf_input_memory_new(reinterpret_cast<const guint8*>(data), gsf_off_t(size), FALSE));
+    MemberXml xml(input.get(), limits_.maxMember);
+    out.expect(size);
+    readDocx(xml, out);
 }
 
 }  // namespace textutil

@@ -189,44 +189,91 @@ TEST(Doc, HiddenAndDeletedTextDropped) {
     EXPECT_EQ(convert(fixtures::doc(text, false, {}, {{5, 10}}, {{10, 20}})), "keep \nnext\n");
 }
 
-TEST(Doc, LongTextOverManyPropertyRuns) {
-    // Words, accents, emoji and paragraph marks, with hidden stretches of
-    // every length starting anywhere (never inside a surrogate pair), over
-    // many FKP pages: what is not hidden comes out whole and in order.
+// A long .doc of words, accents, emoji and paragraph marks, with hidden
+// stretches of every length starting anywhere (never inside a surrogate
+// pair), over many FKP pages; and the text that is not hidden.
+struct LongDoc {
+    std::string bytes, expected;
+};
+LongDoc longDoc(bool compressed, int tokens) {
     struct Token {
         std::u16string chars;
         std::string utf8;
     };
     const Token words[] = {{u"reader", "reader"},   {u" ", " "},   {u"caf\u00E9", "caf\xC3\xA9"}, {u"x", "x"},
                            {u"\U0001F600", kEmoji}, {u"\r", "\n"}, {u"long-word-", "long-word-"}};
-    for (bool compressed : {false, true}) {
-        std::u16string text;
-        std::string expected;
-        fixtures::Spans hidden;
-        unsigned seed = 7;
-        auto next = [&](unsigned n) {
-            seed = seed * 1103515245u + 12345u;
-            return (seed >> 16) % n;
-        };
-        size_t hiddenUntil = 0;
-        for (int i = 0; i < 4000; ++i) {
-            const Token& t = words[next(compressed ? 4 : 7) + (compressed && next(2) ? 3 : 0)];
-            if (t.chars == u"\U0001F600" && compressed) continue;
-            size_t at = text.size();
-            if (at >= hiddenUntil && next(9) == 0) {
-                hiddenUntil = at + 1 + next(60);
-                hidden.emplace_back(at, hiddenUntil);
-            }
-            text += t.chars;
-            // A hidden stretch ends at a token's end, so no pair is split.
-            if (hiddenUntil > at && hiddenUntil < text.size()) hidden.back().second = hiddenUntil = text.size();
-            if (at >= hiddenUntil) expected += t.utf8;
+    std::u16string text;
+    std::string expected;
+    fixtures::Spans hidden;
+    unsigned seed = 7;
+    auto next = [&](unsigned n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    size_t hiddenUntil = 0;
+    for (int i = 0; i < tokens; ++i) {
+        const Token& t = words[next(compressed ? 4 : 7) + (compressed && next(2) ? 3 : 0)];
+        if (t.chars == u"\U0001F600" && compressed) continue;
+        size_t at = text.size();
+        if (at >= hiddenUntil && next(9) == 0) {
+            hiddenUntil = at + 1 + next(60);
+            hidden.emplace_back(at, hiddenUntil);
         }
-        if (!hidden.empty() && hidden.back().second > text.size()) hidden.back().second = text.size();
-        text += u"\r";
-        expected += "\n";
-        EXPECT_EQ(convert(fixtures::doc(text, compressed, {}, hidden)), expected) << compressed;
+        text += t.chars;
+        // A hidden stretch ends at a token's end, so no pair is split.
+        if (hiddenUntil > at && hiddenUntil < text.size()) hidden.back().second = hiddenUntil = text.size();
+        if (at >= hiddenUntil) expected += t.utf8;
     }
+    if (!hidden.empty() && hidden.back().second > text.size()) hidden.back().second = text.size();
+    text += u"\r";
+    expected += "\n";
+    return {fixtures::doc(text, compressed, {}, hidden), expected};
+}
+
+TEST(Doc, LongTextOverManyPropertyRuns) {
+    // What is not hidden comes out whole and in order.
+    for (bool compressed : {false, true}) {
+        LongDoc d = longDoc(compressed, 4000);
+        EXPECT_EQ(convert(d.bytes), d.expected) << compressed;
+    }
+}
+
+// Office suites scatter the blocks of a large stream over the file. The text
+// comes out the same however they lie, read from memory or from the file.
+TEST(Doc, ScatteredStreamsReadTheSame) {
+    for (bool compressed : {false, true}) {
+        LongDoc d = longDoc(compressed, 80000);
+        ASSERT_GT(d.expected.size(), 100000u);
+        for (size_t run : {1, 7, 300}) {
+            std::string scattered = fixtures::scatterStream(d.bytes, "WordDocument", run);
+            ASSERT_NE(scattered, d.bytes);
+            EXPECT_EQ(convert(scattered), d.expected) << compressed << " " << run;
+            std::string path = fixtures::tempFile("scattered.doc", scattered);
+            EXPECT_EQ(Converter::convertFile(path), d.expected) << compressed << " " << run;
+        }
+    }
+}
+
+// A damaged .doc whose one piece starts at the stream's first byte, with no
+// property runs at all: the characters there are read once each, and the
+// conversion ends.
+TEST(Doc, PieceAtTheStreamStartWithoutPropertyRuns) {
+    std::string bytes = fixtures::doc(u"abcd\r", false);
+    auto patch32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) bytes[at + i] = char(v >> (8 * i));
+    };
+    // The FIB leads the WordDocument stream: its bin tables for characters and paragraphs emptied.
+    size_t fib = bytes.find(std::string("\xEC\xA5\xC1\x00", 4));
+    ASSERT_NE(fib, std::string::npos);
+    const size_t rgFcLcb = 0x9A;
+    patch32(fib + rgFcLcb + 12 * 8 + 4, 0);
+    patch32(fib + rgFcLcb + 13 * 8 + 4, 0);
+    // The piece table: CPs 0 and 5, then the descriptor, whose fc was 0x800.
+    size_t plc = bytes.find(std::string("\0\0\0\0\x05\0\0\0\0\0\0\x08\0\0", 14));
+    ASSERT_NE(plc, std::string::npos);
+    patch32(plc + 8 + 2, 0);
+    // U+A5EC and U+00C1 (the FIB's identifier and version), then NULs, which are no text.
+    EXPECT_EQ(convert(bytes), "\xEA\x97\xAC\xC3\x81");
 }
 
 // Character properties: the toggles of the styles and of the runs, inserted symbols.
@@ -323,6 +370,232 @@ TEST(Doc, RefusalsNameTheReason) {
     };
     for (const auto& c : cases) EXPECT_EQ(failure(c.bytes), c.reason) << c.name;
     EXPECT_NE(failure(good.substr(0, good.size() / 2)), "");
+}
+
+// A .docx's main part is the one its package relationships name, found
+// however its name is written; with none named, word/document.xml.
+TEST(Docx, MainPartByThePackageRelationships) {
+    const std::string main = fixtures::wordDocumentXml("<w:p><w:r><w:t>main</w:t></w:r></w:p>");
+    const std::string other = fixtures::wordDocumentXml("<w:p><w:r><w:t>usual name</w:t></w:r></w:p>");
+    const std::string sheet =
+        "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheets/></workbook>";
+    auto package = [](const std::string& rels, const fixtures::Members& parts) {
+        fixtures::Members members = {{"[Content_Types].xml", "<Types/>"}, {"_rels/.rels", rels}};
+        members.insert(members.end(), parts.begin(), parts.end());
+        return fixtures::zip(members);
+    };
+    using fixtures::packageRelationships;
+    struct {
+        const char* name;
+        std::string bytes;
+        std::string text;
+    } cases[] = {
+        {"absolute", package(packageRelationships("/word/document2.xml"), {{"word/document2.xml", main}}), "main\n"},
+        {"relative", package(packageRelationships("word/document2.xml"), {{"word/document2.xml", main}}), "main\n"},
+        {"namedOverUsual",
+         package(packageRelationships("/word/document2.xml"),
+                 {{"word/document.xml", other}, {"word/document2.xml", main}}),
+         "main\n"},
+        {"escapedAndDotted", package(packageRelationships("/word/./x/../my%20doc.xml"), {{"word/my doc.xml", main}}),
+         "main\n"},
+        {"otherCase", package(packageRelationships("/WORD/Document2.XML"), {{"word/document2.xml", main}}), "main\n"},
+        {"strict", package(packageRelationships("/word/document2.xml", true), {{"word/document2.xml", main}}),
+         "main\n"},
+        {"namedPartMissing", package(packageRelationships("/word/gone.xml"), {{"word/document.xml", other}}),
+         "usual name\n"},
+        {"damagedRelationships", package("<Relationships", {{"word/document.xml", other}}), "usual name\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(convert(c.bytes), c.text) << c.name;
+    // A package whose main part is a spreadsheet's is not taken for a document.
+    EXPECT_EQ(failure(package(packageRelationships("/xl/workbook.xml"), {{"xl/workbook.xml", sheet}})),
+              "a ZIP archive that is neither a .docx nor an .odt document");
+}
+
+// A drop cap is a paragraph of its own holding the first letter of the next:
+// the two make one paragraph, in every format that splits them.
+TEST(Docx, DropCapRunsOnIntoItsParagraph) {
+    auto framed = [](const std::string& framePr, const std::string& first, const std::string& rest) {
+        return "<w:p><w:pPr><w:pStyle w:val=\"Normal\"/>" + framePr + "<w:rPr><w:sz w:val=\"24\"/></w:rPr></w:pPr>" +
+               "<w:r><w:t>" + first + "</w:t></w:r></w:p><w:p><w:r><w:t>" + rest + "</w:t></w:r></w:p>";
+    };
+    const std::string drop = "<w:framePr w:dropCap=\"drop\" w:lines=\"3\" w:wrap=\"around\" w:vAnchor=\"text\"/>";
+    const std::string next = "<w:p><w:r><w:t>Next</w:t></w:r></w:p>";
+    auto dcs = [](char kind) { return fixtures::sprm(0x442C, std::string{char(kind | 3 << 3), '\0'}); };
+    auto doc = [](const std::u16string& text, const std::string& papx, size_t from, size_t to) {
+        fixtures::Doc d;
+        d.text = text;
+        d.paragraphs = {{{from, to}, papx}};
+        return fixtures::doc(d);
+    };
+    struct {
+        const char* name;
+        std::string bytes;
+        std::string text;
+    } cases[] = {
+        {"docx", fixtures::docx(framed(drop, "D", "rop cap.") + next), "Drop cap.\nNext\n"},
+        {"docxInMargin", fixtures::docx(framed("<w:framePr w:dropCap=\"margin\"/>", "M", "argin.")), "Margin.\n"},
+        {"docxFrameOnly", fixtures::docx(framed("<w:framePr w:dropCap=\"none\" w:w=\"200\"/>", "Frame", "Text")),
+         "Frame\nText\n"},
+        // The old properties of a tracked change are not the paragraph's.
+        {"docxOldProperties",
+         fixtures::docx(framed("<w:pPrChange w:id=\"1\"><w:pPr>" + drop + "</w:pPr></w:pPrChange>", "Was", "Now")),
+         "Was\nNow\n"},
+        {"docxLast", fixtures::docx(next + "<w:p><w:pPr>" + drop + "</w:pPr><w:r><w:t>D</w:t></w:r></w:p>"),
+         "Next\nD\n"},
+        {"wordXml2003",
+         fixtures::wordXml2003("<w:p><w:pPr><w:framePr w:drop-cap=\"drop\" w:lines=\"3\"/></w:pPr><w:r><w:t>D</w:t>"
+                               "</w:r></w:p><w:p><w:r><w:t>rop cap.</w:t></w:r></w:p>"),
+         "Drop cap.\n"},
+        {"doc", doc(u"D\rrop cap.\rNext\r", dcs(1), 0, 2), "Drop cap.\nNext\n"},
+        {"docInMargin", doc(u"M\rargin.\r", dcs(2), 0, 2), "Margin.\n"},
+        {"docNone", doc(u"Frame\rText\r", dcs(0), 0, 6), "Frame\nText\n"},
+        {"docLast", doc(u"Next\rD\r", dcs(1), 5, 7), "Next\nD\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(convert(c.bytes), c.text) << c.name;
+}
+
+// Text typed in a symbol font holds the font's codes as private-use
+// characters; they come out as the characters they show, as w:sym's do.
+TEST(Docx, SymbolFontTypedText) {
+    auto run = [](const std::string& rFonts, const std::string& text) {
+        return fixtures::docx("<w:p><w:r><w:rPr>" + rFonts + "</w:rPr><w:t>" + text +
+                              "</w:t></w:r><w:r><w:t>\xEF\x80\xA8</w:t></w:r></w:p>");
+    };
+    const std::string symbol = "<w:rFonts w:ascii=\"Symbol\" w:hAnsi=\"Symbol\"/>";
+    const std::string pua = "\xEF\x80\xA8\xEF\x81\xA1 a";  // U+F028, U+F061, then ASCII
+    const std::string raw = "\xEF\x80\xA8";                // U+F028 outside a symbol font
+    fixtures::Doc doc;
+    doc.text = u"\uF028\uF061 a\u00E9\r\uF028\r";
+    doc.fonts = {"Times New Roman", "Symbol"};
+    doc.characters = {
+        {{0, 5}, fixtures::sprm(0x4A4F, std::string("\x01\0", 2)) + fixtures::sprm(0x4A51, std::string("\x01\0", 2))}};
+    struct {
+        const char* name;
+        std::string bytes;
+        std::string text;
+    } cases[] = {
+        {"symbol", run(symbol, pua), "(\xCE\xB1 a" + raw + "\n"},
+        {"wingdingsStaysPrivate", run("<w:rFonts w:ascii=\"Wingdings\" w:hAnsi=\"Wingdings\"/>", "\xEF\x81\x8A"),
+         "\xEF\x81\x8A" + raw + "\n"},
+        {"asciiFontOnly", run("<w:rFonts w:ascii=\"Symbol\"/>", pua), "(\xCE\xB1 a" + raw + "\n"},
+        {"otherFontForNonAscii", run("<w:rFonts w:ascii=\"Symbol\" w:hAnsi=\"Arial\"/>", pua), pua + raw + "\n"},
+        {"oldFontOfAChange",
+         run("<w:rFonts w:ascii=\"Arial\"/><w:rPrChange w:id=\"1\"><w:rPr>" + symbol + "</w:rPr></w:rPrChange>", pua),
+         pua + raw + "\n"},
+        {"wordXml2003",
+         fixtures::wordXml2003("<w:p><w:r><w:rPr><w:rFonts w:ascii=\"Symbol\" w:h-ansi=\"Symbol\"/></w:rPr><w:t>" +
+                               pua + "</w:t></w:r></w:p>"),
+         "(\xCE\xB1 a\n"},
+        {"doc", fixtures::doc(doc), "(\xCE\xB1 a\xC3\xA9\n" + raw + "\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(convert(c.bytes), c.text) << c.name;
+}
+
+// Phonetic guides (ruby) give their base text only: a .docx's w:ruby, an
+// .odt's text:ruby, and a .doc's EQ field, whose instruction holds both.
+TEST(Doc, PhoneticGuidesGiveTheirBaseText) {
+    const std::string tokyo = "\xE6\x9D\xB1\xE4\xBA\xAC", go = "\xE3\x81\xAB\xE8\xA1\x8C\xE3\x81\x8F";
+    auto doc = [](const std::u16string& text) { return fixtures::doc(text, false); };
+    struct {
+        const char* name;
+        std::string bytes;
+        std::string text;
+    } cases[] = {
+        {"docx",
+         fixtures::docx(
+             "<w:p><w:r><w:ruby><w:rubyPr><w:rubyAlign w:val=\"distributeSpace\"/></w:rubyPr>"
+             "<w:rt><w:r><w:t>\xE3\x81\xA8\xE3\x81\x86\xE3\x81\x8D\xE3\x82\x87\xE3\x81\x86</w:t></w:r></w:rt>"
+             "<w:rubyBase><w:r><w:t>" +
+             tokyo + "</w:t></w:r></w:rubyBase></w:ruby></w:r><w:r><w:t>" + go + "</w:t></w:r></w:p>"),
+         tokyo + go + "\n"},
+        {"odt",
+         fixtures::odt("<text:p><text:ruby><text:ruby-base>" + tokyo +
+                       "</text:ruby-base><text:ruby-text>\xE3\x81\xA8\xE3\x81\x86</text:ruby-text></text:ruby>" + go +
+                       "</text:p>"),
+         tokyo + go + "\n"},
+        {"doc",
+         doc(u"\u0013 EQ \\* jc2 \\* \"Font:\uFF2D\uFF33 \u660E\u671D\" \\* hps10 "
+             u"\\o\\ad(\\s\\up 9(\u3068\u3046\u304D\u3087\u3046),\u6771\u4EAC)\u0015\u306B\u884C\u304F\r"),
+         tokyo + go + "\n"},
+        {"docCentred", doc(u"a\u0013eq \\o\\ac(\\s\\up 8(r),B)\u0015c\r"), "aBc\n"},
+        {"docEscapesAndSemicolon", doc(u"\u0013 EQ \\o\\ad(\\s\\up 9(r);x\\,y\\)) \u0015\r"), "x,y)\n"},
+        {"docGuideBelow", doc(u"\u0013 EQ \\o(B,\\s\\do 4(r))\u0015\r"), "B\n"},
+        {"docBeyondTheBasicPlane", doc(u"\u0013 EQ \\o\\ad(\\s\\up 9(r),\U00020B9F)\u0015\r"), "\xF0\xA0\xAE\x9F\n"},
+        // A result, where there is one, is what shows; an empty one shows the base.
+        {"docWithResult", doc(u"\u0013 EQ \\o\\ad(\\s\\up 9(r),B)\u0014R\u0015\r"), "R\n"},
+        {"docEmptyResult", doc(u"\u0013 EQ \\o\\ad(\\s\\up 9(r),B)\u0014\u0015\r"), "B\n"},
+        // Other fields, and other EQ forms, give nothing of their instruction.
+        {"docOtherField", doc(u"a\u0013 PAGE \\o(x)\u0015b\r"), "ab\n"},
+        {"docFraction", doc(u"a\u0013 EQ \\f(1,2)\u0015b\r"), "ab\n"},
+        {"docUnclosed", doc(u"a\u0013 EQ \\o\\ad(\\s\\up 9(r),B\u0015b\r"), "ab\n"},
+        {"docInAnInstruction", doc(u"a\u0013 IF \u0013 EQ \\o(B)\u0015 \u0015b\r"), "ab\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(convert(c.bytes), c.text) << c.name;
+}
+
+// Word 2003 saved documents as XML, often under .doc: the body is read as a
+// .docx's is; what comes before the body (properties, fonts, styles) is not.
+TEST(WordXml2003, BodyReadAsADocxBody) {
+    const std::string body =
+        "<wx:sub-section><w:p><w:pPr><w:pStyle w:val=\"Heading1\"/><w:tabs><w:tab w:val=\"left\" w:pos=\"720\"/>"
+        "</w:tabs></w:pPr><w:r><w:t>Title " +
+        kAccents +
+        "</w:t></w:r></w:p>"
+        "<w:p><w:r><w:t>a</w:t><w:tab/><w:t>b</w:t><w:br/><w:t>c</w:t></w:r>"
+        "<w:r><w:rPr><w:vanish/></w:rPr><w:t>hidden</w:t></w:r>"
+        "<aml:annotation w:type=\"Word.Deletion\"><aml:content><w:r><w:delText>deleted</w:delText></w:r>"
+        "</aml:content></aml:annotation><aml:annotation w:type=\"Word.Insertion\"><aml:content><w:r><w:t>+ins</w:t>"
+        "</w:r></aml:content></aml:annotation>"
+        "<aml:annotation w:type=\"Word.Comment\"><aml:content><w:p><w:r><w:t>comment</w:t></w:r></w:p>"
+        "</aml:content></aml:annotation>"
+        "<w:r><w:footnote><w:p><w:r><w:t>note</w:t></w:r></w:p></w:footnote></w:r>"
+        "<w:hlink w:dest=\"https://example.org/\"><w:r><w:t> link</w:t></w:r></w:hlink>"
+        "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText>PAGE</w:instrText></w:r>"
+        "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t> 7</w:t></w:r>"
+        "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r>"
+        "<w:r><w:sym w:font=\"Symbol\" w:char=\"F0B0\"/></w:r></w:p>"
+        "<w:tbl><w:tblPr/><w:tr><w:tc><w:p><w:r><w:t>c1</w:t></w:r></w:p></w:tc><w:tc><w:p><w:r><w:t>" +
+        kCjk +
+        "</w:t></w:r></w:p></w:tc></w:tr></w:tbl></wx:sub-section>"
+        "<w:sectPr><w:hdr w:type=\"odd\"><w:p><w:r><w:t>HEADER</w:t></w:r></w:p></w:hdr></w:sectPr>";
+    EXPECT_EQ(convert(fixtures::wordXml2003(body)),
+              "Title " + kAccents + "\na\tb\nc+ins link 7\xC2\xB0\nc1\t" + kCjk + "\n");
+    // Told by its root element, not by a name in the text.
+    struct {
+        const char* name;
+        std::string bytes;
+        Converter::Format format;
+    } cases[] = {
+        {"wordXml", fixtures::wordXml2003("<w:p/>"), Converter::Format::WordXml},
+        {"withBomAndComment",
+         "\xEF\xBB\xBF<?xml version=\"1.0\"?><!-- saved --><!DOCTYPE x [<!ENTITY a \"b\">]>"
+         "<w:wordDocument xmlns:w=\"http://schemas.microsoft.com/office/word/2003/wordml\"/>",
+         Converter::Format::WordXml},
+        {"otherNamespace", "<?xml version=\"1.0\"?><w:wordDocument xmlns:w=\"urn:other\"/>", Converter::Format::Text},
+        {"otherRoot",
+         "<?xml version=\"1.0\"?><notes><w:wordDocument xmlns:w=\"http://schemas.microsoft.com/office/word/2003/"
+         "wordml\"/></notes>",
+         Converter::Format::Text},
+        {"noDeclaration", "<w:wordDocument xmlns:w=\"http://schemas.microsoft.com/office/word/2003/wordml\"/>",
+         Converter::Format::Text},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Converter::detect(c.bytes.data(), c.bytes.size()), c.format) << c.name;
+    EXPECT_EQ(failure(fixtures::wordXml2003("<w:p>")), "damaged XML in the document");
+}
+
+// An encrypted .odt says so in its manifest; only an encrypted content.xml
+// stops the text from being read.
+TEST(Odt, EncryptionByTheManifest) {
+    const std::string content =
+        "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
+        " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body><office:text>"
+        "<text:p>clear</text:p></office:text></office:body></office:document-content>";
+    const std::string ciphered("\x8B\x1F\x00\xE3\x7A\x91\xC4\x02 \xFF\x10", 11);
+    EXPECT_EQ(failure(fixtures::odtWithManifest(ciphered, {"content.xml", "styles.xml"})),
+              "an encrypted OpenDocument document");
+    EXPECT_EQ(convert(fixtures::odtWithManifest(content, {"Pictures/1.png"})), "clear\n");
+    EXPECT_EQ(convert(fixtures::odtWithManifest(content, {})), "clear\n");
+    EXPECT_EQ(failure(fixtures::odtWithManifest(ciphered, {})), "damaged XML in the document");
 }
 
 TEST(Html, BodyTextAsABrowserShowsIt) {

@@ -57,14 +57,17 @@ std::string zip(const Members& members) {
     return out;
 }
 
+std::string wordDocumentXml(const std::string& bodyXml) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+           "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\""
+           " xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\">"
+           "<w:body>" +
+           bodyXml + "</w:body></w:document>";
+}
+
 std::string docx(const std::string& bodyXml) {
     return zip({{"[Content_Types].xml", "<?xml version=\"1.0\"?><Types/>"},
-                {"word/document.xml",
-                 "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
-                 "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\""
-                 " xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\">"
-                 "<w:body>" +
-                     bodyXml + "</w:body></w:document>"},
+                {"word/document.xml", wordDocumentXml(bodyXml)},
                 {"word/footer1.xml",
                  "<w:ftr xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
                  "<w:p><w:r><w:t>FOOTER</w:t></w:r></w:p></w:ftr>"}});
@@ -366,6 +369,108 @@ std::string tempFile(const std::string& name, const std::string& bytes) {
     std::string path = dir.path + "/" + name;
     std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
     return path;
+}
+
+std::string scatterStream(const std::string& ole2, const std::string& stream, size_t runSectors) {
+    auto get32 = [&](size_t off) {
+        return uint32_t(uint8_t(ole2[off]) | uint8_t(ole2[off + 1]) << 8 | uint8_t(ole2[off + 2]) << 16 |
+                        uint32_t(uint8_t(ole2[off + 3])) << 24);
+    };
+    const size_t sector = size_t(1) << (uint8_t(ole2[30]) | uint8_t(ole2[31]) << 8);
+    const size_t perSector = sector / 4;
+    auto at = [&](uint32_t s) { return sector + size_t(s) * sector; };
+    auto valid = [](uint32_t s) { return s < 0xFFFFFFFA; };
+    // The allocation table's sectors: 109 in the header, the rest in a chain of their own.
+    std::vector<uint32_t> fatSectors;
+    for (size_t i = 0; i < 109; ++i)
+        if (valid(get32(76 + i * 4))) fatSectors.push_back(get32(76 + i * 4));
+    for (uint32_t d = get32(68), n = get32(72); n > 0 && valid(d); --n, d = get32(at(d) + sector - 4))
+        for (size_t i = 0; i + 1 < perSector; ++i)
+            if (valid(get32(at(d) + i * 4))) fatSectors.push_back(get32(at(d) + i * 4));
+    auto entry = [&](uint32_t s) { return at(fatSectors[s / perSector]) + (s % perSector) * 4; };
+    auto chain = [&](uint32_t s) {
+        std::vector<uint32_t> out;
+        for (; valid(s); s = get32(entry(s))) out.push_back(s);
+        return out;
+    };
+    // The stream's directory entry, by its UTF-16 name.
+    std::string name16;
+    for (char c : stream) name16 += std::string{c, '\0'};
+    size_t dirEntry = 0;
+    for (uint32_t s : chain(get32(48)))
+        for (size_t e = at(s); e < at(s) + sector; e += 128)
+            if (size_t(uint8_t(ole2[e + 64])) == name16.size() + 2 && ole2.compare(e, name16.size(), name16) == 0)
+                dirEntry = e;
+    if (!dirEntry) throw std::runtime_error("no such stream");
+    if (get32(dirEntry + 120) < get32(56)) throw std::runtime_error("a small stream lives in the mini stream");
+    std::vector<uint32_t> old = chain(get32(dirEntry + 116));
+    // The stream keeps its blocks; runs of them change places.
+    std::vector<uint32_t> slots = old;
+    std::sort(slots.begin(), slots.end());
+    std::vector<size_t> order;  // logical block of each slot
+    for (size_t end = old.size(); end > 0; end -= std::min(end, runSectors))
+        for (size_t k = end - std::min(end, runSectors); k < end; ++k) order.push_back(k);
+    std::vector<uint32_t> placed(old.size());
+    for (size_t i = 0; i < slots.size(); ++i) placed[order[i]] = slots[i];
+    std::string out = ole2;
+    for (size_t k = 0; k < old.size(); ++k) {
+        out.replace(at(placed[k]), sector, ole2, at(old[k]), sector);
+        put32(out, entry(placed[k]), k + 1 < old.size() ? placed[k + 1] : 0xFFFFFFFEu);
+    }
+    put32(out, dirEntry + 116, placed[0]);
+    return out;
+}
+
+std::string packageRelationships(const std::string& target, bool strict) {
+    const std::string type = strict
+                                 ? "http://purl.oclc.org/ooxml/officeDocument/relationships/officeDocument"
+                                 : "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+           "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+           "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/package/2006/relationships/"
+           "metadata/core-properties\" Target=\"docProps/core.xml\"/>"
+           "<Relationship Id=\"rId1\" Type=\"" +
+           type + "\" Target=\"" + target + "\"/></Relationships>";
+}
+
+std::string wordXml2003(const std::string& bodyXml) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+           "<?mso-application progid=\"Word.Document\"?>\n"
+           "<w:wordDocument xmlns:w=\"http://schemas.microsoft.com/office/word/2003/wordml\""
+           " xmlns:wx=\"http://schemas.microsoft.com/office/word/2003/auxHint\""
+           " xmlns:o=\"urn:schemas-microsoft-com:office:office\""
+           " xmlns:aml=\"http://schemas.microsoft.com/aml/2001/core\" xml:space=\"preserve\">"
+           "<o:DocumentProperties><o:Title>TITLE</o:Title></o:DocumentProperties>"
+           "<w:fonts><w:font w:name=\"Symbol\"><w:charset w:val=\"02\"/></w:font></w:fonts>"
+           "<w:styles><w:style w:type=\"paragraph\" w:styleId=\"Normal\"><w:name w:val=\"Normal\"/>"
+           "</w:style></w:styles><w:docPr><w:view w:val=\"print\"/></w:docPr>"
+           "<w:body><wx:sect>" +
+           bodyXml + "</wx:sect></w:body></w:wordDocument>";
+}
+
+std::string odtWithManifest(const std::string& contentXml, const std::vector<std::string>& encrypted) {
+    std::string manifest =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+        "<manifest:manifest xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\""
+        " manifest:version=\"1.3\">"
+        "<manifest:file-entry manifest:full-path=\"/\" "
+        "manifest:media-type=\"application/vnd.oasis.opendocument.text\"/>";
+    for (const char* member : {"content.xml", "styles.xml", "Pictures/1.png"}) {
+        manifest += std::string("<manifest:file-entry manifest:full-path=\"") + member +
+                    "\" manifest:media-type=\"text/xml\" manifest:size=\"100\">";
+        if (std::find(encrypted.begin(), encrypted.end(), member) != encrypted.end())
+            manifest +=
+                "<manifest:encryption-data manifest:checksum-type=\"SHA1/1K\" manifest:checksum=\"AAAA\">"
+                "<manifest:algorithm manifest:algorithm-name=\"Blowfish CFB\" manifest:initialisation-vector=\"AA\"/>"
+                "<manifest:key-derivation manifest:key-derivation-name=\"PBKDF2\" manifest:salt=\"AA\""
+                " manifest:iteration-count=\"1024\"/></manifest:encryption-data>";
+        manifest += "</manifest:file-entry>";
+    }
+    manifest += "</manifest:manifest>";
+    return zip({{"mimetype", "application/vnd.oasis.opendocument.text"},
+                {"content.xml", contentXml},
+                {"styles.xml", "<office:document-styles/>"},
+                {"META-INF/manifest.xml", manifest}});
 }
 
 }  // namespace fixtures

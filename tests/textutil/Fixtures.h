@@ -13,6 +13,8 @@ using Members = std::vector<std::pair<std::string, std::string>>;
 // A ZIP archive (deflated members; "a/b.xml" makes the folder a/).
 std::string zip(const Members& members);
 std::string docx(const std::string& bodyXml);
+// A WordprocessingML main part (w:document) with the given body.
+std::string wordDocumentXml(const std::string& bodyXml);
 std::string odt(const std::string& officeTextXml);
 
 // Character index ranges [first, last) of a .doc's text.
@@ -62,5 +64,18 @@ std::string utf16WithBom(const std::u16string& text, bool bigEndian);
 
 // A file in a fresh temporary folder; removed with the folder at exit.
 std::string tempFile(const std::string& name, const std::string& bytes);
+
+// The OLE2 file with the blocks of the named stream (of 4096 bytes or more)
+// moved into runs of runSectors, the last run first, as office suites scatter
+// a stream they write in parts; the container still reads the same.
+std::string scatterStream(const std::string& ole2, const std::string& stream, size_t runSectors);
+
+// Package relationships (_rels/.rels) whose officeDocument relationship has
+// the given target; Strict documents name the relationship differently.
+std::string packageRelationships(const std::string& target, bool strict = false);
+// A Word 2003 XML document, with fonts, styles and properties before the body.
+std::string wordXml2003(const std::string& bodyXml);
+// An .odt whose manifest says which members are encrypted; content.xml is as given.
+std::string odtWithManifest(const std::string& contentXml, const std::vector<std::string>& encrypted);
 
 }  // namespace fixtures

@@ -85,6 +85,7 @@ TEST(Program, ConvertsByContentWhateverTheName) {
         {"b.doc", fixtures::doc(u"word 97\r", false), "word 97\n"},
         {"page.webarchive", fixtures::webArchive("<p>archived</p>", "UTF-8"), "archived\n"},
         {"empty.doc", "", ""},
+        {"word2003.doc", fixtures::wordXml2003("<w:p><w:r><w:t>saved as XML</w:t></w:r></w:p>"), "saved as XML\n"},
     };
     for (const auto& c : cases) {
         Outcome r = convert(fixtures::tempFile(c.name, c.bytes));
@@ -125,6 +126,8 @@ TEST(Program, FailuresGiveOneLineAndNoText) {
         {"unknownBinary", fixtures::tempFile("bin.doc", std::string("\x01\x02\0\x03", 4)), "unknown document format"},
         {"damagedZip", fixtures::tempFile("bad.docx", "PK\x03\x04 broken"), "damaged ZIP container"},
         {"libraryWarnings", fixtures::tempFile("noisy.doc", noisyOle2), "OLE2"},
+        {"encryptedOdt", fixtures::tempFile("locked.odt", fixtures::odtWithManifest("\x8B\x1F", {"content.xml"})),
+         "an encrypted OpenDocument document"},
         {"newlineInName", fixtures::tempFile("two\nlines.doc", std::string("\0", 1)), "unknown document format"},
     };
     for (const auto& c : cases) {
