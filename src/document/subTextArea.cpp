@@ -1,6 +1,7 @@
 #include "subTextArea.h"
 
 #include "Document.h"
+#include "DocumentText.h"
 #include "Globaly.h"
 #include "Menu.h"
 #include "MenuModel.h"
@@ -49,18 +50,17 @@ bool subTextArea::_EditPaste_Action() {
     return true;
 }
 
-// The exact characters: toPlainText() would turn no-break spaces into blanks.
-QString subTextArea::Text() const { return document()->toRawText().replace(QChar(0x2029), '\n'); }
+QString subTextArea::Text() const { return DocumentText::whole(document()); }
 
 void subTextArea::setText(const QString& text) { setPlainText(text); }
 
-QString subTextArea::SelText() const {
-    // selectedText() turns line breaks into U+2029; the program wants them as they are.
+bool subTextArea::hasText() const { return !document()->isEmpty(); }
+
+QString subTextArea::SelText() const { return DocumentText::selected(textCursor()); }
+
+bool subTextArea::selectionIsBlank() const {
     const QTextCursor c = textCursor();
-    return document()
-        ->toRawText()
-        .mid(c.selectionStart(), c.selectionEnd() - c.selectionStart())
-        .replace(QChar(0x2029), '\n');
+    return DocumentText::isBlank(document(), c.selectionStart(), c.selectionEnd());
 }
 
 int subTextArea::SelStart() const { return textCursor().selectionStart(); }

@@ -67,7 +67,7 @@ void Brindlecot::BCToolbar_Pressed(Toolbar1*, DesktopToolbarButton* button) {
         sections_.SaveSections();
         if (Globaly::EditMode) document_.SaveText();
     } else if (is("TBAdd")) {
-        if (!TextDisplay()->Text().isEmpty()) sections_.AddBookMark();
+        if (TextDisplay()->hasText()) sections_.AddBookMark();
     } else if (is("TBDelete")) {
         // Nothing is selected: nothing to delete.
         if (TesselListBox()->SelectedRowIndex() < 0) return;
@@ -165,8 +165,7 @@ bool Brindlecot::_EditClear_Action() { return true; }
 void Brindlecot::Adjust() {}
 
 void Brindlecot::Event_MenuBarSelected() {
-    const QString text = TextDisplay()->Text();
-    const bool empty = text.isEmpty();
+    const bool empty = !TextDisplay()->hasText();
     Open()->setEnabled(true);
     About()->setEnabled(true);
     EditCut()->setEnabled(false);
