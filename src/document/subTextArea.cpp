@@ -35,18 +35,21 @@ subTextArea::subTextArea(QWidget* parent) : QPlainTextEdit(parent) {
     new SpellUnderliner(this);
 }
 
-// The clipboard's text goes in where the mouse pointer is, whatever is
-// selected, and marks the document as edited in every state.
+// The clipboard's text replaces the selection, as one step that Undo takes
+// back, and marks the document as edited in every state.
 bool subTextArea::_EditPaste_Action() {
-    const QPoint at = viewport()->mapFromGlobal(SystemState::mousePosition());
-    const int p = CharPosAtXY(at.x(), at.y());
-    const QString old = Text();
     if (ReaderLink* reader = ReaderLink::get()) {
         reader->document().CheckForSave = true;
         reader->setButtonEnabled("TBSave", true);
     }
     Globaly::EditMode = true;
-    setText(old.left(p) + SystemState::clipboardText() + old.mid(p));
+    const QString clip = SystemState::clipboardText();
+    if (clip.isEmpty()) return true;
+    QTextCursor c = textCursor();
+    c.beginEditBlock();
+    c.insertText(clip);
+    c.endEditBlock();
+    setTextCursor(c);
     return true;
 }
 
