@@ -98,6 +98,15 @@ void setCursor(Cursor cursor) {
     if (cursor == Cursor::Wait) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
+WaitCursor::WaitCursor() { setCursor(Cursor::Wait); }
+WaitCursor::~WaitCursor() { setCursor(Cursor::Standard); }
+
+void showScreenNow() {
+    // Twice: the window system answers a closed window with repaints of what
+    // lay below it, which come back as events of their own.
+    for (int i = 0; i < 2; ++i) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 void quit() {
     quitAsked = true;
     if (quitOnlyRecorded) return;

@@ -23,6 +23,10 @@ OpenResult Brindlecot::openDocument(const QString& given, const OpenOptions& opt
         } loading;
         QString path = given.isEmpty() ? document_.askForDocument() : QFileInfo(given).absoluteFilePath();
         if (path.isEmpty()) return false;
+        // A large text keeps the window busy for a while: the dialog or menu
+        // that chose it is gone from the screen and the wait cursor shows first.
+        SystemState::WaitCursor wait;
+        SystemState::showScreenNow();
         if (options.history == OpenOptions::History::AddFirst) history_.AddToHistory(path);
         const QList<Sections::SectionRow> carried =
             options.carrySections ? sections_.SectionRows() : QList<Sections::SectionRow>();
