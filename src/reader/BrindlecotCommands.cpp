@@ -84,12 +84,12 @@ void Brindlecot::BCToolbar_Pressed(Toolbar1*, DesktopToolbarButton* button) {
 
 void Brindlecot::BCToolbar_MenuItemSelected(Toolbar1*, DesktopToolbarButton*, MenuItem* item) {
     const int size = item->Text().toInt();
-    const QString kept = TextDisplay()->Text();
-    TextDisplay()->setText(QString());
+    // The new font lays the text out anew by itself: the text stays in place,
+    // with the reader's place in it and its undo history, and a large text
+    // is not copied and read in again.
     QFont font = TextDisplay()->font();
     if (size > 0) font.setPixelSize(size);
     TextDisplay()->setFont(font);
-    TextDisplay()->setText(kept);
     NotesWinLink::SetNotesAreaFontSize(size);
     for (int s = 12; s <= 30; ++s) {
         if (item->Text().compare(QString::number(s), Qt::CaseInsensitive) == 0) {
