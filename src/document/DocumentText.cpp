@@ -1,9 +1,9 @@
 #include "DocumentText.h"
 
-#include <QStringList>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QVarLengthArray>
 
 namespace {
 // The text's length: the document counts one more, its closing separator.
@@ -12,28 +12,48 @@ int textLength(const QTextDocument* document) { return document->characterCount(
 // selectedText() and toRawText() give U+2029 where a line breaks.
 QString withLineFeeds(QString text) { return text.replace(QChar::ParagraphSeparator, QLatin1Char('\n')); }
 
-bool sameIgnoringCase(QStringView a, QStringView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
-
-// A phrase over several lines matches the end of one block, whole blocks,
-// then the start of another; its first line fixes where it can begin.
-int indexOfLines(const QTextDocument* document, const QStringList& lines, int from) {
-    const QString& first = lines.first();
-    for (QTextBlock block = document->findBlock(from); block.isValid(); block = block.next()) {
-        const QString text = block.text();
-        const int at = int(text.size() - first.size());
-        if (at < 0 || block.position() + at < from || !sameIgnoringCase(QStringView(text).mid(at), first)) continue;
-        QTextBlock next = block.next();
-        bool matches = true;
-        for (int i = 1; matches && i < lines.size(); ++i, next = next.next()) {
-            if (!next.isValid()) return -1;  // too few lines left here and after
-            const QString line = next.text();
-            matches = i + 1 < lines.size() ? sameIgnoringCase(line, lines.at(i))
-                                           : line.startsWith(lines.at(i), Qt::CaseInsensitive);
-        }
-        if (matches) return block.position() + at;
-    }
-    return -1;
+// The document's own characters from `from` up to `to`, line breaks as U+2029.
+QString rawBetween(const QTextDocument* document, int from, int to) {
+    QTextCursor cursor(const_cast<QTextDocument*>(document));
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    return cursor.selectedText();
 }
+
+// Finds a phrase without regard to case as QString::indexOf does, letter by
+// folded letter, but several times faster on a long text: only where the
+// text holds a letter that folds like the phrase's first one is the phrase
+// compared at all, and those letters are found by plain character search.
+class CaselessFinder {
+public:
+    explicit CaselessFinder(const QString& phrase) : phrase_(phrase) {
+        const QChar first = phrase.at(0);
+        if (first.isSurrogate()) return;  // pairs fold as pairs: the plain search copes
+        const char16_t folded = first.toCaseFolded().unicode();
+        for (char32_t u = 0; u <= 0xFFFF; ++u)
+            if (!QChar::isSurrogate(u) && QChar::toCaseFolded(u) == folded) firsts_.append(QChar(char16_t(u)));
+    }
+
+    qsizetype indexIn(QStringView text) const {
+        if (firsts_.isEmpty()) return text.indexOf(phrase_, 0, Qt::CaseInsensitive);
+        const qsizetype last = text.size() - phrase_.size();
+        QVarLengthArray<qsizetype, 4> next;
+        for (QChar c : firsts_) next.append(text.indexOf(c));
+        for (;;) {
+            int k = -1;
+            for (int i = 0; i < next.size(); ++i)
+                if (next[i] >= 0 && next[i] <= last && (k < 0 || next[i] < next[k])) k = i;
+            if (k < 0) return -1;
+            const qsizetype at = next[k];
+            if (text.mid(at, phrase_.size()).compare(phrase_, Qt::CaseInsensitive) == 0) return at;
+            next[k] = text.indexOf(firsts_[k], at + 1);
+        }
+    }
+
+private:
+    QString phrase_;
+    QVarLengthArray<QChar, 4> firsts_;
+};
 }  // namespace
 
 namespace DocumentText {
@@ -41,10 +61,7 @@ QString whole(const QTextDocument* document) { return withLineFeeds(document->to
 
 QString between(const QTextDocument* document, int from, int to) {
     const int end = textLength(document);
-    QTextCursor cursor(const_cast<QTextDocument*>(document));
-    cursor.setPosition(std::clamp(from, 0, end));
-    cursor.setPosition(std::clamp(to, 0, end), QTextCursor::KeepAnchor);
-    return selected(cursor);
+    return withLineFeeds(rawBetween(document, std::clamp(from, 0, end), std::clamp(to, 0, end)));
 }
 
 QString selected(const QTextCursor& cursor) { return withLineFeeds(cursor.selectedText()); }
@@ -65,14 +82,18 @@ bool isBlank(const QTextDocument* document, int from, int to) {
 }
 
 int indexOf(const QTextDocument* document, const QString& phrase, int from) {
-    if (phrase.isEmpty() || from > textLength(document)) return -1;
-    from = std::max(from, 0);
-    if (phrase.contains(QLatin1Char('\n'))) return indexOfLines(document, phrase.split(QLatin1Char('\n')), from);
-    // One line at a time: a phrase without a line break lies inside one block.
-    QTextBlock block = document->findBlock(from);
-    for (int offset = from - block.position(); block.isValid(); block = block.next(), offset = 0) {
-        const int at = int(block.text().indexOf(phrase, offset, Qt::CaseInsensitive));
-        if (at >= 0) return block.position() + at;
+    const int length = textLength(document);
+    // The document never holds U+2029 as text: it is its line break.
+    if (phrase.isEmpty() || phrase.contains(QChar::ParagraphSeparator)) return -1;
+    QString needle = phrase;
+    needle.replace(QLatin1Char('\n'), QChar::ParagraphSeparator);
+    const CaselessFinder finder(needle);
+    // Piece by piece, each reaching as far past its end as a match can run.
+    constexpr int kPiece = 1 << 16;
+    const int reach = int(needle.size()) - 1;
+    for (int start = std::max(from, 0); start + needle.size() <= length; start += kPiece) {
+        const qsizetype at = finder.indexIn(rawBetween(document, start, std::min(length, start + kPiece + reach)));
+        if (at >= 0) return start + int(at);
     }
     return -1;
 }

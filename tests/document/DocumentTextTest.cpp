@@ -66,3 +66,24 @@ TEST(DocumentTextTest, SearchFindsWhatTheWholeTextHoldsFromEveryStart) {
         EXPECT_EQ(DocumentText::indexOf(&doc, QString(), 0), -1);
     }
 }
+
+// A long text is searched in pieces of 65,536 characters: matches that straddle the seams
+// between pieces, over line breaks too, are found like any other.
+TEST(DocumentTextTest, SearchFindsMatchesAcrossTheSeamsOfALongText) {
+    QString text;
+    while (text.size() < 300000) text += "filler words on a line of text\n";
+    const QString marks[] = {"Quill", "QUILL\nWORT", QString::fromUtf16(u"\U0001F600x")};
+    const int seams[] = {65536, 131072, 196608};
+    // Each mark begins one or two characters before a seam and ends after it.
+    for (int s = 0; s < 3; ++s) text.replace(seams[s] - 1 - s % 2, marks[s].size(), marks[s]);
+    QTextDocument doc;
+    doc.setPlainText(text);
+    const QString all = reference(doc);
+    for (const QString& phrase : {QString("quill"), QString("quill\nwort"), QString("L\nW"), QString::fromUtf16(u"\U0001F600X"),
+                                  QString("line of text\nfiller"), QString("absent")}) {
+        for (int from : {0, 65000, 65536 - 3, 65537, 131071, 196600, 250000}) {
+            EXPECT_EQ(DocumentText::indexOf(&doc, phrase, from), all.indexOf(phrase, from, Qt::CaseInsensitive))
+                << phrase.toStdString() << " from " << from;
+        }
+    }
+}
