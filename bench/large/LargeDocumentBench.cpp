@@ -258,6 +258,20 @@ void BM_SavePrompt(benchmark::State& state) {
     finish(state, w);
 }
 
+// A size chosen from the toolbar's Font Size menu, 20 and 14 in turn.
+void BM_TextSize(benchmark::State& state) {
+    Brindlecot* w = readerWith(int(state.range(0)));
+    MenuItem* sizes = w->TBFontSize->Menu();
+    int row = 8;
+    for (auto _ : state) {
+        sizes->Child(row)->action()->trigger();
+        QCoreApplication::processEvents();
+        row = row == 8 ? 2 : 8;
+    }
+    if (w->TextDisplay()->font().pixelSize() != 12 + (row == 8 ? 2 : 8)) state.SkipWithError("the size did not change");
+    finish(state, w);
+}
+
 // Ctrl+V of a few words into the unlocked text.
 void BM_Paste(benchmark::State& state) {
     Brindlecot* w = readerWith(int(state.range(0)));
@@ -307,6 +321,7 @@ int main(int argc, char** argv) {
         add("FindAgainNowhere", BM_FindAgainNowhere)->Iterations(megabytes > 1 ? 3 : 20);
         add("SaveSectionsOnly", BM_SaveSectionsOnly)->Iterations(megabytes > 1 ? 3 : 20);
         add("SavePrompt", BM_SavePrompt)->UseManualTime()->Iterations(megabytes > 1 ? 3 : 20);
+        add("TextSize", BM_TextSize)->Iterations(megabytes > 1 ? 4 : 20);
         add("Paste", BM_Paste)->Iterations(megabytes > 1 ? 3 : 20);
     }
     benchmark::Initialize(&argc, argv);

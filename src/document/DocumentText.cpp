@@ -1,5 +1,7 @@
 #include "DocumentText.h"
 
+#include <algorithm>
+
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -69,8 +71,7 @@ QString selected(const QTextCursor& cursor) { return withLineFeeds(cursor.select
 bool isBlank(const QTextDocument* document, int from, int to) {
     from = std::max(from, 0);
     to = std::min(to, textLength(document));
-    for (QTextBlock block = document->findBlock(from); block.isValid() && block.position() < to;
-         block = block.next()) {
+    for (QTextBlock block = document->findBlock(from); block.isValid() && block.position() < to; block = block.next()) {
         const QString text = block.text();
         const int start = std::max(from - block.position(), 0);
         const int stop = std::min(to - block.position(), int(text.size()));

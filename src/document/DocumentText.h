@@ -5,9 +5,10 @@ class QTextCursor;
 class QTextDocument;
 
 // Reading a text view's document in place, so that a 50 MB text answers like
-// a small one: nothing here copies more of the text than it returns. The
-// characters are the document's own (a no-break space stays one), and a line
-// break is "\n", one character, as positions count it.
+// a small one: only whole() copies the whole text; the rest read a line or a
+// piece of it at a time. The characters are the document's own (a no-break
+// space stays one), and a line break is "\n", one character, as positions
+// count it.
 namespace DocumentText {
 // The whole text: for saving it or speaking all of it, never to test or cut it.
 QString whole(const QTextDocument* document);

@@ -34,7 +34,8 @@ TEST(DocumentTextTest, PiecesAndBlanksAreTheWholeTextsOwn) {
             for (int to = from; to <= n + 1; ++to) {
                 const int a = std::clamp(from, 0, n), b = std::clamp(to, 0, n);
                 const QString piece = all.mid(a, b - a);
-                EXPECT_EQ(DocumentText::between(&doc, from, to), piece) << text.toStdString() << " " << from << "-" << to;
+                EXPECT_EQ(DocumentText::between(&doc, from, to), piece)
+                    << text.toStdString() << " " << from << "-" << to;
                 EXPECT_EQ(DocumentText::isBlank(&doc, from, to), piece.trimmed().isEmpty())
                     << text.toStdString() << " " << from << "-" << to;
             }
@@ -48,9 +49,26 @@ TEST(DocumentTextTest, PiecesAndBlanksAreTheWholeTextsOwn) {
 
 TEST(DocumentTextTest, SearchFindsWhatTheWholeTextHoldsFromEveryStart) {
     const QString phrases[] = {
-        "two", "TWO", "line", QString::fromUtf16(u"\u00A0"), " ", "  ", "e\nl", "two\n\n\tthi", "\n",
-        "\n\n", "line\n", "\nline", QString::fromUtf16(u"caf\u00C9"), QString::fromUtf16(u"\U0001F600"),
-        QString::fromUtf16(u"\u2028"), "x", "after", "nowhere", "\r\n", QString::fromUtf16(u"\u2029"),
+        "two",
+        "TWO",
+        "line",
+        QString::fromUtf16(u"\u00A0"),
+        " ",
+        "  ",
+        "e\nl",
+        "two\n\n\tthi",
+        "\n",
+        "\n\n",
+        "line\n",
+        "\nline",
+        QString::fromUtf16(u"caf\u00C9"),
+        QString::fromUtf16(u"\U0001F600"),
+        QString::fromUtf16(u"\u2028"),
+        "x",
+        "after",
+        "nowhere",
+        "\r\n",
+        QString::fromUtf16(u"\u2029"),
     };
     for (const QString& text : kTexts) {
         QTextDocument doc;
@@ -58,7 +76,8 @@ TEST(DocumentTextTest, SearchFindsWhatTheWholeTextHoldsFromEveryStart) {
         const QString all = reference(doc);
         for (const QString& phrase : phrases) {
             for (int from = -2; from <= all.size() + 1; ++from) {
-                const int expected = from > all.size() ? -1 : int(all.indexOf(phrase, std::max(from, 0), Qt::CaseInsensitive));
+                const int expected =
+                    from > all.size() ? -1 : int(all.indexOf(phrase, std::max(from, 0), Qt::CaseInsensitive));
                 EXPECT_EQ(DocumentText::indexOf(&doc, phrase, from), expected)
                     << text.toStdString() << " / " << phrase.toStdString() << " from " << from;
             }
@@ -79,8 +98,9 @@ TEST(DocumentTextTest, SearchFindsMatchesAcrossTheSeamsOfALongText) {
     QTextDocument doc;
     doc.setPlainText(text);
     const QString all = reference(doc);
-    for (const QString& phrase : {QString("quill"), QString("quill\nwort"), QString("L\nW"), QString::fromUtf16(u"\U0001F600X"),
-                                  QString("line of text\nfiller"), QString("absent")}) {
+    for (const QString& phrase :
+         {QString("quill"), QString("quill\nwort"), QString("L\nW"), QString::fromUtf16(u"\U0001F600X"),
+          QString("line of text\nfiller"), QString("absent")}) {
         for (int from : {0, 65000, 65536 - 3, 65537, 131071, 196600, 250000}) {
             EXPECT_EQ(DocumentText::indexOf(&doc, phrase, from), all.indexOf(phrase, from, Qt::CaseInsensitive))
                 << phrase.toStdString() << " from " << from;
