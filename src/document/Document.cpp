@@ -111,12 +111,6 @@ QString conversionFailure(const ProcessResult& result, const QString& file) {
     return reason;
 }
 
-// The wait cursor goes back to the pointer even when loading is cut short.
-struct WaitCursor {
-    WaitCursor() { SystemState::setCursor(SystemState::Cursor::Wait); }
-    ~WaitCursor() { SystemState::setCursor(SystemState::Cursor::Standard); }
-};
-
 [[noreturn]] void fatal(const QString& message) {
     Dialogs::instance().message(message);
     SystemState::quit();
@@ -209,7 +203,7 @@ bool Document::GetTextFile(const QString& given) {
         if (file.seek(2)) rtfBytes = file.read(3).toLower() == "rtf";
         file.seek(0);
 
-        WaitCursor wait;
+        SystemState::WaitCursor wait;
         file_Ext = Get_File_Ext(path);
         const bool converted = rtfBytes || isConvertedByName(name);
         if (converted) {

@@ -1,6 +1,7 @@
 #include "subTextArea.h"
 
 #include "Document.h"
+#include "DocumentText.h"
 #include "Globaly.h"
 #include "Menu.h"
 #include "MenuModel.h"
@@ -34,33 +35,35 @@ subTextArea::subTextArea(QWidget* parent) : QPlainTextEdit(parent) {
     new SpellUnderliner(this);
 }
 
-// The clipboard's text goes in where the mouse pointer is, whatever is
-// selected, and marks the document as edited in every state.
+// The clipboard's text replaces the selection, as one step that Undo takes
+// back, and marks the document as edited in every state.
 bool subTextArea::_EditPaste_Action() {
-    const QPoint at = viewport()->mapFromGlobal(SystemState::mousePosition());
-    const int p = CharPosAtXY(at.x(), at.y());
-    const QString old = Text();
     if (ReaderLink* reader = ReaderLink::get()) {
         reader->document().CheckForSave = true;
         reader->setButtonEnabled("TBSave", true);
     }
     Globaly::EditMode = true;
-    setText(old.left(p) + SystemState::clipboardText() + old.mid(p));
+    const QString clip = SystemState::clipboardText();
+    if (clip.isEmpty()) return true;
+    QTextCursor c = textCursor();
+    c.beginEditBlock();
+    c.insertText(clip);
+    c.endEditBlock();
+    setTextCursor(c);
     return true;
 }
 
-// The exact characters: toPlainText() would turn no-break spaces into blanks.
-QString subTextArea::Text() const { return document()->toRawText().replace(QChar(0x2029), '\n'); }
+QString subTextArea::Text() const { return DocumentText::whole(document()); }
 
 void subTextArea::setText(const QString& text) { setPlainText(text); }
 
-QString subTextArea::SelText() const {
-    // selectedText() turns line breaks into U+2029; the program wants them as they are.
+bool subTextArea::hasText() const { return !document()->isEmpty(); }
+
+QString subTextArea::SelText() const { return DocumentText::selected(textCursor()); }
+
+bool subTextArea::selectionIsBlank() const {
     const QTextCursor c = textCursor();
-    return document()
-        ->toRawText()
-        .mid(c.selectionStart(), c.selectionEnd() - c.selectionStart())
-        .replace(QChar(0x2029), '\n');
+    return DocumentText::isBlank(document(), c.selectionStart(), c.selectionEnd());
 }
 
 int subTextArea::SelStart() const { return textCursor().selectionStart(); }

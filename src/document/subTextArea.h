@@ -21,10 +21,13 @@ public:
     virtual bool _EditPaste_Action();
 
     // Plain-text helpers in the program's terms: positions in UTF-16 units,
-    // lines are logical lines counted from 0.
+    // lines are logical lines counted from 0. Text() copies the whole text:
+    // for saving it; the rest read the document in place.
     QString Text() const;
     void setText(const QString& text);
+    bool hasText() const;
     QString SelText() const;
+    bool selectionIsBlank() const;
     int SelStart() const;
     void setSelStart(int position);
     int SelLength() const;

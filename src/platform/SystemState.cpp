@@ -98,6 +98,17 @@ void setCursor(Cursor cursor) {
     if (cursor == Cursor::Wait) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
+WaitCursor::WaitCursor() { setCursor(Cursor::Wait); }
+WaitCursor::~WaitCursor() { setCursor(Cursor::Standard); }
+
+void showScreenNow() {
+    // Twice: the window system answers a closed window with repaints of what
+    // lay below it, which come back as events of their own. Network replies
+    // and finished processes wait for the step to end, as before.
+    for (int i = 0; i < 2; ++i)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+}
+
 void quit() {
     quitAsked = true;
     if (quitOnlyRecorded) return;

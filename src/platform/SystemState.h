@@ -41,6 +41,18 @@ int beepCount();  // tests
 
 enum class Cursor { Standard, Wait };
 void setCursor(Cursor cursor);
+// The wait cursor for as long as it lives; the pointer comes back on every
+// way out.
+struct WaitCursor {
+    WaitCursor();
+    ~WaitCursor();
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+// Before a long step on the UI thread: what a dialog or menu just left on the
+// screen is painted over and the cursor change shows, as nothing repaints
+// until the step is done. User input waits.
+void showScreenNow();
 
 // Asks the application to quit with exit code 0. Safe before the event loop
 // runs: the request is queued and honoured once the loop starts.

@@ -68,7 +68,7 @@ void Brindlecot::BCToolbar_Pressed(Toolbar1*, DesktopToolbarButton* button) {
         sections_.SaveSections();
         if (Globaly::EditMode) document_.SaveText();
     } else if (is("TBAdd")) {
-        if (!TextDisplay()->Text().isEmpty()) sections_.AddBookMark();
+        if (TextDisplay()->hasText()) sections_.AddBookMark();
     } else if (is("TBDelete")) {
         // Nothing is selected: nothing to delete.
         if (TesselListBox()->SelectedRowIndex() < 0) return;
@@ -85,12 +85,12 @@ void Brindlecot::BCToolbar_Pressed(Toolbar1*, DesktopToolbarButton* button) {
 
 void Brindlecot::BCToolbar_MenuItemSelected(Toolbar1*, DesktopToolbarButton*, MenuItem* item) {
     const int size = item->Text().toInt();
-    const QString kept = TextDisplay()->Text();
-    TextDisplay()->setText(QString());
+    // The new font lays the text out anew by itself: the text stays in place,
+    // with the reader's place in it and its undo history, and a large text
+    // is not copied and read in again.
     QFont font = TextDisplay()->font();
     if (size > 0) font.setPixelSize(size);
     TextDisplay()->setFont(font);
-    TextDisplay()->setText(kept);
     NotesWinLink::SetNotesAreaFontSize(size);
     for (int s = 12; s <= 30; ++s) {
         if (item->Text().compare(QString::number(s), Qt::CaseInsensitive) == 0) {
@@ -166,8 +166,7 @@ bool Brindlecot::_EditClear_Action() { return true; }
 void Brindlecot::Adjust() {}
 
 void Brindlecot::Event_MenuBarSelected() {
-    const QString text = TextDisplay()->Text();
-    const bool empty = text.isEmpty();
+    const bool empty = !TextDisplay()->hasText();
     Open()->setEnabled(true);
     About()->setEnabled(true);
     EditCut()->setEnabled(false);

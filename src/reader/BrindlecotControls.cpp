@@ -35,20 +35,20 @@ void Brindlecot::TextDisplay_TextChanged(subTextArea*) {
 
 void Brindlecot::TextDisplay_SelectionChanged(subTextArea* control) {
     if (document_.Skip || sections_.jumping()) return;
-    const bool hasText = !control->Text().isEmpty();
+    const bool hasText = control->hasText();
     if (hasText && MouserDown) TBAdd->setEnabled(true);
     if (SystemState::optionKeyDown() && hasText) sections_.askAndAddSection(true);
 }
 
 bool Brindlecot::TextDisplay_ConstructContextualMenu(subTextArea* control, MenuItem* base, int, int) {
-    if (control->Text().isEmpty()) return true;
+    if (!control->hasText()) return true;
     auto add = [base](const QString& text) {
         auto* item = new MenuItem;
         item->setText(text);
         base->append(item);
     };
     add("Add");
-    if (!control->SelText().trimmed().isEmpty()) {
+    if (!control->selectionIsBlank()) {
         add("Auto Add");
         add("-");
     }
@@ -60,7 +60,7 @@ bool Brindlecot::TextDisplay_ConstructContextualMenu(subTextArea* control, MenuI
 bool Brindlecot::TextDisplay_ContextualMenuItemSelected(subTextArea* control, MenuItem* item) {
     const QString text = item->Text();
     if (text.compare("Add", Qt::CaseInsensitive) == 0) {
-        if (!control->Text().isEmpty()) {
+        if (control->hasText()) {
             TBAdd->setEnabled(false);
             sections_.AddBookMark();
         }

@@ -33,6 +33,10 @@ OpenResult Brindlecot::openDocument(const QString& given, const OpenOptions& opt
         // under the new name, and the notes window stays open with its text.
         if (options.carrySections && leavingNewPage) NotesWinLink::CarryTo(QFileInfo(path).fileName());
         if (!NotesWinLink::CloseIfOpen() && !options.carrySections) return false;
+        // A large text keeps the window busy for a while: the dialog or menu
+        // that chose it is gone from the screen and the wait cursor shows first.
+        SystemState::WaitCursor wait;
+        SystemState::showScreenNow();
         if (options.history == OpenOptions::History::AddFirst) history_.AddToHistory(path);
         const QList<Sections::SectionRow> carried =
             options.carrySections ? sections_.SectionRows() : QList<Sections::SectionRow>();

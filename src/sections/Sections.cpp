@@ -186,12 +186,11 @@ bool Sections::_Bookmark_Action() {
 
 bool Sections::_AutoBookmark_Action() {
     auto* t = reader_.textArea();
-    const QString selected = t->SelText();
-    if (selected.trimmed().isEmpty()) {
+    if (t->selectionIsBlank()) {
         SystemState::beep();
         return true;
     }
-    addSection(selected, t->LineNumber(t->SelStart() + 1));
+    addSection(t->SelText(), t->LineNumber(t->SelStart() + 1));
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "DialogLook.h"
 #include "Dialogs.h"
+#include "DocumentText.h"
 #include "Globaly.h"
 #include "HandlerGuard.h"
 #include "ReaderLink.h"
@@ -23,10 +24,6 @@ QPlainTextEdit* textView() {
     ReaderLink* reader = ReaderLink::get();
     return reader ? reader->textView() : nullptr;
 }
-
-// Positions in the view's own terms: one character per line break, as the
-// document counts them.
-QString viewText(QPlainTextEdit* view) { return view->document()->toRawText().replace(QChar(0x2029), '\n'); }
 }  // namespace
 
 FindWindow::FindWindow() : QWidget(ReaderLink::get() ? ReaderLink::get()->readerWindow() : nullptr, Qt::Window) {
@@ -128,11 +125,9 @@ void FindWindow::FindButton_Pressed() {
 
 int FindWindow::Findit(const QString& phrase) {
     QPlainTextEdit* view = textView();
-    const QString text = view ? viewText(view) : QString();
     // The next search starts just after this match, and a miss starts the
     // next one from the top: every occurrence is reached once in turn.
-    const int from = std::clamp(Globaly::FoundPosition, 0, static_cast<int>(text.size()));
-    const int p = phrase.isEmpty() ? -1 : static_cast<int>(text.indexOf(phrase, from, Qt::CaseInsensitive));
+    const int p = view ? DocumentText::indexOf(view->document(), phrase, std::max(Globaly::FoundPosition, 0)) : -1;
     Globaly::FoundPosition = p >= 0 ? p + 1 : 0;
     return p;
 }

@@ -2,6 +2,7 @@
 
 #include "App.h"
 #include "Dialogs.h"
+#include "DocumentText.h"
 #include "Errors.h"
 #include "Folders.h"
 #include "Globaly.h"
@@ -28,10 +29,6 @@ ReaderLink* reader() {
     if (!link) throw NilObjectError("no main window");
     return link;
 }
-
-// The view's characters as they are: no U+2029 for line breaks, no U+00A0
-// turned into a space.
-QString rawText(const QPlainTextEdit* view) { return view->document()->toRawText().replace(QChar(0x2029), '\n'); }
 }  // namespace
 
 // --- Starting and stopping say -------------------------------------------------
@@ -141,10 +138,11 @@ void Voice::chooseVoice(int index, int& lastVoiceUsed) {
 // --- Reading aloud and exporting ------------------------------------------------
 
 QString Voice::spokenText(const QPlainTextEdit* view) {
+    // The whole text is copied only when it is the text spoken.
     const QTextCursor cursor = view->textCursor();
-    const QString text = rawText(view);
-    const QString selected = text.mid(cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart());
-    return selected.trimmed().isEmpty() ? text : selected;
+    if (DocumentText::isBlank(view->document(), cursor.selectionStart(), cursor.selectionEnd()))
+        return DocumentText::whole(view->document());
+    return DocumentText::selected(cursor);
 }
 
 QString Voice::suggestedAudioName(const QString& documentName) {

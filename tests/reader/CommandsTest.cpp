@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
 
 namespace {
 QString manyLines(int n) {
@@ -240,6 +241,30 @@ TEST_F(CommandsTest, ChoosingATextSizeSetsTheSizeAndMovesTheMark) {
     w->FontSizeMaster(3);
     EXPECT_EQ(w->TextDisplay()->font().pixelSize(), 30);
     EXPECT_TRUE(sizes->Child(3)->HasCheckMark());
+}
+
+TEST_F(CommandsTest, ChoosingATextSizeKeepsTheReadersPlaceAndUndo) {
+    Brindlecot* w = Brindlecot::instance();
+    subTextArea* t = w->TextDisplay();
+    t->setText(manyLines(300));
+    w->LockSwitch();
+    QTextCursor edit(t->document()->findBlockByNumber(150));
+    edit.insertText("edited ");
+    QTextCursor word(t->document()->findBlockByNumber(150));
+    word.movePosition(QTextCursor::EndOfWord, QTextCursor::KeepAnchor);
+    t->setTextCursor(word);
+    t->setScrollPosition(t->document()->findBlockByNumber(150).firstLineNumber());
+    QApplication::processEvents();
+    const int top = t->cursorForPosition(QPoint(2, 2)).blockNumber();
+    ASSERT_GT(top, 100);
+
+    w->TBFontSize->Menu()->Child(8)->action()->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(t->font().pixelSize(), 20);
+    EXPECT_EQ(t->textCursor().anchor(), word.anchor());
+    EXPECT_EQ(t->textCursor().position(), word.position());
+    EXPECT_EQ(t->cursorForPosition(QPoint(2, 2)).blockNumber(), top);
+    EXPECT_TRUE(t->document()->isUndoAvailable());
 }
 
 TEST_F(CommandsTest, PageKeysMoveTwentyFiveLinesAndStopAtBothEnds) {

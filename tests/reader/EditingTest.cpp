@@ -104,33 +104,41 @@ TEST_F(EditingTest, TextChangedMarksOnlyWhileCommandVIsHeld) {
     }
 }
 
-TEST_F(EditingTest, PasteGoesInUnderThePointerAndMarksTheText) {
+TEST_F(EditingTest, PasteReplacesTheSelectionAsOneUndoStepAndMarksTheText) {
     subTextArea* t = w->TextDisplay();
     t->resize(600, 400);
-    QGuiApplication::clipboard()->setText("[clip]");
+    // The pointer lies elsewhere: the caret decides where the text goes.
+    QCursor::setPos(t->viewport()->mapToGlobal(QPoint(t->viewport()->width() / 2, 2)));
     struct Case {
         const char* name;
-        bool atEnd;
+        QString clip;
+        int from, to;  // the selection before the paste
         bool locked;
         QString text;
     };
     const QString old = QString::fromUtf16(u"first\u00A0line\nsecond");
     const Case cases[] = {
-        {"before the first character", false, false, "[clip]" + old},
-        {"after the end", true, false, old + "[clip]"},
-        {"a locked text changes too", false, true, "[clip]" + old},
+        {"at the start", "[clip]", 0, 0, false, "[clip]" + old},
+        {"at the end", "[clip]", 17, 17, false, old + "[clip]"},
+        {"over the selection", "[clip]", 6, 10, false, QString::fromUtf16(u"first\u00A0[clip]\nsecond")},
+        {"lines over a line break", "a\nb", 8, 13, false, QString::fromUtf16(u"first\u00A0lia\nbcond")},
+        {"a locked text changes too", "[clip]", 0, 0, true, "[clip]" + old},
     };
     for (const Case& c : cases) {
+        QGuiApplication::clipboard()->setText(c.clip);
         t->setText(old);
         w->ChangeLock(c.locked ? "locked" : "unlocked");
         clearChangeMarks();
-        t->selectAll();  // the selection is not replaced
-        const QPoint local = c.atEnd ? QPoint(t->viewport()->width() - 5, t->viewport()->height() - 5) : QPoint(0, 0);
-        QCursor::setPos(t->viewport()->mapToGlobal(local));
-        ASSERT_EQ(QCursor::pos(), t->viewport()->mapToGlobal(local)) << "the platform cannot place the pointer";
+        QTextCursor selection(t->document());
+        selection.setPosition(c.from);
+        selection.setPosition(c.to, QTextCursor::KeepAnchor);
+        t->setTextCursor(selection);
         EXPECT_TRUE(t->_EditPaste_Action()) << c.name;
         EXPECT_EQ(t->Text(), c.text) << c.name;
+        EXPECT_EQ(t->textCursor().position(), c.from + c.clip.size()) << c.name;
         EXPECT_TRUE(Globaly::EditMode && w->document().CheckForSave && w->TBSave->Enabled()) << c.name;
+        t->document()->undo();
+        EXPECT_EQ(t->Text(), old) << c.name << ": one Undo takes the paste back";
     }
     // An empty clipboard changes no text but still marks the document.
     QGuiApplication::clipboard()->clear();
@@ -144,7 +152,6 @@ TEST_F(EditingTest, PasteGoesInUnderThePointerAndMarksTheText) {
 TEST_F(EditingTest, ControlVAndTheEditMenuReachThePasteHandler) {
     subTextArea* t = w->TextDisplay();
     QGuiApplication::clipboard()->setText("P");
-    QCursor::setPos(t->viewport()->mapToGlobal(QPoint(0, 0)));
     t->setText("abc");
     QApplication::setActiveWindow(w);
     t->setFocus();

@@ -7,7 +7,9 @@
 #include "SystemState.h"
 
 #include <sys/stat.h>
+#include <QCursor>
 #include <QFileInfo>
+#include <QGuiApplication>
 
 using OpeningTest = ReaderTest;
 
@@ -259,4 +261,31 @@ TEST_F(OpeningTest, AnErrorWithoutHistoryMenuEndsTheProgram) {
     EXPECT_THROW(w->openDocument(QString(), OpenOptions{}), QuitRequest);
     EXPECT_EQ(dialogs.messages, QStringList{"Nil object in GetTextFile"});
     EXPECT_TRUE(SystemState::quitRequested());
+}
+
+// What the open dialog leaves on the screen must be painted over before a
+// large text holds the window busy, and the wait cursor must show by then.
+TEST_F(OpeningTest, TheScreenCatchesUpAndTheWaitCursorShowsBeforeTheTextLoads) {
+    struct Probe : QWidget {
+        int paints = 0;
+        void paintEvent(QPaintEvent*) override { ++paints; }
+    } probe;
+    probe.show();
+    TestSupport::settle();
+    int paintsAtLoad = -1;
+    bool waitingAtLoad = false;
+    QObject::connect(w->TextDisplay(), &QPlainTextEdit::textChanged, &probe, [&] {
+        if (!w->TextDisplay()->hasText()) return;  // the clearing before the read
+        paintsAtLoad = probe.paints;
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        waitingAtLoad = cursor && cursor->shape() == Qt::WaitCursor;
+    });
+    const QString path = writeFile("Documents/big.txt", lines(4096));
+    dialogs.openAnswers.push_back(path);
+    const int paintsBefore = probe.paints;
+    probe.update();  // a part of the screen owed a repaint when the dialog answers
+    w->OpenIt();
+    EXPECT_GT(paintsAtLoad, paintsBefore);
+    EXPECT_TRUE(waitingAtLoad);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
