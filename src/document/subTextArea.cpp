@@ -45,11 +45,12 @@ bool subTextArea::_EditPaste_Action() {
     Globaly::EditMode = true;
     const QString clip = SystemState::clipboardText();
     if (clip.isEmpty()) return true;
-    QTextCursor c = textCursor();
-    c.beginEditBlock();
+    // The clipboard goes in under the mouse pointer, whatever is selected:
+    // one edit in place (one Undo step), so a long text is not rebuilt.
+    const QPoint at = viewport()->mapFromGlobal(SystemState::mousePosition());
+    QTextCursor c(document());
+    c.setPosition(std::clamp(CharPosAtXY(at.x(), at.y()), 0, document()->characterCount() - 1));
     c.insertText(clip);
-    c.endEditBlock();
-    setTextCursor(c);
     return true;
 }
 

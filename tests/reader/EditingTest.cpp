@@ -104,38 +104,39 @@ TEST_F(EditingTest, TextChangedMarksOnlyWhileCommandVIsHeld) {
     }
 }
 
-TEST_F(EditingTest, PasteReplacesTheSelectionAsOneUndoStepAndMarksTheText) {
+TEST_F(EditingTest, PasteGoesInUnderThePointerAsOneUndoStepAndMarksTheText) {
     subTextArea* t = w->TextDisplay();
     t->resize(600, 400);
-    // The pointer lies elsewhere: the caret decides where the text goes.
-    QCursor::setPos(t->viewport()->mapToGlobal(QPoint(t->viewport()->width() / 2, 2)));
     struct Case {
         const char* name;
         QString clip;
-        int from, to;  // the selection before the paste
+        bool atEnd;  // the pointer after the last character, else before the first
         bool locked;
         QString text;
     };
     const QString old = QString::fromUtf16(u"first\u00A0line\nsecond");
     const Case cases[] = {
-        {"at the start", "[clip]", 0, 0, false, "[clip]" + old},
-        {"at the end", "[clip]", 17, 17, false, old + "[clip]"},
-        {"over the selection", "[clip]", 6, 10, false, QString::fromUtf16(u"first\u00A0[clip]\nsecond")},
-        {"lines over a line break", "a\nb", 8, 13, false, QString::fromUtf16(u"first\u00A0lia\nbcond")},
-        {"a locked text changes too", "[clip]", 0, 0, true, "[clip]" + old},
+        {"before the first character", "[clip]", false, false, "[clip]" + old},
+        {"after the end", "[clip]", true, false, old + "[clip]"},
+        {"lines", "a\nb", true, false, old + "a\nb"},
+        {"a locked text changes too", "[clip]", false, true, "[clip]" + old},
     };
     for (const Case& c : cases) {
         QGuiApplication::clipboard()->setText(c.clip);
         t->setText(old);
         w->ChangeLock(c.locked ? "locked" : "unlocked");
         clearChangeMarks();
+        // The selection is not replaced, and the caret does not decide.
         QTextCursor selection(t->document());
-        selection.setPosition(c.from);
-        selection.setPosition(c.to, QTextCursor::KeepAnchor);
+        selection.setPosition(6);
+        selection.setPosition(10, QTextCursor::KeepAnchor);
         t->setTextCursor(selection);
+        const QPoint local = c.atEnd ? QPoint(t->viewport()->width() - 5, t->viewport()->height() - 5) : QPoint(0, 0);
+        QCursor::setPos(t->viewport()->mapToGlobal(local));
+        ASSERT_EQ(QCursor::pos(), t->viewport()->mapToGlobal(local)) << "the platform cannot place the pointer";
         EXPECT_TRUE(t->_EditPaste_Action()) << c.name;
         EXPECT_EQ(t->Text(), c.text) << c.name;
-        EXPECT_EQ(t->textCursor().position(), c.from + c.clip.size()) << c.name;
+        EXPECT_EQ(t->SelText(), "line") << c.name << ": the selection stays on its text";
         EXPECT_TRUE(Globaly::EditMode && w->document().CheckForSave && w->TBSave->Enabled()) << c.name;
         t->document()->undo();
         EXPECT_EQ(t->Text(), old) << c.name << ": one Undo takes the paste back";
