@@ -70,14 +70,6 @@ QByteArray utf8Fitting(const QString& text, int maxBytes) {
     return bytes.left(cut);
 }
 
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw IOError(file.errorString().toStdString());
-    QByteArray data = file.readAll();
-    if (file.error() != QFile::NoError) throw IOError(file.errorString().toStdString());
-    return data;
-}
-
 QByteArray readDataFile(const QString& path, qint64 maxBytes) {
     const QFileInfo info(path);
     if (!info.isFile()) throw IOError(kNotRegular);

@@ -34,8 +34,6 @@ private:
 };
 
 namespace BinaryFile {
-// Reads a whole file; throws IOError when it cannot be opened or read.
-QByteArray readAll(const QString& path);
 // Reads one of the program's data files: a regular file only (a pipe would
 // block, a folder fail) of at most `maxBytes`; else throws IOError saying why.
 QByteArray readDataFile(const QString& path, qint64 maxBytes);

@@ -4,7 +4,7 @@
 #include "HandlerGuard.h"
 #include "ListBox.h"
 #include "Menu.h"
-#include "Neighbours.h"
+#include "NotesWin.h"
 #include "Pictures.h"
 #include "TerminationSignals.h"
 #include "Toolbar1.h"
@@ -44,7 +44,7 @@ Brindlecot::Brindlecot() {
     CreateControls();
     AddMenuHandlers();
     // A logout or a kill keeps the notes as their Close button does.
-    TerminationSignals::setBeforeQuit([] { NotesWinLink::CloseIfOpen(); });
+    TerminationSignals::setBeforeQuit([] { NotesWin::closeNotes(); });
     // Qt never fires a hidden item's shortcut, and Export Text To Audio stays
     // hidden: its key is the window's own, checked against the item's state.
     auto* exportKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this);
@@ -301,7 +301,7 @@ void Brindlecot::BCToolbar_Opening(Toolbar1* toolbar) {
 void Brindlecot::closeEvent(QCloseEvent* event) {
     // The notes go first: notes that could not be saved keep the program
     // running, before anything is asked about the document.
-    const bool notesClosed = HandlerGuard::run([] { return NotesWinLink::CloseIfOpen(); });
+    const bool notesClosed = HandlerGuard::run([] { return NotesWin::closeNotes(); });
     const bool keepOpen = !notesClosed || HandlerGuard::run([this] { return Event_CancelClosing(false); });
     if (keepOpen) {
         event->ignore();

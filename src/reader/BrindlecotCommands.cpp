@@ -7,11 +7,13 @@
 #include "Globaly.h"
 #include "ListBox.h"
 #include "Menu.h"
-#include "Neighbours.h"
+#include "NotesWin.h"
 #include "Pictures.h"
+#include "PrefsWind.h"
 #include "ProcessRunner.h"
 #include "SystemState.h"
 #include "Toolbar1.h"
+#include "Voice.h"
 #include "subTextArea.h"
 
 #include <QFontDatabase>
@@ -55,7 +57,7 @@ void Brindlecot::BCToolbar_Pressed(Toolbar1*, DesktopToolbarButton* button) {
         if (!document_.RunSaveProtocol(newPagePolicy())) return;
         // Notes typed for the page being left are saved under its name;
         // notes that could not be saved keep the page as it is.
-        if (!NotesWinLink::CloseIfOpen()) return;
+        if (!NotesWin::closeNotes()) return;
         document_.file_Ext.clear();
         TBNotes->setEnabled(true);
         ChangeLock("unlocked");
@@ -79,7 +81,7 @@ void Brindlecot::BCToolbar_Pressed(Toolbar1*, DesktopToolbarButton* button) {
     } else if (is("TBLock")) {
         LockSwitch();
     } else if (is("TBNotes")) {
-        NotesWinLink::Show();
+        NotesWin::showNotes();
     }
 }
 
@@ -91,11 +93,12 @@ void Brindlecot::BCToolbar_MenuItemSelected(Toolbar1*, DesktopToolbarButton*, Me
     QFont font = TextDisplay()->font();
     if (size > 0) font.setPixelSize(size);
     TextDisplay()->setFont(font);
-    NotesWinLink::SetNotesAreaFontSize(size);
+    NotesWin::setNotesAreaFontSize(size);
     for (int s = 12; s <= 30; ++s) {
         if (item->Text().compare(QString::number(s), Qt::CaseInsensitive) == 0) {
             FontSizeMaster(s - 12);
-            PrefsWindLink::SetFontSizeRow(s - 12);
+            // Creates the sheet hidden when there is none.
+            PrefsWind::instance()->selectFontSizeRow(s - 12);
         }
     }
 }
@@ -149,7 +152,7 @@ bool Brindlecot::_Save_Action() {
 }
 
 bool Brindlecot::_OptionsHistory_Action() {
-    if (!NotesWinLink::CloseIfOpen()) return false;
+    if (!NotesWin::closeNotes()) return false;
     history_.showHistoryWindow(this);
     return false;
 }

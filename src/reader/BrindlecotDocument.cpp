@@ -4,7 +4,7 @@
 #include "Globaly.h"
 #include "ListBox.h"
 #include "Menu.h"
-#include "Neighbours.h"
+#include "NotesWin.h"
 #include "Pictures.h"
 #include "SystemState.h"
 #include "Toolbar1.h"
@@ -31,8 +31,8 @@ OpenResult Brindlecot::openDocument(const QString& given, const OpenOptions& opt
         // Notes that could not be saved stop the opening before anything
         // changes, except after a text save: the text is already written
         // under the new name, and the notes window stays open with its text.
-        if (options.carrySections && leavingNewPage) NotesWinLink::CarryTo(QFileInfo(path).fileName());
-        if (!NotesWinLink::CloseIfOpen() && !options.carrySections) return false;
+        if (options.carrySections && leavingNewPage) NotesWin::carryNewPageNotesTo(QFileInfo(path).fileName());
+        if (!NotesWin::closeNotes() && !options.carrySections) return false;
         // A large text keeps the window busy for a while: the dialog or menu
         // that chose it is gone from the screen and the wait cursor shows first.
         SystemState::WaitCursor wait;

@@ -80,30 +80,12 @@ bool Brindlecot::_FileExportTextToAudio_Action() {
     return true;
 }
 
-#include "Neighbours.h"
-
-namespace NotesWinLink {
-void Show() { NotesWin::showNotes(); }
-bool CloseIfOpen() { return NotesWin::closeNotes(); }
-void SetNotesAreaFontSize(int size) { NotesWin::setNotesAreaFontSize(size); }
-void CarryTo(const QString& documentName) { NotesWin::carryNewPageNotesTo(documentName); }
-}  // namespace NotesWinLink
-
-namespace WebLink {
-void ShowURLSheet() { WebFetch::on(Brindlecot::instance()->URLConnection1())->showURLSheet(); }
-}  // namespace WebLink
-
-namespace PrefsWindLink {
-// Creates the sheet hidden when there is none.
-void SetFontSizeRow(int row) { PrefsWind::instance()->selectFontSizeRow(row); }
-}  // namespace PrefsWindLink
-
 // --- The web fetch -------------------------------------------------------------
 
 // File › Web and the toolbar's Web button.
 bool Brindlecot::_FileWeb_Action() {
     TBWeb->setIcon(Pictures::web_whirl());
-    if (document_.RunSaveProtocol(SavePolicy{})) WebLink::ShowURLSheet();
+    if (document_.RunSaveProtocol(SavePolicy{})) WebFetch::on(URLConnection1())->showURLSheet();
     TBWeb->setIcon(Pictures::web_button());
     return true;
 }

@@ -60,16 +60,12 @@ TEST_F(BinaryFileTest, AtomicWriteReplacesAndAFailedWriteKeepsTheOldFile) {
     const QString path = home() + "/data.bin";
     BinaryFile::writeAtomically(path, "old");
     BinaryFile::writeAtomically(path, "new");
-    EXPECT_EQ(BinaryFile::readAll(path), QByteArray("new"));
+    EXPECT_EQ(readFile(path), QByteArray("new"));
 
     // A write that cannot even start throws and leaves nothing behind.
     BinaryFile::writeAtomically(home() + "/plain", "file");
     EXPECT_THROW(BinaryFile::writeAtomically(home() + "/plain/f", "x"), IOError);
-    EXPECT_EQ(BinaryFile::readAll(home() + "/plain"), QByteArray("file"));
-}
-
-TEST_F(BinaryFileTest, ReadingAMissingFileIsAnIOError) {
-    EXPECT_THROW(BinaryFile::readAll(home() + "/missing"), IOError);
+    EXPECT_EQ(readFile(home() + "/plain"), QByteArray("file"));
 }
 
 // The reader of every data file in the user's folders: what fits the cap

@@ -1,0 +1,19 @@
+# The converter's library sources, relative to this folder: one list for the
+# program's build and the fuzzing project, which builds them its own way.
+set(textutil_library_sources
+  CodePageDecoder.cpp
+  Converter.cpp
+  DocReader.cpp
+  FieldCode.cpp
+  GsfSupport.cpp
+  HtmlReader.cpp
+  InputFile.cpp
+  PageMemory.cpp
+  PlainTextReader.cpp
+  RtfReader.cpp
+  SymbolFont.cpp
+  TextWriter.cpp
+  WebArchiveReader.cpp
+  WordStyles.cpp
+  ZipDocReader.cpp
+)
