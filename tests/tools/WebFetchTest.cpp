@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -235,7 +236,10 @@ TEST_F(WebFetchTest, CancelDuringTheTransferIsSilent) {
     EXPECT_TRUE(LoadingWin::existing()->isVisible());
     LoadingWin::existing()->PushButton1()->click();
     EXPECT_EQ(LoadingWin::existing(), nullptr);
-    QTest::qWait(400);
+    // The transfer is dropped: the server sees the connection go, and no
+    // event of the request is left to arrive.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.closedConnections == 1; }, 5000));
+    TestSupport::settle();
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_TRUE(link->opened.isEmpty());
     EXPECT_FALSE(QFile::exists(stored("stall.txt")));
@@ -313,7 +317,10 @@ TEST_F(WebFetchTest, ContentWaitsWhileAnotherModalWindowIsOpen) {
     auto* other = new QDialog(link->window);
     other->setWindowModality(Qt::ApplicationModal);
     other->show();
-    QTest::qWait(600);
+    // The document arrives and is handled while the other window is up.
+    QSignalSpy arrived(connection.get(), &URLConnection::ContentReceived);
+    ASSERT_TRUE(arrived.wait(10000));
+    TestSupport::settle();
     EXPECT_FALSE(QFile::exists(stored("doc.txt")));
     EXPECT_NE(LoadingWin::existing(), nullptr);
     delete other;
