@@ -16,25 +16,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 using SavingTest = ReaderTest;
-
-namespace {
-// Runs `step` inside the next modal window, once it shows.
-void inNextModal(std::function<void(QWidget*)> step) {
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, step] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            step(modal);
-        }
-    });
-    timer->start();
-}
-}  // namespace
 
 TEST_F(SavingTest, SuggestedNames) {
     textutilScript("printf converted");
@@ -168,7 +151,7 @@ TEST_F(SavingTest, ThePromptsThreeAnswers) {
         w->Save()->setEnabled(true);
         dialogs.saveCount = 0;
         if (c.saveDialogs) dialogs.saveAnswers.push_back("");
-        TestSupport::pressInNextModal(c.button);
+        dialogs.pressInNextModal(c.button);
         EXPECT_EQ(w->document().RunSaveProtocol(SavePolicy{}), c.goesOn) << c.button;
         EXPECT_EQ(w->document().CheckForSave, c.checkForSave) << c.button;
         EXPECT_EQ(Globaly::EditMode, c.editMode) << c.button;
@@ -197,7 +180,7 @@ TEST_F(SavingTest, PoliciesDecideWhatYesSavesAndWhatCancelLeaves) {
     // New: Yes saves the sections though untouched, and the edited text too.
     prepare(true);
     dialogs.saveAnswers.push_back(home() + "/Documents/kept.txt");
-    TestSupport::pressInNextModal("YesButton");
+    dialogs.pressInNextModal("YesButton");
     w->BCToolbar()->press(w->TBNew);
     EXPECT_TRUE(QFile::exists(sections));
     EXPECT_EQ(dialogs.saveCount, 1);
@@ -209,13 +192,13 @@ TEST_F(SavingTest, PoliciesDecideWhatYesSavesAndWhatCancelLeaves) {
     // open without marking anything again.
     prepare(false);
     w->document().CheckForSave = true;
-    TestSupport::pressInNextModal("YesButton");
+    dialogs.pressInNextModal("YesButton");
     EXPECT_FALSE(w->Event_CancelClosing(false));
     EXPECT_TRUE(Globaly::Ok && w->document().CheckForSave);
     EXPECT_FALSE(QFile::exists(sections));  // untouched sections are not written on close
     Globaly::Ok = false;
     w->document().CheckForSave = true;
-    TestSupport::pressInNextModal("CancelBtn");
+    dialogs.pressInNextModal("CancelBtn");
     EXPECT_TRUE(w->Event_CancelClosing(false));
     EXPECT_FALSE(Globaly::Canceled);
     EXPECT_TRUE(w->document().CheckForSave);
@@ -224,7 +207,7 @@ TEST_F(SavingTest, PoliciesDecideWhatYesSavesAndWhatCancelLeaves) {
     prepare(false);
     w->history().AddToHistory(home() + "/Documents/doc.txt");
     w->TextDisplay()->setText("shown");
-    TestSupport::pressInNextModal("CancelBtn");
+    dialogs.pressInNextModal("CancelBtn");
     auto* entry = qobject_cast<OpenRecentMenuItem*>(w->history().Parent->Child(w->history().Parent->Count() - 1));
     ASSERT_NE(entry, nullptr);
     EXPECT_FALSE(entry->Event_MenuItemSelected());
@@ -241,7 +224,7 @@ TEST_F(SavingTest, AFailedSaveAfterYesDropsTheAction) {
     w->document().CheckForSave = true;
     Globaly::EditMode = true;
     dialogs.saveAnswers.push_back(home() + "/missing/x.txt");
-    TestSupport::pressInNextModal("YesButton");
+    dialogs.pressInNextModal("YesButton");
     SavePolicy closing;
     closing.clearFlagsAfterYes = false;
     closing.cancelSetsCheckForSave = false;
@@ -311,7 +294,7 @@ TEST_F(SavingTest, YesThenACancelledSaveDialogIsACancelForEveryCaller) {
             const QString title = w->windowTitle();
             dialogs.saveCount = 0;
             dialogs.saveAnswers = {QString()};
-            TestSupport::pressInNextModal("YesButton");
+            dialogs.pressInNextModal("YesButton");
 
             caller.act();
             TestSupport::settle();
@@ -340,7 +323,7 @@ TEST_F(SavingTest, YesThenACancelledSaveDialogIsACancelForEveryCaller) {
 TEST_F(SavingTest, ThePromptAnswersOnlyThroughItsButtons) {
     w->document().CheckForSave = true;
     bool stillOpen = false;
-    inNextModal([&](QWidget* modal) {
+    dialogs.inNextModal([&](QDialog* modal) {
         QTest::keyClick(modal, Qt::Key_Escape);
         modal->close();
         stillOpen = modal->isVisible();
@@ -430,7 +413,7 @@ TEST_F(SavingTest, AFailedCarryOfANewPagesSectionsDropsTheAction) {
     const QString sections = home() + "/Documents/Brindlecot/Sections/";
     ASSERT_TRUE(QDir().mkpath(sections + "chapter.brc"));  // a folder in the way
     dialogs.saveAnswers.push_back(home() + "/Documents/chapter.txt");
-    TestSupport::pressInNextModal("YesButton");
+    dialogs.pressInNextModal("YesButton");
     w->BCToolbar()->press(w->TBOpen);
 
     EXPECT_EQ(dialogs.openCount, 0);  // Open was abandoned
@@ -476,7 +459,7 @@ TEST_F(SavingTest, SavingTheTextKeepsItsSections) {
         dialogs.saveAnswers = {target};
         if (c.throughThePrompt) {
             dialogs.openAnswers = {QString()};
-            TestSupport::pressInNextModal("YesButton");
+            dialogs.pressInNextModal("YesButton");
             w->BCToolbar()->press(w->TBOpen);
         } else {
             w->BCToolbar()->press(w->TBSave);

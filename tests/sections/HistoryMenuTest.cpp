@@ -48,7 +48,7 @@ TEST_F(HistoryMenuTest, AnswerMatrix) {
                 Globaly::bookmarkchange = bookmark;
                 dialogs.saveCount = 0;
                 if (answer == Yes && edited) dialogs.saveAnswers.push_back("");  // save dialog cancelled
-                if (answer != None) TestSupport::pressInNextModal(buttons[answer]);
+                if (answer != None) dialogs.pressInNextModal(buttons[answer]);
 
                 const bool opened = entry(1)->Event_MenuItemSelected();
 
@@ -83,7 +83,7 @@ TEST_F(HistoryMenuTest, NothingOpenedKeepsTheShownDocumentsUnsavedState) {
     editShownText();
     QFile::remove(w->history().HistoryLocation[1]);
     dialogs.saveAnswers.push_back(home() + "/Documents/d.txt");
-    TestSupport::pressInNextModal("YesButton");
+    dialogs.pressInNextModal("YesButton");
     EXPECT_FALSE(entry(1)->Event_MenuItemSelected());
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_TRUE(dialogs.messages[0].startsWith("I can not find the file"));
@@ -227,7 +227,7 @@ TEST_F(HistorySheetTest, RemovalAsksAboutUnsavedChangesFirst) {
     for (const Case& c : {Case{"CancelBtn", 0}, Case{"YesButton", 1}}) {
         dialogs.saveCount = 0;
         if (c.saveDialogs) dialogs.saveAnswers.push_back(QString());
-        TestSupport::pressInNextModal(c.button);
+        dialogs.pressInNextModal(c.button);
         sheet->DeleteButton()->click();
         EXPECT_EQ(dialogs.saveCount, c.saveDialogs) << c.button;
         EXPECT_EQ(w->history().HistoryLocation.size(), 3) << c.button;
@@ -239,7 +239,7 @@ TEST_F(HistorySheetTest, RemovalAsksAboutUnsavedChangesFirst) {
 
     // Yes saves the text as a new document, which joins the sheet's list.
     dialogs.saveAnswers.push_back(home() + "/Documents/d.txt");
-    TestSupport::pressInNextModal("YesButton");
+    dialogs.pressInNextModal("YesButton");
     sheet->DeleteButton()->click();
     EXPECT_EQ(rows(sheet), (QStringList{"a.txt", "c.txt", "d.txt"}));
     EXPECT_EQ(menuTexts(), (QStringList{"a.txt", "c.txt", "d.txt"}));

@@ -20,48 +20,17 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
-#include <QTimer>
 #include <functional>
 
 namespace {
 using Rows = QList<std::pair<QString, qint64>>;
 
-// Answers every section-name sheet that shows while it lives, and counts them.
-class SheetAnswerer {
-public:
-    explicit SheetAnswerer(std::function<void(SectionWin*)> answer) {
-        QObject::connect(&timer_, &QTimer::timeout, [this, answer] {
-            auto* sheet = qobject_cast<SectionWin*>(QApplication::activeModalWidget());
-            if (!sheet || sheet == last_) return;
-            last_ = sheet;
-            ++count;
-            preset << sheet->Name()->text();
-            answer(sheet);
-        });
-        timer_.start(5);
-    }
-    int count = 0;
-    QStringList preset;
-
-private:
-    QTimer timer_;
-    SectionWin* last_ = nullptr;
-};
-
-// Chooses the entry `text` of the next pop-up menu, noting the entries shown.
-void chooseInNextPopup(const QString& text, QStringList* shown) {
-    QTimer::singleShot(50, [text, shown] {
-        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!popup) return;
-        for (QAction* a : popup->actions()) *shown << (a->isSeparator() ? "-" : a->text());
-        for (QAction* a : popup->actions())
-            if (a->text() == text) QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(a).center());
-        if (popup->isVisible()) popup->close();
+// Answers the next section-name sheet with Ok, noting the name it offered.
+void pressOkInNextSheet(FakeDialogs& dialogs, QStringList* offered = nullptr) {
+    dialogs.pressInNextModal("Okbutton", [offered](QDialog* d) {
+        if (offered) *offered << qobject_cast<SectionWin*>(d)->Name()->text();
     });
 }
-
-void pressOk(SectionWin* s) { s->Okbutton()->click(); }
-void pressCancel(SectionWin* s) { s->CancelButton()->click(); }
 }  // namespace
 
 class SectionsTest : public ReaderTest {
@@ -315,11 +284,13 @@ TEST_F(SectionsTest, EveryWayOfAddingStoresItsNameAndLineAndMarksTheListChanged)
         w->TBAdd->setEnabled(true);
         w->Insert_Point = 24;  // in "third", line 2
         Globaly::Ok = true;
-        SheetAnswerer sheets(pressOk);
+        dialogs.modalsRun.clear();
+        QStringList offered;
+        if (c.sheets) pressOkInNextSheet(dialogs, &offered);
         c.act(w);
-        EXPECT_EQ(sheets.count, c.sheets) << c.name;
+        EXPECT_EQ(dialogs.modalsRun.count("SectionWin"), c.sheets) << c.name;
         if (c.sheets) {
-            EXPECT_EQ(sheets.preset, QStringList{"\nsecond"}) << c.name;
+            EXPECT_EQ(offered, QStringList{"\nsecond"}) << c.name;
         }
         EXPECT_EQ(rows(), (Rows{{c.expectedName, c.expectedLine}})) << c.name;
         EXPECT_TRUE(w->document().CheckForSave) << c.name;
@@ -336,21 +307,18 @@ TEST_F(SectionsTest, EveryWayOfAddingStoresItsNameAndLineAndMarksTheListChanged)
 TEST_F(SectionsTest, OptionSelectionAsksOnceAndStoresTheLineAfterTheStart) {
     t->setText("first line\nsecond line\nthird");
     SystemState::forceModifiers(Qt::AltModifier);
-    {
-        SheetAnswerer sheets(pressOk);
-        select(10, 17);
-        EXPECT_EQ(sheets.count, 1);
-    }
+    pressOkInNextSheet(dialogs);
+    select(10, 17);
+    EXPECT_EQ(dialogs.modalsRun, QStringList{"SectionWin"});
     EXPECT_EQ(rows(), (Rows{{"\nsecond", 1}}));
     EXPECT_FALSE(w->TBAdd->Enabled());
     EXPECT_TRUE(Globaly::bookmarkchange);
     // An Option-click that only moves the caret asks too, with an empty name.
-    {
-        SheetAnswerer sheets(pressOk);
-        select(3, 3);
-        EXPECT_EQ(sheets.count, 1);
-        EXPECT_EQ(sheets.preset, QStringList{""});
-    }
+    QStringList offered;
+    pressOkInNextSheet(dialogs, &offered);
+    select(3, 3);
+    EXPECT_EQ(dialogs.modalsRun.size(), 2);
+    EXPECT_EQ(offered, QStringList{""});
     EXPECT_EQ(list->RowCount(), 2);
     EXPECT_EQ(list->CellTextAt(1), "");
 }
@@ -359,11 +327,9 @@ TEST_F(SectionsTest, CancelledSheetAndBlankAutoBookmarkAddNothing) {
     t->setText("some text   here");
     select(9, 12);  // blanks only
     clearFlags();
-    {
-        SheetAnswerer sheets(pressCancel);
-        w->sections().AddBookMark();
-        EXPECT_EQ(sheets.count, 1);
-    }
+    dialogs.pressInNextModal("CancelButton");
+    w->sections().AddBookMark();
+    EXPECT_EQ(dialogs.modalsRun, QStringList{"SectionWin"});
     EXPECT_TRUE(Globaly::MarkerName.isEmpty());
     const int beeps = SystemState::beepCount();
     EXPECT_TRUE(w->sections()._AutoBookmark_Action());
@@ -390,12 +356,12 @@ TEST_F(SectionsTest, TextContextMenuOffersAutoAddOnlyOverANonBlankSelection) {
     EXPECT_EQ(items(), (QStringList{"Add", "Auto Add", "-", "Start Talking", "Stop Talking"}));
 
     // Shown over the text, "Auto Add" names the section by the selection.
-    QStringList shown;
-    chooseInNextPopup("Auto Add", &shown);
+    dialogs.popUpAnswers.push_back("Auto Add");
     const QPoint at = t->cursorRect().center();
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, t->viewport()->mapToGlobal(at));
     QCoreApplication::sendEvent(t->viewport(), &event);
-    EXPECT_EQ(shown, (QStringList{"Add", "Auto Add", "-", "Start Talking", "Stop Talking"}));
+    ASSERT_EQ(dialogs.popUpsShown.size(), 1);
+    EXPECT_EQ(dialogs.popUpsShown[0], (QStringList{"Add", "Auto Add", "-", "Start Talking", "Stop Talking"}));
     EXPECT_EQ(rows(), (Rows{{"alpha", 0}}));
 }
 
@@ -424,7 +390,6 @@ TEST_F(SectionsTest, SelectionsWhileAPlainTextIsReadHaveNoEffect) {
     const QString path = writeFile("Documents/a.txt", "alpha\nbeta\ngamma");
     w->MouserDown = true;
     SystemState::forceModifiers(Qt::AltModifier);  // a selection would ask for a section
-    SheetAnswerer sheets(pressOk);
     int duringRead = 0;
     // A selection made while the text arrives, as a view may make one.
     const auto hook = QObject::connect(t, &QPlainTextEdit::textChanged, [&] {
@@ -435,13 +400,14 @@ TEST_F(SectionsTest, SelectionsWhileAPlainTextIsReadHaveNoEffect) {
     ASSERT_TRUE(w->document().GetTextFile(path));
     QObject::disconnect(hook);
     EXPECT_GT(duringRead, 0);
-    EXPECT_EQ(sheets.count, 0);
+    EXPECT_TRUE(dialogs.modalsRun.isEmpty());
     EXPECT_EQ(list->RowCount(), 0);
 
     // Once the text is in, the same selection asks again.
+    pressOkInNextSheet(dialogs);
     select(0, 3);
     SystemState::forceModifiers(std::nullopt);
-    EXPECT_EQ(sheets.count, 1);
+    EXPECT_EQ(dialogs.modalsRun, QStringList{"SectionWin"});
 }
 
 TEST_F(SectionsTest, JumpSelectsFromBeforeTheLineAndShowsItFirst) {
@@ -466,10 +432,9 @@ TEST_F(SectionsTest, JumpSelectsFromBeforeTheLineAndShowsItFirst) {
         clearFlags();
         w->TBAdd->setEnabled(true);
         SystemState::forceModifiers(Qt::AltModifier);  // a jump is no text selection: no sheet
-        SheetAnswerer sheets(pressCancel);
         list->setSelectedRowIndex(row);
         SystemState::forceModifiers(std::nullopt);
-        EXPECT_EQ(sheets.count, 0) << c.line;
+        EXPECT_TRUE(dialogs.modalsRun.isEmpty()) << c.line;
         EXPECT_EQ(t->SelStart(), c.start) << c.line;
         EXPECT_EQ(t->SelLength(), c.length) << c.line;
         if (c.firstVisible >= 0) {
@@ -699,9 +664,10 @@ TEST_F(SectionsTest, SheetAnswersThroughOkCancelAndReturnButNotEscape) {
         SectionWin* sheet = SectionWin::instance();
         EXPECT_FALSE(sheet->isVisible());
         sheet->Name()->setText("  ");
-        SheetAnswerer answerer(c.answer);
-        sheet->exec();
-        EXPECT_EQ(answerer.count, 1) << c.name;
+        dialogs.modalsRun.clear();
+        dialogs.inNextModal([&c](QDialog* d) { c.answer(qobject_cast<SectionWin*>(d)); });
+        Dialogs::instance().runModal(sheet);
+        EXPECT_EQ(dialogs.modalsRun, QStringList{"SectionWin"}) << c.name;
         EXPECT_EQ(Globaly::Ok, c.ok) << c.name;
         EXPECT_EQ(Globaly::MarkerName, c.marker) << c.name;
         EXPECT_EQ(SectionWin::existing(), nullptr) << c.name;
@@ -753,13 +719,13 @@ TEST_F(SectionsTest, TheListsContextMenuIsShownAndItsChoiceCarriedOut) {
         QTest::mouseRelease(list->viewport(), Qt::RightButton, {}, row.center());
     };
     // "Delete" removes the selected row, not the one under the pointer.
-    QStringList shown;
-    chooseInNextPopup("Delete", &shown);
+    dialogs.popUpAnswers.push_back("Delete");
     rightClickOnFirstRow();
-    EXPECT_EQ(shown, (QStringList{"Delete", "-", "Delete All"}));
+    ASSERT_EQ(dialogs.popUpsShown.size(), 1);
+    EXPECT_EQ(dialogs.popUpsShown[0], (QStringList{"Delete", "-", "Delete All"}));
     EXPECT_EQ(rows(), (Rows{{"a", 1}, {"c", 3}}));
     list->setSelectedRowIndex(1);
-    chooseInNextPopup("Delete All", &shown);
+    dialogs.popUpAnswers.push_back("Delete All");
     rightClickOnFirstRow();
     EXPECT_EQ(list->RowCount(), 0);
     EXPECT_TRUE(w->TBSave->Enabled());

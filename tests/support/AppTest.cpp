@@ -10,14 +10,12 @@
 #include "Pictures.h"
 #include "SystemState.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
 #include <sys/stat.h>
@@ -64,6 +62,9 @@ void AppTest::TearDown() {
     SystemState::resetQuitRequest();
     LegacyMigration::setDefaultBaseForTests(QString());
     EXPECT_TRUE(dialogs.unexpected.isEmpty()) << dialogs.unexpected.join("; ").toStdString();
+    // A window or a menu answered in advance that never came is a fault too.
+    EXPECT_TRUE(dialogs.modalAnswers.empty()) << dialogs.modalAnswers.size() << " modal answers left";
+    EXPECT_TRUE(dialogs.popUpAnswers.empty()) << dialogs.popUpAnswers.size() << " context menu answers left";
     home_.reset();
 }
 
@@ -83,28 +84,6 @@ QByteArray AppTest::readFile(const QString& path) const {
 }
 
 namespace TestSupport {
-void pressInNextModal(const QString& buttonName) {
-    auto tries = std::make_shared<int>(0);
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, tries, buttonName] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            if (auto* button = modal->findChild<QAbstractButton*>(buttonName)) {
-                timer->stop();
-                timer->deleteLater();
-                button->click();
-                return;
-            }
-        }
-        if (++*tries > 500) {
-            timer->stop();
-            timer->deleteLater();
-            ADD_FAILURE() << "no modal window with a button " << buttonName.toStdString();
-        }
-    });
-    timer->start();
-}
-
 QList<OddFile> oddFiles(qint64 largeBytes) {
     return {
         {"a pipe", [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0); }},

@@ -36,9 +36,6 @@ private:
 };
 
 namespace TestSupport {
-// Presses the button named `buttonName` of the next modal window that shows
-// (within a few seconds); returns at once.
-void pressInNextModal(const QString& buttonName);
 // Runs queued events (deferred deletes included).
 void settle();
 
