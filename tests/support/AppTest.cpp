@@ -83,6 +83,35 @@ QByteArray AppTest::readFile(const QString& path) const {
     return f.readAll();
 }
 
+QString AppTest::scriptFile(const QString& relativePath, const QByteArray& body) {
+    const QString path = writeFile(relativePath, "#!/bin/sh\n" + body + "\n");
+    QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
+void AppTest::sayStandIn(const QByteArray& tail) {
+    // The arguments NUL-separated in "said", the standard input in "said.in";
+    // "said" appears once both are whole.
+    voiceSource.program = scriptFile("bin/say",
+                                     "out=\"$(dirname \"$0\")/said\"\n"
+                                     "rm -f \"$out\"\n"
+                                     "for a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"$out.part\"\n"
+                                     "cat > \"$out.in\"\n"
+                                     "mv \"$out.part\" \"$out\"\n" +
+                                         tail);
+}
+
+QStringList AppTest::saidArguments() const {
+    const QByteArray bytes = readFile(home() + "/bin/said");
+    QStringList args;
+    if (bytes.isEmpty()) return args;
+    for (const QByteArray& a : bytes.split('\0')) args << QString::fromUtf8(a);
+    args.removeLast();  // after the last NUL
+    return args;
+}
+
+QByteArray AppTest::saidInput() const { return readFile(home() + "/bin/said.in"); }
+
 namespace TestSupport {
 QList<OddFile> oddFiles(qint64 largeBytes) {
     return {
