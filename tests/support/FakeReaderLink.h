@@ -43,6 +43,7 @@ public:
         QFont l("Courier");
         l.setPixelSize(12);
         list->setFont(l);
+        viewObject_ = view;
         view->installEventFilter(this);
         for (const char* name : {"TBSave", "TBOpen", "TBAdd", "TBDelete", "TBFontSize", "TBWeb", "TBLock", "TBNew",
                                  "TBNotes"}) {
@@ -126,7 +127,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == view && event->type() == QEvent::FontChange) ++textFontChanges;
+        // Compared by address only: the view may be half destroyed by now.
+        if (event->type() == QEvent::FontChange && watched == viewObject_) ++textFontChanges;
         return false;
     }
 
@@ -143,4 +145,5 @@ private:
     }
 
     Document document_;
+    const QObject* viewObject_ = nullptr;
 };
