@@ -77,7 +77,7 @@ TEST_F(SavingTest, ThePromptsThreeAnswers) {
         saveItem()->setEnabled(true);
         dialogs.saveCount = 0;
         if (c.saveDialogs) dialogs.saveAnswers.push_back("");
-        // Yes saves the (empty) list first: the sections are marked changed.
+        // The sections are marked changed: Yes has the window save them first.
         if (QByteArray(c.button) == "YesButton") link->saveSectionsAnswers = {true};
         dialogs.pressInNextModal(c.button);
         EXPECT_EQ(document().RunSaveProtocol(SavePolicy{}), c.goesOn) << c.button;
