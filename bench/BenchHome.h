@@ -37,6 +37,9 @@ private:
         QString saveFile(const QString&, const QString&, const QString&, const QString&, const QString&) override {
             return {};
         }
+        // The program's own windows and menus show for real: they are measured.
+        int runModal(QDialog* window) override { return QtDialogs().runModal(window); }
+        QAction* popUp(QMenu* menu, const QPoint& at) override { return QtDialogs().popUp(menu, at); }
     };
     QTemporaryDir dir_;
     QuietDialogs dialogs_;

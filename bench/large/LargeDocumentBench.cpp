@@ -76,6 +76,9 @@ public:
     QString saveFile(const QString&, const QString&, const QString&, const QString&, const QString&) override {
         return {};
     }
+    // The program's own windows and menus show for real: they are measured.
+    int runModal(QDialog* window) override { return QtDialogs().runModal(window); }
+    QAction* popUp(QMenu* menu, const QPoint& at) override { return QtDialogs().popUp(menu, at); }
 };
 CountingDialogs countingDialogs;
 

@@ -319,7 +319,7 @@ bool Document::RunSaveProtocol(const SavePolicy& policy) {
     {
         // Every showing is a new prompt.
         SaveWindow* prompt = SaveWindow::instance();
-        prompt->exec();
+        Dialogs::instance().runModal(prompt);
         delete prompt;
     }
     if (Globaly::Ok) {

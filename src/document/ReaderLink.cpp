@@ -1,6 +1,5 @@
 #include "ReaderLink.h"
 
-#include "Document.h"
 #include "Toolbar.h"
 #include "subTextArea.h"
 
@@ -16,13 +15,3 @@ subTextArea* ReaderLink::textArea() { return qobject_cast<subTextArea*>(textView
 void ReaderLink::setButtonEnabled(const QString& name, bool enabled) {
     if (DesktopToolbarButton* button = toolbarButton(name)) button->setEnabled(enabled);
 }
-
-ReaderLink::ReaderLink() = default;
-ReaderLink::~ReaderLink() = default;
-
-Document& ReaderLink::document() {
-    if (!ownDocument_) ownDocument_ = std::make_unique<Document>(*this);
-    return *ownDocument_;
-}
-
-OpenResult ReaderLink::openDocument(const QString&, const OpenOptions&) { return OpenResult::NotOpened; }

@@ -1,6 +1,5 @@
 #pragma once
 #include <QString>
-#include <memory>
 
 class DesktopListBox;
 class DesktopToolbarButton;
@@ -40,7 +39,10 @@ enum class OpenResult { NotOpened, Opened, SectionsNotSaved };
 
 // What the subsystems below the main window need of it. The main window
 // implements it and registers itself for as long as it exists, so sections,
-// preferences and the tools never include the window's own header.
+// preferences and the tools never include the window's own header. Nothing
+// here has a default: whatever stands in for the window (a test's stand-in)
+// answers every question itself, so no save or opening is reported that did
+// not happen.
 class ReaderLink {
 public:
     // The main window, or null before it exists and after it is gone.
@@ -61,34 +63,29 @@ public:
     virtual void resizeByProgram(int width, int height) = 0;
     // The Font menu's check mark: the entry that has it (LastFontUsed), and
     // moving it to entry `index`, which LastFontUsed then names.
-    virtual int checkedFontEntry() const { return -1; }
-    virtual void checkFontEntry(int /*index*/) {}
+    virtual int checkedFontEntry() const = 0;
+    virtual void checkFontEntry(int index) = 0;
     // Moves the toolbar size menu's check mark to row 0-18 (size 12 + row).
-    virtual void checkFontSizeEntry(int /*row*/) {}
+    virtual void checkFontSizeEntry(int row) = 0;
     // The Font menu entry that stands for "Arial" (where no family has that
     // name, the one it resolves to); -1 when none does.
-    virtual int arialFontEntry() const { return -1; }
+    virtual int arialFontEntry() const = 0;
 
-    // What follows has plain defaults, so that a stand-in for the window
-    // (a test's) need give only what it uses.
     // The open document: its name, unsaved state, opening and saving.
-    virtual Document& document();
+    virtual Document& document() = 0;
     // Opens `path` (made absolute; "" asks for a file) with what `options`
     // say goes with it.
-    virtual OpenResult openDocument(const QString& path, const OpenOptions& options);
+    virtual OpenResult openDocument(const QString& path, const OpenOptions& options) = 0;
     // The section list into its file; false when writing failed.
-    virtual bool saveSections() { return true; }
+    virtual bool saveSections() = 0;
     // The toolbar button of that Name, or null.
-    virtual DesktopToolbarButton* toolbarButton(const QString&) { return nullptr; }
+    virtual DesktopToolbarButton* toolbarButton(const QString& name) = 0;
     void setButtonEnabled(const QString& name, bool enabled);
-    virtual QProgressBar* progressBar() { return nullptr; }
+    virtual QProgressBar* progressBar() = 0;
     // The lock display: "lock"/"locked" or "unlocked" (icon, caption, read-only).
-    virtual void ChangeLock(const QString&) {}
+    virtual void ChangeLock(const QString& word) = 0;
 
 protected:
-    ReaderLink();
-    ~ReaderLink();
-
-private:
-    std::unique_ptr<Document> ownDocument_;
+    ReaderLink() = default;
+    ~ReaderLink() = default;
 };

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QWindow>
@@ -87,3 +88,7 @@ QColor QtDialogs::chooseColour(const QString& prompt, const QColor& initial) {
     if (dialog.exec() != QDialog::Accepted) return {};
     return dialog.selectedColor();
 }
+
+int QtDialogs::runModal(QDialog* window) { return window->exec(); }
+
+QAction* QtDialogs::popUp(QMenu* menu, const QPoint& globalPosition) { return menu->exec(globalPosition); }

@@ -3,10 +3,15 @@
 #include <QString>
 #include <QStringList>
 
+class QAction;
+class QDialog;
+class QMenu;
+class QPoint;
 class QWidget;
 
-// Every message box and file dialog goes through this service, so that tests
-// can answer them without a screen.
+// Every message box, file dialog, modal window of the program's own and
+// context menu goes through this service, so that tests can answer them
+// without a screen and without waiting.
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
@@ -25,6 +30,12 @@ public:
     // The colour picker; returns the chosen colour, or an invalid one when
     // cancelled. Where no picker is given, every choice counts as cancelled.
     virtual QColor chooseColour(const QString& prompt, const QColor& initial);
+    // Runs one of the program's own modal windows until one of its buttons
+    // answers (QDialog::exec) and returns its result. A window that deletes
+    // itself on close is gone on return.
+    virtual int runModal(QDialog* window) = 0;
+    // Shows a context menu at a screen position; the action chosen, or null.
+    virtual QAction* popUp(QMenu* menu, const QPoint& globalPosition) = 0;
 
     static Dialogs& instance();
     // Installs another implementation (tests); nullptr restores the real one.
@@ -42,4 +53,6 @@ public:
     QString saveFile(const QString& prompt, const QString& startFolder, const QString& suggestedName,
                      const QString& title, const QString& buttonText) override;
     QColor chooseColour(const QString& prompt, const QColor& initial) override;
+    int runModal(QDialog* window) override;
+    QAction* popUp(QMenu* menu, const QPoint& globalPosition) override;
 };

@@ -1,5 +1,6 @@
 #include "MenuModel.h"
 
+#include "Dialogs.h"
 #include "HandlerGuard.h"
 #include "SystemState.h"
 
@@ -153,7 +154,7 @@ MenuItem* MenuItem::PopUp(const QPoint& globalPosition) {
     // A context menu is built on a fresh item, which starts disabled.
     setEnabled(true);
     for (MenuItem* child : children_) child->setEnabled(true);
-    QAction* chosen = menu()->exec(globalPosition);
+    QAction* chosen = Dialogs::instance().popUp(menu(), globalPosition);
     for (MenuItem* child : children_)
         if (chosen && child->action() == chosen) return child;
     return nullptr;

@@ -156,4 +156,5 @@ void SpellUnderliner::checkNow() {
         plain->setExtraSelections(selections);
     else if (auto* rich = qobject_cast<QTextEdit*>(edit_))
         rich->setExtraSelections(selections);
+    emit checked();
 }

@@ -23,6 +23,10 @@ public:
     // The underlined words as (position, length), in text order.
     QList<QPair<int, int>> underlined() const { return underlined_; }
 
+signals:
+    // A check has run (after the settling delay, or at once), whatever it found.
+    void checked();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

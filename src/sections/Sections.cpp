@@ -171,7 +171,7 @@ void Sections::askAndAddSection(bool lineAfterSelStart) {
     auto* t = reader_.textArea();
     SectionWin* sheet = SectionWin::instance();
     sheet->Name()->setText(t->SelText());
-    sheet->exec();
+    Dialogs::instance().runModal(sheet);
     if (!Globaly::Ok) return;
     if (lineAfterSelStart) reader_.setButtonEnabled("TBAdd", false);
     addSection(Globaly::MarkerName, t->LineNumber(lineAfterSelStart ? t->SelStart() + 1 : t->SelStart()));

@@ -93,6 +93,5 @@ TEST_F(ProcessRunnerTest, ARunnerReleasedWhileItsChildRunsLeavesTheChildRunning)
     auto* runner = new ProcessRunner;
     ASSERT_TRUE(runner->start("/bin/sh", {"-c", "sleep 0.3; echo done > \"$1\"", "sh", marker}));
     delete runner;
-    for (int i = 0; i < 500 && !QFile::exists(marker); ++i) QTest::qWait(10);
-    EXPECT_TRUE(QFile::exists(marker));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(marker); }, 5000));
 }

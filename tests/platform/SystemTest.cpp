@@ -64,7 +64,12 @@ TEST_F(SystemTest, AQuitBeforeTheLoopRunsEndsTheLoopWithCodeZero) {
     EXPECT_FALSE(SystemState::quitRequested());
     SystemState::quit();
     EXPECT_TRUE(SystemState::quitRequested());
-    QTimer::singleShot(3000, [] { QCoreApplication::exit(7); });  // the quit was lost
+    // Ends a loop whose quit was lost; gone with the test, so that it never
+    // ends a later test's loop.
+    QTimer lost;
+    lost.setSingleShot(true);
+    QObject::connect(&lost, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+    lost.start(3000);
     EXPECT_EQ(QApplication::exec(), 0);
     SystemState::recordQuitOnlyForTests(true);
 }

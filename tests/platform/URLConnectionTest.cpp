@@ -161,13 +161,19 @@ TEST_F(URLConnectionTest, DisconnectIsSilent) {
     connection.Send("GET", server.url("/stall.txt"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requests.isEmpty(); }, 5000));
     connection.Disconnect();
-    EXPECT_FALSE(waitForEvent(500));
+    // The transfer ends (the server sees the connection go), and no event is
+    // left queued for it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.closedConnections == 1; }, 5000));
+    TestSupport::settle();
+    EXPECT_EQ(content.size() + errors.size(), 0);
 
-    // An answer already on its way is dropped as well.
+    // An answer already on its way is dropped as well: its event is queued
+    // once the status is known.
     connection.Send("GET", server.url("/fast.txt"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return connection.HTTPStatusCode() != 0; }, 5000));
     connection.Disconnect();
-    EXPECT_FALSE(waitForEvent(300));
+    TestSupport::settle();
+    EXPECT_EQ(content.size() + errors.size(), 0);
 }
 
 TEST_F(URLConnectionTest, ABodyPastTheLargestTakenIsAnErrorFoundWhileItArrives) {

@@ -1,6 +1,7 @@
 #include "AppTest.h"
-#include "FakeReader.h"
+#include "FakeReaderLink.h"
 #include "PrefsFile.h"
+#include "PrefsRecordFixture.h"
 #include "SystemState.h"
 
 #include <QDir>
@@ -107,12 +108,12 @@ TEST_F(PrefsFileTest, WritingFailsWhereTheFolderCannotBe) {
 
 TEST_F(PrefsFileTest, StartUpAppliesTheLastRecordAndSkipsWhatDoesNotFit) {
     SystemState::setInstalledFontsForTests(QStringList{"Alpha", "Beta", "Arial", "Gamma"});
-    FakeReader reader;
+    FakeReaderLink reader;
     reader.fontEntry = 2;
     writeFile(".local/share/Brindlecot/Prefs", PrefsFile::encode(record(700, 1000, 0, "Alpha", "Alpha", 0)) +
                                                    PrefsFile::encode(record(750, 1050, 4, "gamma", "beta", 18)));
     PrefsFile::applyToReader(reader);
-    EXPECT_EQ(reader.window.size(), QSize(1050, 750));
+    EXPECT_EQ(reader.window->size(), QSize(1050, 750));
     EXPECT_EQ(reader.textSize(), 16);
     EXPECT_EQ(reader.sizeEntry, 4);
     EXPECT_EQ(reader.textFamily(), "Gamma");  // as the Font menu writes it
@@ -123,7 +124,7 @@ TEST_F(PrefsFileTest, StartUpAppliesTheLastRecordAndSkipsWhatDoesNotFit) {
     // Out of range, not installed, too small: skipped or raised; nothing fails.
     writeFile(".local/share/Brindlecot/Prefs", PrefsFile::encode(record(10, -5, 19, "Nowhere", "Nowhere", -1)));
     PrefsFile::applyToReader(reader);
-    EXPECT_EQ(reader.window.size(), QSize(900, 600));
+    EXPECT_EQ(reader.window->size(), QSize(900, 600));
     EXPECT_EQ(reader.textSize(), 16);
     EXPECT_EQ(reader.sizeEntry, 4);
     EXPECT_EQ(reader.textFamily(), "Gamma");
@@ -134,7 +135,7 @@ TEST_F(PrefsFileTest, StartUpAppliesTheLastRecordAndSkipsWhatDoesNotFit) {
     // Cut inside the list font: the fields read whole are applied, nothing after.
     writeFile(".local/share/Brindlecot/Prefs", PrefsFile::encode(record(800, 1200, 0, "Alpha", "Alpha", 0)).left(19));
     PrefsFile::applyToReader(reader);
-    EXPECT_EQ(reader.window.size(), QSize(1200, 800));
+    EXPECT_EQ(reader.window->size(), QSize(1200, 800));
     EXPECT_EQ(reader.textSize(), 12);
     EXPECT_EQ(reader.textFamily(), "Alpha");
     EXPECT_EQ(reader.fontEntry, 0);
@@ -144,7 +145,7 @@ TEST_F(PrefsFileTest, StartUpAppliesTheLastRecordAndSkipsWhatDoesNotFit) {
 
 TEST_F(PrefsFileTest, AStoredFontAlreadyMarkedChangesNothingAndFontZeroStillApplies) {
     SystemState::setInstalledFontsForTests(QStringList{"Alpha", "Beta", "Arial"});
-    FakeReader reader;
+    FakeReaderLink reader;
     reader.fontEntry = 2;
     writeFile(".local/share/Brindlecot/Prefs", PrefsFile::encode(record(600, 900, 2, "ARIAL", "Arial", 0)));
     PrefsFile::applyToReader(reader);

@@ -1,7 +1,8 @@
 #include "AppTest.h"
-#include "FakeReader.h"
+#include "FakeReaderLink.h"
 #include "Globaly.h"
 #include "PrefsFile.h"
+#include "PrefsRecordFixture.h"
 #include "PrefsWind.h"
 #include "ReaderFonts.h"
 #include "SystemState.h"
@@ -18,7 +19,7 @@ protected:
     void SetUp() override {
         AppTest::SetUp();
         SystemState::setInstalledFontsForTests(QStringList{"Alpha", "Beta", "Arial", "Gamma"});
-        reader = std::make_unique<FakeReader>();
+        reader = std::make_unique<FakeReaderLink>();
         reader->arialEntry = 2;
         reader->fontEntry = 2;
     }
@@ -41,7 +42,7 @@ protected:
         EXPECT_EQ(reader->listFamily(), list);
         EXPECT_EQ(reader->listSize(), listSize);
     }
-    std::unique_ptr<FakeReader> reader;
+    std::unique_ptr<FakeReaderLink> reader;
 };
 
 TEST_F(PrefsWindTest, TheSheetIsBuiltAsLaidOut) {
@@ -50,7 +51,7 @@ TEST_F(PrefsWindTest, TheSheetIsBuiltAsLaidOut) {
     EXPECT_EQ(p->size(), QSize(600, 413));
     EXPECT_EQ(p->minimumSize(), p->maximumSize());
     EXPECT_FALSE(p->isVisible());
-    EXPECT_EQ(p->parentWidget(), &reader->window);
+    EXPECT_EQ(p->parentWidget(), reader->window);
     EXPECT_FALSE(p->windowFlags() &
                  (Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     EXPECT_EQ(p->Fonts()->count(), 4);
@@ -178,7 +179,7 @@ TEST_F(PrefsWindTest, CancelPutsBackWhatTheMainWindowShowedAndCloses) {
         ReaderFonts::setTextSize(reader.get(), c.textSize);
         ReaderFonts::setListFamily(reader.get(), c.list);
         ReaderFonts::setListSize(reader.get(), c.listSize);
-        reader->window.resize(1100, 800);
+        reader->window->resize(1100, 800);
 
         PrefsWind* p = PrefsWind::instance();
         p->showSheet();
@@ -191,7 +192,7 @@ TEST_F(PrefsWindTest, CancelPutsBackWhatTheMainWindowShowedAndCloses) {
         expectReader(c.text, c.textSize, c.list, c.listSize);
         EXPECT_EQ(reader->fontEntry, 2);
         EXPECT_EQ(reader->sizeEntry, 2);
-        EXPECT_EQ(reader->window.size(), QSize(1100, 800));
+        EXPECT_EQ(reader->window->size(), QSize(1100, 800));
         TestSupport::settle();
         EXPECT_EQ(PrefsWind::existing(), nullptr);
     }
@@ -241,7 +242,7 @@ TEST_F(PrefsWindTest, SaveChecksTheSizesInOrder) {
         EXPECT_EQ(dialogs.messages, QStringList{c.message}) << c.width << "x" << c.height;
         EXPECT_TRUE(p->isVisible());
     }
-    EXPECT_EQ(reader->window.size(), QSize(1000, 700));
+    EXPECT_EQ(reader->window->size(), QSize(1000, 700));
     EXPECT_EQ(reader->sizeEntry, 2);
     EXPECT_FALSE(QFile::exists(prefsPath()));
 }
@@ -257,7 +258,7 @@ TEST_F(PrefsWindTest, SaveAppliesMarksStoresAndCloses) {
     p->BMFontSize()->setCurrentIndex(18);
     p->SaveBtn()->click();
     EXPECT_TRUE(dialogs.messages.isEmpty());
-    EXPECT_EQ(reader->window.size(), QSize(9999, 9999));
+    EXPECT_EQ(reader->window->size(), QSize(9999, 9999));
     EXPECT_EQ(reader->sizeEntry, 4);
     EXPECT_EQ(reader->fontEntry, 1);
     EXPECT_EQ(readFile(prefsPath()), PrefsFile::encode(record(9999, 9999, 4, "Beta", "Gamma", 18)));
@@ -271,7 +272,7 @@ TEST_F(PrefsWindTest, SaveThatCannotStoreSaysSoAndStillCloses) {
     p->showSheet();
     p->SaveBtn()->click();
     EXPECT_EQ(dialogs.messages, QStringList{"Unable to save settings. "});
-    EXPECT_EQ(reader->window.size(), QSize(900, 600));
+    EXPECT_EQ(reader->window->size(), QSize(900, 600));
     TestSupport::settle();
     EXPECT_EQ(PrefsWind::existing(), nullptr);
 }

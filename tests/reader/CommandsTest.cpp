@@ -370,7 +370,7 @@ TEST_F(CommandsTest, OpenNewAndWebAskBeforeUnsavedChangesAreLost) {
                 if (goesOn && action == Open) dialogs.openAnswers.push_back(QString());  // the open dialog, cancelled
                 const int opensBefore = dialogs.openCount;
 
-                TestSupport::pressInNextModal(answer);
+                dialogs.pressInNextModal(answer);
                 DesktopToolbarButton* button = action == Open ? w->TBOpen : action == New ? w->TBNew : w->TBWeb;
                 w->BCToolbar()->press(button);
 
@@ -431,7 +431,7 @@ TEST_F(CommandsTest, ClosingAsksAndCancelKeepsTheWindowOpen) {
         prepareDocument(w, c.marks);
         if (c.saveAnswer)
             dialogs.saveAnswers.push_back(*c.saveAnswer ? home() + "/Documents/" + c.saveAnswer : QString());
-        TestSupport::pressInNextModal(c.answer);
+        dialogs.pressInNextModal(c.answer);
         w->close();
         TestSupport::settle();
         EXPECT_EQ(guard.isNull(), c.closes);
@@ -441,7 +441,7 @@ TEST_F(CommandsTest, ClosingAsksAndCancelKeepsTheWindowOpen) {
         if (!c.closes) {
             EXPECT_TRUE(w->document().CheckForSave);
             // Asked again the next time.
-            TestSupport::pressInNextModal("NoButton");
+            dialogs.pressInNextModal("NoButton");
             w->close();
             TestSupport::settle();
             EXPECT_TRUE(guard.isNull());

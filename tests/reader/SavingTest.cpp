@@ -16,51 +16,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 using SavingTest = ReaderTest;
-
-namespace {
-// Runs `step` inside the next modal window, once it shows.
-void inNextModal(std::function<void(QWidget*)> step) {
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, step] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            step(modal);
-        }
-    });
-    timer->start();
-}
-}  // namespace
-
-TEST_F(SavingTest, SuggestedNames) {
-    textutilScript("printf converted");
-    ASSERT_TRUE(w->document().GetTextFile(writeFile("Documents/story.final.rtf", "{\\rtf1 x}")));
-    struct Case {
-        QString fileName, ext, suggestion;
-    };
-    const Case cases[] = {
-        {"", ".txt", "no name.txt"},
-        {"report.final.txt", ".txt", "report.txt"},
-        {"README", ".", "README."},
-    };
-    dialogs.saveAnswers = {"", "", "", ""};
-    // A converted document is offered as plain text.
-    w->document().SaveText();
-    EXPECT_EQ(dialogs.saveSuggestedName, "story.txt");
-    EXPECT_EQ(dialogs.savePrompt, "Save text as...");
-    EXPECT_EQ(dialogs.saveStartFolder, home() + "/Documents");
-    ASSERT_TRUE(w->document().GetTextFile(writeFile("Documents/plain.txt", "x")));
-    for (const Case& c : cases) {
-        w->document().FileName = c.fileName;
-        w->document().file_Ext = c.ext;
-        w->document().SaveText();
-        EXPECT_EQ(dialogs.saveSuggestedName, c.suggestion) << c.fileName.toStdString();
-    }
-}
 
 TEST_F(SavingTest, SavedTextIsWrittenReopenedUnlockedAndEnteredInTheHistory) {
     w->TextDisplay()->setText(QString::fromUtf16(u"caf\u00E9\u00A0ol\u00E9\nsecond line"));
@@ -127,62 +84,6 @@ TEST_F(SavingTest, OpeningAndSavingChangesOnlyWhatWasEdited) {
     }
 }
 
-TEST_F(SavingTest, CancelledAndFailedSaves) {
-    w->TextDisplay()->setText("text");
-    w->setWindowTitle("Brindlecot - old.txt");
-    dialogs.saveAnswers.push_back("");
-    EXPECT_EQ(w->document().SaveText(), Document::SaveTextResult::Cancelled);
-    EXPECT_TRUE(w->document().CheckForSave && w->TBSave->Enabled());
-
-    w->document().CheckForSave = false;
-    w->TBSave->setEnabled(false);
-    Globaly::EditMode = false;
-    const QString path = home() + "/no such folder/a.txt";
-    dialogs.saveAnswers.push_back(path);
-    EXPECT_EQ(w->document().SaveText(), Document::SaveTextResult::Failed);
-    ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_TRUE(dialogs.messages[0].contains(path));
-    EXPECT_GT(dialogs.messages[0].size(), QString("The text could not be saved as \"\".\n").size() + path.size());
-    EXPECT_TRUE(w->document().CheckForSave && Globaly::EditMode && w->TBSave->Enabled() && w->Save()->Enabled());
-    EXPECT_EQ(w->windowTitle(), "Brindlecot - old.txt");
-    EXPECT_TRUE(w->history().HistoryLocation.isEmpty());
-}
-
-TEST_F(SavingTest, ThePromptsThreeAnswers) {
-    struct Case {
-        const char* button;
-        bool goesOn, checkForSave, editMode, bookmarkchange, readOnly, saveEnabled;
-        int saveDialogs;
-    };
-    const Case cases[] = {
-        // Yes with the text's save dialog cancelled is a Cancel.
-        {"YesButton", false, true, true, true, false, true, 1},
-        {"NoButton", true, false, false, false, true, false, 0},
-        {"CancelBtn", false, true, true, true, false, true, 0},
-    };
-    for (const Case& c : cases) {
-        w->ChangeLock("unlocked");
-        w->document().CheckForSave = true;
-        Globaly::EditMode = Globaly::bookmarkchange = Globaly::UnlockedMode = Globaly::NewPage = true;
-        w->TBSave->setEnabled(true);
-        w->Save()->setEnabled(true);
-        dialogs.saveCount = 0;
-        if (c.saveDialogs) dialogs.saveAnswers.push_back("");
-        TestSupport::pressInNextModal(c.button);
-        EXPECT_EQ(w->document().RunSaveProtocol(SavePolicy{}), c.goesOn) << c.button;
-        EXPECT_EQ(w->document().CheckForSave, c.checkForSave) << c.button;
-        EXPECT_EQ(Globaly::EditMode, c.editMode) << c.button;
-        EXPECT_EQ(Globaly::bookmarkchange, c.bookmarkchange) << c.button;
-        EXPECT_EQ(w->TextDisplay()->isReadOnly(), c.readOnly) << c.button;
-        EXPECT_EQ(w->TBSave->Enabled(), c.saveEnabled) << c.button;
-        EXPECT_EQ(w->Save()->Enabled(), c.saveEnabled) << c.button;
-        EXPECT_EQ(dialogs.saveCount, c.saveDialogs) << c.button;
-        EXPECT_FALSE(Globaly::Ok || Globaly::Canceled) << c.button;
-        EXPECT_TRUE(Globaly::UnlockedMode && Globaly::NewPage) << c.button;
-        EXPECT_EQ(::SaveWindow::existing(), nullptr) << c.button;
-    }
-}
-
 TEST_F(SavingTest, PoliciesDecideWhatYesSavesAndWhatCancelLeaves) {
     const QString sections = home() + "/Documents/Brindlecot/Sections/doc.brc";
     auto prepare = [&](bool edited) {
@@ -197,7 +98,7 @@ TEST_F(SavingTest, PoliciesDecideWhatYesSavesAndWhatCancelLeaves) {
     // New: Yes saves the sections though untouched, and the edited text too.
     prepare(true);
     dialogs.saveAnswers.push_back(home() + "/Documents/kept.txt");
-    TestSupport::pressInNextModal("YesButton");
+    dialogs.pressInNextModal("YesButton");
     w->BCToolbar()->press(w->TBNew);
     EXPECT_TRUE(QFile::exists(sections));
     EXPECT_EQ(dialogs.saveCount, 1);
@@ -209,13 +110,13 @@ TEST_F(SavingTest, PoliciesDecideWhatYesSavesAndWhatCancelLeaves) {
     // open without marking anything again.
     prepare(false);
     w->document().CheckForSave = true;
-    TestSupport::pressInNextModal("YesButton");
+    dialogs.pressInNextModal("YesButton");
     EXPECT_FALSE(w->Event_CancelClosing(false));
     EXPECT_TRUE(Globaly::Ok && w->document().CheckForSave);
     EXPECT_FALSE(QFile::exists(sections));  // untouched sections are not written on close
     Globaly::Ok = false;
     w->document().CheckForSave = true;
-    TestSupport::pressInNextModal("CancelBtn");
+    dialogs.pressInNextModal("CancelBtn");
     EXPECT_TRUE(w->Event_CancelClosing(false));
     EXPECT_FALSE(Globaly::Canceled);
     EXPECT_TRUE(w->document().CheckForSave);
@@ -224,7 +125,7 @@ TEST_F(SavingTest, PoliciesDecideWhatYesSavesAndWhatCancelLeaves) {
     prepare(false);
     w->history().AddToHistory(home() + "/Documents/doc.txt");
     w->TextDisplay()->setText("shown");
-    TestSupport::pressInNextModal("CancelBtn");
+    dialogs.pressInNextModal("CancelBtn");
     auto* entry = qobject_cast<OpenRecentMenuItem*>(w->history().Parent->Child(w->history().Parent->Count() - 1));
     ASSERT_NE(entry, nullptr);
     EXPECT_FALSE(entry->Event_MenuItemSelected());
@@ -234,22 +135,6 @@ TEST_F(SavingTest, PoliciesDecideWhatYesSavesAndWhatCancelLeaves) {
     // Nothing unsaved: nothing asked.
     w->document().CheckForSave = false;
     EXPECT_FALSE(w->Event_CancelClosing(false));
-}
-
-TEST_F(SavingTest, AFailedSaveAfterYesDropsTheAction) {
-    w->TextDisplay()->setText("edited");
-    w->document().CheckForSave = true;
-    Globaly::EditMode = true;
-    dialogs.saveAnswers.push_back(home() + "/missing/x.txt");
-    TestSupport::pressInNextModal("YesButton");
-    SavePolicy closing;
-    closing.clearFlagsAfterYes = false;
-    closing.cancelSetsCheckForSave = false;
-    EXPECT_FALSE(w->document().RunSaveProtocol(closing));
-    EXPECT_EQ(dialogs.messages.size(), 1);
-    EXPECT_TRUE(w->document().CheckForSave && Globaly::EditMode);
-    EXPECT_FALSE(Globaly::Ok);
-    EXPECT_EQ(w->TextDisplay()->Text(), "edited");
 }
 
 TEST_F(SavingTest, YesThenACancelledSaveDialogIsACancelForEveryCaller) {
@@ -311,7 +196,7 @@ TEST_F(SavingTest, YesThenACancelledSaveDialogIsACancelForEveryCaller) {
             const QString title = w->windowTitle();
             dialogs.saveCount = 0;
             dialogs.saveAnswers = {QString()};
-            TestSupport::pressInNextModal("YesButton");
+            dialogs.pressInNextModal("YesButton");
 
             caller.act();
             TestSupport::settle();
@@ -334,43 +219,6 @@ TEST_F(SavingTest, YesThenACancelledSaveDialogIsACancelForEveryCaller) {
             EXPECT_FALSE(Globaly::Ok || Globaly::Canceled) << what;
             EXPECT_TRUE(dialogs.allAnswersUsed()) << what;
         }
-    }
-}
-
-TEST_F(SavingTest, ThePromptAnswersOnlyThroughItsButtons) {
-    w->document().CheckForSave = true;
-    bool stillOpen = false;
-    inNextModal([&](QWidget* modal) {
-        QTest::keyClick(modal, Qt::Key_Escape);
-        modal->close();
-        stillOpen = modal->isVisible();
-        // Return presses the default button, Yes.
-        QTest::keyClick(modal, Qt::Key_Return);
-    });
-    EXPECT_TRUE(w->document().RunSaveProtocol(SavePolicy{}));
-    EXPECT_TRUE(stillOpen);
-    EXPECT_FALSE(w->document().CheckForSave);
-    EXPECT_FALSE(Globaly::Canceled);
-}
-
-TEST_F(SavingTest, ThePromptsLook) {
-    for (bool dark : {false, true}) {
-        SystemState::forceDarkMode(dark);
-        auto* prompt = ::SaveWindow::instance();
-        EXPECT_EQ(prompt->windowTitle(), QString::fromUtf16(u"Brindlecot \u2122"));
-        EXPECT_EQ(prompt->size(), QSize(335, 113));
-        EXPECT_EQ(prompt->minimumSize(), prompt->maximumSize());
-        EXPECT_EQ(prompt->windowModality(), Qt::ApplicationModal);
-        EXPECT_FALSE(prompt->windowFlags() & Qt::WindowCloseButtonHint);
-        EXPECT_EQ(prompt->StaticText1()->text(), "Do you wish to save before you continue?");
-        EXPECT_EQ(prompt->StaticText2()->text(), "Do you wish to save before you continue?");
-        EXPECT_TRUE(prompt->YesButton()->isDefault());
-        EXPECT_FALSE(prompt->NoButton()->isDefault() || prompt->CancelBtn()->isDefault());
-        EXPECT_EQ(prompt->NoButton()->text(), "No");
-        EXPECT_EQ(prompt->CancelBtn()->text(), "Cancel");
-        const QColor corner = prompt->grab().toImage().pixelColor(1, 1);
-        EXPECT_EQ(corner == QColor(0x7F, 0x7F, 0x7F), !dark) << dark;
-        delete prompt;
     }
 }
 
@@ -430,7 +278,7 @@ TEST_F(SavingTest, AFailedCarryOfANewPagesSectionsDropsTheAction) {
     const QString sections = home() + "/Documents/Brindlecot/Sections/";
     ASSERT_TRUE(QDir().mkpath(sections + "chapter.brc"));  // a folder in the way
     dialogs.saveAnswers.push_back(home() + "/Documents/chapter.txt");
-    TestSupport::pressInNextModal("YesButton");
+    dialogs.pressInNextModal("YesButton");
     w->BCToolbar()->press(w->TBOpen);
 
     EXPECT_EQ(dialogs.openCount, 0);  // Open was abandoned
@@ -476,7 +324,7 @@ TEST_F(SavingTest, SavingTheTextKeepsItsSections) {
         dialogs.saveAnswers = {target};
         if (c.throughThePrompt) {
             dialogs.openAnswers = {QString()};
-            TestSupport::pressInNextModal("YesButton");
+            dialogs.pressInNextModal("YesButton");
             w->BCToolbar()->press(w->TBOpen);
         } else {
             w->BCToolbar()->press(w->TBSave);

@@ -1,5 +1,6 @@
 #include "Menu.h"
 #include "ReaderFixture.h"
+#include "SayStandIn.h"
 #include "Voice.h"
 
 #include <QApplication>
@@ -16,23 +17,14 @@ protected:
 
     void TearDown() override {
         Voice::Stop_Talking();
-        waitForSay();
+        TestSupport::waitForSay();
         ReaderTest::TearDown();
     }
 
-    // A say stand-in that writes its text argument (the last one) to said, then runs `tail`.
-    void sayStandIn(const QByteArray& tail = "exit 0") {
-        const QString path = writeFile("bin/say",
-                                       "#!/bin/sh\nfor a in \"$@\"; do t=\"$a\"; done\n"
-                                       "printf '%s' \"$t\" > \"$(dirname \"$0\")/said\"\n" +
-                                           tail + "\n");
-        QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        voiceSource.program = path;
-    }
-    QString said() { return QString::fromUtf8(readFile(home() + "/bin/said")); }
-    void waitForSay() {
-        for (int i = 0; i < 500 && Voice::term_shell && Voice::term_shell->isRunning(); ++i) QTest::qWait(10);
-        TestSupport::settle();
+    // The text the say stand-in was last given: its last argument.
+    QString said() const {
+        const QStringList args = saidArguments();
+        return args.isEmpty() ? QString() : args.last();
     }
 };
 
@@ -64,9 +56,9 @@ TEST_F(SpeechTest, StopTalkingIsEnabledWhileSpeechRuns) {
     w->EditStartTalk()->choose();
     Menu::instance()->runEnablingPass();
     EXPECT_TRUE(w->EditStopTalk()->Enabled());
-    for (int i = 0; i < 500 && said().isEmpty(); ++i) QTest::qWait(10);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !said().isEmpty(); }, 5000));
     w->EditStopTalk()->choose();
-    waitForSay();
+    TestSupport::waitForSay();
     Menu::instance()->runEnablingPass();
     EXPECT_FALSE(w->EditStopTalk()->Enabled());
     EXPECT_EQ(said(), "Read this aloud");
@@ -103,7 +95,7 @@ TEST_F(SpeechTest, TheTextsContextEntrySpeaksTheSelection) {
     MenuItem item;
     item.setText("start talking");
     w->TextDisplay_ContextualMenuItemSelected(w->TextDisplay(), &item);
-    waitForSay();
+    TestSupport::waitForSay();
     EXPECT_EQ(said(), "two");
 }
 

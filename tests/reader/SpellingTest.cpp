@@ -1,5 +1,7 @@
 #include "ReaderFixture.h"
+#include "SpellUnderliner.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -15,9 +17,11 @@ protected:
 // The reader's text is checked while it is unlocked, and never marked as
 // edited by the checking.
 TEST_F(SpellingTest, UnlockedTextShowsUnderlinesLockedTextNone) {
+    // The check that setting the text brings finds the view locked.
+    QSignalSpy checked(w->TextDisplay()->findChild<SpellUnderliner*>(), &SpellUnderliner::checked);
     w->TextDisplay()->setText("the catt");
     w->document().file_Ext = ".txt";
-    QTest::qWait(300);
+    ASSERT_TRUE(checked.wait(3000));
     EXPECT_EQ(underlines(), 0);
 
     w->LockSwitch();

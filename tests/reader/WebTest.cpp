@@ -50,7 +50,7 @@ TEST_F(WebTest, FileWebAndTheWebButtonAskFirstThenShowTheSheet) {
             SCOPED_TRACE(std::string(trigger) + " " + answer);
             const bool asked = *answer != '\0';
             w->document().CheckForSave = asked;
-            if (asked) TestSupport::pressInNextModal(answer);
+            if (asked) dialogs.pressInNextModal(answer);
             if (QString(trigger) == "menu")
                 w->FileWeb()->choose();
             else
@@ -102,7 +102,7 @@ TEST_F(WebTest, ThePromptWhenTheDocumentArrives) {
         w->document().CheckForSave = false;
         fetch(server.url("/doc.txt"), [&] {
             prepareDocument(false);
-            TestSupport::pressInNextModal(answer);
+            dialogs.pressInNextModal(answer);
         });
         const bool cancelled = QString(answer) == "CancelBtn";
         // Yes keeps the sections whatever their flag says.
@@ -122,7 +122,7 @@ TEST_F(WebTest, YesOnArrivalSavesEditedTextAndAFailedSaveActsAsCancel) {
     dialogs.saveAnswers = {home() + "/Documents/kept.txt"};
     fetch(server.url("/doc.txt"), [&] {
         prepareDocument(true);
-        TestSupport::pressInNextModal("YesButton");
+        dialogs.pressInNextModal("YesButton");
     });
     EXPECT_EQ(readFile(home() + "/Documents/kept.txt"), "old text\n");
     EXPECT_EQ(w->TextDisplay()->Text(), "fetched");
@@ -131,7 +131,7 @@ TEST_F(WebTest, YesOnArrivalSavesEditedTextAndAFailedSaveActsAsCancel) {
     dialogs.saveAnswers = {home() + "/no such folder/kept.txt"};
     fetch(server.url("/doc.txt"), [&] {
         prepareDocument(true);
-        TestSupport::pressInNextModal("YesButton");
+        dialogs.pressInNextModal("YesButton");
     });
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_TRUE(dialogs.messages[0].startsWith("The text could not be saved as"));

@@ -60,35 +60,17 @@ TEST_F(WindowSizeTest, ARestoreWritesNothingBack) {
     EXPECT_EQ(w->LastFontUsed, 7);
 }
 
-TEST_F(WindowSizeTest, BadNamesAndDamagedFilesDoNothing) {
-    const QSize before = w->size();
+// What a name may store is the window size subsystem's to decide; here the
+// window hands it every user resize, bad names included.
+TEST_F(WindowSizeTest, AResizeUnderABadEntryNameStoresNothing) {
     for (const QString& name :
          {QString(), QString("."), QString(".."), QString("a/b"), QString("a") + QChar(0) + "b"}) {
         w->windowSize().SelectedHistoryMenuItem = name;
         w->windowSize().SkipResize = false;
         w->Event_Resized();
-        w->windowSize().GetWindow(name);
     }
     EXPECT_TRUE(QDir(home() + "/.config/Brindlecot Settings").isEmpty());
     EXPECT_FALSE(QFile::exists(home() + "/.config/a"));
-
-    const std::pair<const char*, QByteArray> damaged[] = {
-        {"empty", QByteArray()},
-        {"short", sizeFile(1000, 700, 0).left(7)},
-        {"zero width", sizeFile(0, 700, 0)},
-        {"negative height", sizeFile(1000, -1, 0)},
-        {"far larger than a size", sizeFile(1000, 700, 0) + QByteArray(64 * 1024, '\0')},
-    };
-    for (const auto& [name, bytes] : damaged) {
-        writeFile(QString(".config/Brindlecot Settings/") + name, bytes);
-        w->windowSize().GetWindow(name);
-        EXPECT_EQ(w->size(), before) << name;
-    }
-    for (const TestSupport::OddFile& odd : TestSupport::oddFiles(64 * 1024 * 1024)) {
-        odd.make(settings(odd.name));
-        w->windowSize().GetWindow(odd.name);
-        EXPECT_EQ(w->size(), before) << odd.name;
-    }
 
     // Only a regular file is replaced.
     QDir().mkpath(settings("folder"));

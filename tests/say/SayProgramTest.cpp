@@ -103,7 +103,8 @@ TEST_F(SayProgramTest, AStoppedExportLeavesAValidFile) {
     ProcessRunner runner;
     QSignalSpy finished(&runner, &ProcessRunner::finished);
     ASSERT_TRUE(runner.start(SAY_PATH, {"", "--output-file", path}, text));
-    for (int i = 0; i < 1000 && QFile(path).size() < 100000; ++i) QTest::qWait(5);
+    // Stopped while it writes.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile(path).size() >= 100000; }, 10000));
     runner.terminate();
     ASSERT_TRUE(finished.wait(10000));
     const auto r = finished.first().first().value<ProcessResult>();

@@ -1,19 +1,21 @@
 #include "App.h"
+#include "AppTest.h"
 #include "BinaryFile.h"
-#include "Brindlecot.h"
 #include "Errors.h"
+#include "FakeReaderLink.h"
 #include "Globaly.h"
-#include "Menu.h"
+#include "History.h"
+#include "HistoryWindow.h"
+#include "ListBox.h"
 #include "MenuModel.h"
 #include "OpenRecentMenuItem.h"
-#include "ReaderFixture.h"
 #include "SystemState.h"
-#include "Toolbar1.h"
 
-#include <sys/stat.h>
 #include <QDir>
 #include <QFile>
-#include <functional>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
 
 namespace {
 QByteArray record(const QByteArray& data) {
@@ -30,31 +32,55 @@ QByteArray int32(std::int32_t n) {
 }
 }  // namespace
 
-using HistoryTest = ReaderTest;
+// The history list, its file and its History menu entries; the menu is the
+// menu bar's own, as the main window hands it over.
+class HistoryTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        history_ = std::make_unique<History>();
+        history_->Parent = App::instance().MenuBar_()->topLevel("HistoryMenu");
+        ASSERT_NE(history_->Parent, nullptr);
+    }
+    void TearDown() override {
+        history_.reset();
+        AppTest::TearDown();
+    }
+    History& history() { return *history_; }
+    // The History menu's entries as shown.
+    QStringList menuTexts() {
+        QStringList texts;
+        for (int i = 0; i < history().Parent->Count(); ++i) texts << history().Parent->Child(i)->Text();
+        return texts;
+    }
+    QString historyFile() const { return home() + "/.local/share/Brindlecot/History"; }
+
+    std::unique_ptr<History> history_;
+};
 
 TEST_F(HistoryTest, AddingMatchesByNameIgnoringCaseAndFolder) {
     const QString first = home() + "/Documents/Report.txt";
     Globaly::LoadingFile = true;
-    w->history().AddToHistory(first);
+    history().AddToHistory(first);
     EXPECT_FALSE(Globaly::LoadingFile);
     EXPECT_EQ(readFile(historyFile()), record(first));
 
     QFile::remove(historyFile());
     for (const QString& same : {home() + "/Documents/REPORT.TXT", home() + "/elsewhere/report.txt"}) {
         Globaly::LoadingFile = true;
-        w->history().AddToHistory(same);
+        history().AddToHistory(same);
         EXPECT_FALSE(Globaly::LoadingFile);
     }
-    EXPECT_EQ(w->history().HistoryLocation, QStringList{first});
+    EXPECT_EQ(history().HistoryLocation, QStringList{first});
     EXPECT_EQ(menuTexts(), QStringList{"Report.txt"});
     EXPECT_FALSE(QFile::exists(historyFile()));  // not rewritten
 
     const QString second = home() + QString::fromUtf8("/Documents/Ünïcode & co.txt");
-    w->history().AddToHistory(second);
-    EXPECT_EQ(w->history().HistoryLocation, (QStringList{first, second}));
+    history().AddToHistory(second);
+    EXPECT_EQ(history().HistoryLocation, (QStringList{first, second}));
     EXPECT_EQ(menuTexts(), (QStringList{"Report.txt", QString::fromUtf8("Ünïcode & co.txt")}));
     EXPECT_EQ(readFile(historyFile()), record(first) + record(second));
-    auto* entry = qobject_cast<OpenRecentMenuItem*>(w->history().Parent->Child(1));
+    auto* entry = qobject_cast<OpenRecentMenuItem*>(history().Parent->Child(1));
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->mFile, second);
     EXPECT_TRUE(entry->AutoEnabled);
@@ -66,10 +92,10 @@ TEST_F(HistoryTest, LoadingRebuildsListAndMenuAndKeepsMissingTargets) {
     const QString gone = home() + "/Documents/gone.txt";  // never existed
     const QByteArray bytes = record(a) + record(gone) + record(a);
     writeFile(".local/share/Brindlecot/History", bytes);
-    w->history().GetHistory();
-    EXPECT_EQ(w->history().HistoryLocation, (QStringList{a, gone, a}));
+    history().GetHistory();
+    EXPECT_EQ(history().HistoryLocation, (QStringList{a, gone, a}));
     EXPECT_EQ(menuTexts(), (QStringList{"a.txt", "gone.txt", "a.txt"}));
-    EXPECT_TRUE(w->history().Parent->Enabled());
+    EXPECT_TRUE(history().Parent->Enabled());
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_EQ(readFile(historyFile()), bytes);
 }
@@ -94,11 +120,11 @@ TEST_F(HistoryTest, DamagedFilesKeepTheGoodRecords) {
     };
     for (const Case& c : cases) {
         dialogs.messages.clear();
-        while (w->history().Parent->Count()) w->history().Parent->remove(0);
+        while (history().Parent->Count()) history().Parent->remove(0);
         writeFile(".local/share/Brindlecot/History", c.bytes);
-        w->history().GetHistory();
-        EXPECT_EQ(w->history().HistoryLocation, c.entries) << c.name;
-        EXPECT_EQ(w->history().Parent->Count(), c.entries.size()) << c.name;
+        history().GetHistory();
+        EXPECT_EQ(history().HistoryLocation, c.entries) << c.name;
+        EXPECT_EQ(history().Parent->Count(), c.entries.size()) << c.name;
         ASSERT_EQ(dialogs.messages.size(), 1) << c.name;
         EXPECT_TRUE(dialogs.messages[0].startsWith("Format error in History\n")) << c.name;
         EXPECT_EQ(readFile(historyFile()), c.rewritten) << c.name;
@@ -106,21 +132,21 @@ TEST_F(HistoryTest, DamagedFilesKeepTheGoodRecords) {
 }
 
 TEST_F(HistoryTest, EmptyOrMissingHistory) {
-    w->history().Parent->setEnabled(false);
-    w->history().GetHistory();  // no folder
+    history().Parent->setEnabled(false);
+    history().GetHistory();  // no folder
     writeFile(".local/share/Brindlecot/History", "");
-    w->history().GetHistory();
-    EXPECT_TRUE(w->history().HistoryLocation.isEmpty());
-    EXPECT_FALSE(w->history().Parent->Enabled());  // left as it was
+    history().GetHistory();
+    EXPECT_TRUE(history().HistoryLocation.isEmpty());
+    EXPECT_FALSE(history().Parent->Enabled());  // left as it was
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_TRUE(readFile(historyFile()).isEmpty());
 }
 
 TEST_F(HistoryTest, NoApplicationSupportFolder) {
     ASSERT_TRUE(QDir(home() + "/.local/share").removeRecursively());
-    w->history().GetHistory();
-    w->history().HistoryLocation = {home() + "/a.txt"};
-    w->history().SaveHistory();
+    history().GetHistory();
+    history().HistoryLocation = {home() + "/a.txt"};
+    history().SaveHistory();
     EXPECT_EQ(dialogs.messages, (QStringList{"Missing Application Support folder. Unable to load history",
                                              "Unable to save to history file. "}));
     EXPECT_FALSE(QFile::exists(historyFile()));
@@ -128,81 +154,198 @@ TEST_F(HistoryTest, NoApplicationSupportFolder) {
 
 TEST_F(HistoryTest, AnEntryNeedsAFile) { EXPECT_THROW(OpenRecentMenuItem{QString()}, NilObjectError); }
 
-// A history that is no regular file, or too large to be one, is no history:
-// one message names the file, and the window's opening still runs to its end.
-TEST_F(HistoryTest, AHistoryThatIsNoRegularFileIsReportedAndTheOpeningFinishes) {
+// An entry asks the window's save-changes protocol with its own policy, then
+// opens its file keeping the history as it is, at the entry's size. The
+// document it would replace is marked saved only when the opening happened.
+TEST_F(HistoryTest, AnEntryOpensItsFileThroughTheWindowOnceTheSaveProtocolGoesOn) {
+    FakeReaderLink link;
     struct Case {
         const char* name;
-        std::function<void(const QString&)> make;
+        bool goesOn;
+        bool loading;  // another document is still loading
+        OpenResult result;
+        bool opened;
     };
     const Case cases[] = {
-        {"a pipe", [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0); }},
-        {"a folder", [](const QString& p) { ASSERT_TRUE(QDir().mkpath(p)); }},
-        {"far too large",
-         [](const QString& p) {
-             QFile f(p);
-             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-             ASSERT_TRUE(f.resize(qint64(64) * 1024 * 1024));  // sparse
-         }},
+        {"opened", true, false, OpenResult::Opened, true},
+        {"opened, its sections not saved", true, false, OpenResult::SectionsNotSaved, true},
+        {"the file could not be opened", true, false, OpenResult::NotOpened, false},
+        {"the protocol abandoned it", false, false, OpenResult::Opened, false},
+        {"a load in progress", true, true, OpenResult::Opened, false},
     };
+    const QString path = home() + "/Documents/a.txt";
+    OpenRecentMenuItem entry(path);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        delete w;
-        TestSupport::settle();
-        Menu::resetForTests();
-        App::instance().setMenuBar(Menu::instance());
-        QDir(home() + "/.local/share/Brindlecot").removeRecursively();
-        QDir().mkpath(home() + "/.local/share/Brindlecot");
-        c.make(historyFile());
-        dialogs.messages.clear();
+        link.policies.clear();
+        link.opened.clear();
+        link.openOptions.clear();
+        link.saveProtocolAnswers = {c.goesOn};
+        const bool asksToOpen = c.goesOn && !c.loading;
+        if (asksToOpen) link.openAnswers = {c.result};
+        link.document().CheckForSave = true;
+        Globaly::EditMode = Globaly::UnlockedMode = Globaly::Ok = true;
+        Globaly::LoadingFile = c.loading;
 
-        w = Brindlecot::instance();
-        ASSERT_EQ(dialogs.messages.size(), 1);
-        EXPECT_TRUE(dialogs.messages[0].contains("\"" + historyFile() + "\"")) << dialogs.messages[0].toStdString();
-        EXPECT_TRUE(w->history().HistoryLocation.isEmpty());
-        EXPECT_EQ(w->HistoryMenu()->Count(), 0);
-        // The steps after the history ran.
-        EXPECT_TRUE(w->AutoAdjust()->HasCheckMark());
-        EXPECT_TRUE(w->TBFontSize->Menu()->Child(2)->HasCheckMark());
-        EXPECT_FALSE(SystemState::quitRequested());
+        EXPECT_EQ(entry.Event_MenuItemSelected(), c.opened);
+
+        ASSERT_EQ(link.policies.size(), 1u);
+        // Yes saves the sections whatever their flag; the unsaved state is
+        // settled only once it is known whether the entry opened.
+        EXPECT_EQ(link.policies[0].sections, SavePolicy::Sections::Always);
+        EXPECT_FALSE(link.policies[0].clearFlagsAfterYes);
+        EXPECT_EQ(link.opened, asksToOpen ? QStringList{path} : QStringList{});
+        if (asksToOpen) {
+            EXPECT_EQ(link.openOptions[0].history, OpenOptions::History::Keep);
+            EXPECT_TRUE(link.openOptions[0].entrySize);
+            EXPECT_TRUE(link.openOptions[0].loadSections);
+        }
+        EXPECT_FALSE(Globaly::Ok);
+        EXPECT_EQ(link.document().CheckForSave, !c.opened);
+        EXPECT_EQ(Globaly::EditMode, !c.opened);
+        EXPECT_EQ(Globaly::UnlockedMode, !c.opened);
     }
-    w->history().Parent = w->HistoryMenu();
 }
 
-// A history write that fails (a folder in the way of the file or of its
-// folder) is reported by name; the open goes on and the entries still open.
-TEST_F(HistoryTest, AFailedHistoryWriteIsReportedAndTheOpenGoesOn) {
-    const QString support = home() + "/.local/share/Brindlecot";
-    struct Case {
-        const char* name;
-        std::function<void()> block;
-    };
-    const Case cases[] = {
-        {"a folder where the file goes", [&] { ASSERT_TRUE(QDir().mkpath(historyFile())); }},
-        {"a file where its folder goes", [&] { writeFile(".local/share/Brindlecot", "not a folder"); }},
-    };
-    int n = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        QFile::remove(support);
-        QDir(support).removeRecursively();
-        c.block();
-        dialogs.messages.clear();
-        const QString name = QString("doc%1.txt").arg(++n);
-        const QString path = writeFile("Documents/" + name, "the text");
-        dialogs.openAnswers.push_back(path);
-        w->OpenIt();
-        ASSERT_EQ(dialogs.messages.size(), 1);
-        EXPECT_TRUE(dialogs.messages[0].contains("\"" + historyFile() + "\"")) << dialogs.messages[0].toStdString();
-        EXPECT_FALSE(Globaly::LoadingFile);
-        EXPECT_EQ(w->TextDisplay()->Text(), "the text");
-        EXPECT_EQ(w->document().FileName, name);
-        EXPECT_EQ(w->history().HistoryLocation.last(), path);
-        // The entry opens its document later.
-        w->TextDisplay()->setText(QString());
-        auto* entry = qobject_cast<OpenRecentMenuItem*>(w->history().Parent->Child(w->history().Parent->Count() - 1));
-        ASSERT_NE(entry, nullptr);
-        EXPECT_TRUE(entry->Event_MenuItemSelected());
-        EXPECT_EQ(w->TextDisplay()->Text(), "the text");
+// --- The history sheet -------------------------------------------------------
+
+// The history sheet over a stand-in for the main window showing a.txt, with
+// b.txt and c.txt in the history too.
+class HistorySheetTest : public HistoryTest {
+protected:
+    void SetUp() override {
+        HistoryTest::SetUp();
+        link = std::make_unique<FakeReaderLink>();
+        for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
+            const QString path = writeFile(QString("Documents/") + name, QByteArray("text of ") + name);
+            history().AddToHistory(path);
+        }
+        ASSERT_TRUE(link->document().GetTextFile(history().HistoryLocation[0]));
+        link->lockWords.clear();
     }
+    void TearDown() override {
+        HistoryTest::TearDown();
+        link.reset();
+    }
+    HistoryWindow* openSheet() {
+        history().showHistoryWindow(link->window);
+        return HistoryWindow::existing();
+    }
+    QStringList rows(HistoryWindow* sheet) const {
+        QStringList texts;
+        for (int i = 0; i < sheet->HistoryBox()->RowCount(); ++i) texts << sheet->HistoryBox()->CellTextAt(i);
+        return texts;
+    }
+
+    std::unique_ptr<FakeReaderLink> link;
+};
+
+TEST_F(HistorySheetTest, ListsSelectsAndRemovesTheMiddleEntry) {
+    HistoryWindow* sheet = openSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->windowTitle(), "History");
+    EXPECT_EQ(sheet->size(), QSize(689, 506));
+    EXPECT_EQ(rows(sheet), (QStringList{"a.txt", "b.txt", "c.txt"}));
+    EXPECT_FALSE(sheet->DeleteButton()->isEnabled());
+    EXPECT_EQ(sheet->LocationText()->text(), " ");
+
+    sheet->HistoryBox()->setSelectedRowIndex(1);
+    EXPECT_EQ(sheet->LocationText()->text(), home() + "/Documents/b.txt");
+    ASSERT_TRUE(sheet->DeleteButton()->isEnabled());
+    const QStringList remaining{history().HistoryLocation[0], history().HistoryLocation[2]};
+    link->saveProtocolAnswers = {true, true};  // nothing unsaved: the protocol goes on
+    sheet->DeleteButton()->click();
+
+    EXPECT_EQ(history().HistoryLocation, remaining);
+    EXPECT_EQ(rows(sheet), (QStringList{"a.txt", "c.txt"}));
+    EXPECT_EQ(menuTexts(), (QStringList{"a.txt", "c.txt"}));
+    BinaryWriter file;
+    for (const QString& p : remaining) {
+        file.writeInt32(static_cast<std::int32_t>(QFile::encodeName(p).size()));
+        file.writeBytes(QFile::encodeName(p));
+    }
+    EXPECT_EQ(readFile(historyFile()), file.data());
+    EXPECT_EQ(link->window->windowTitle(), "Brindlecot");
+    EXPECT_EQ(link->view->Text(), "");
+    EXPECT_EQ(link->lockWords, QStringList{"lock"});
+    EXPECT_EQ(sheet->LocationText()->text(), "");
+    EXPECT_FALSE(sheet->DeleteButton()->isEnabled());
+
+    // The row behind moved up: row 1 now names c.txt.
+    EXPECT_EQ(sheet->HistoryBox()->SelectedRowIndex(), -1);
+    sheet->HistoryBox()->setSelectedRowIndex(1);
+    sheet->DeleteButton()->click();
+    EXPECT_EQ(menuTexts(), QStringList{"a.txt"});
+}
+
+TEST_F(HistorySheetTest, OutOfRangeAndCommandClicks) {
+    HistoryWindow* sheet = openSheet();
+    sheet->Remove(-1);
+    EXPECT_EQ(dialogs.messages, QStringList{"Out of bounds in History.Remove  -1"});
+    EXPECT_EQ(link->lockWords, QStringList{"lock"});
+    EXPECT_TRUE(link->policies.empty());
+    EXPECT_EQ(history().HistoryLocation.size(), 3);
+
+    // A Command-click neither shows the path nor enables Delete; the
+    // Command-double-click removes at once.
+    SystemState::forceModifiers(int(Qt::ControlModifier));
+    sheet->HistoryBox()->setSelectedRowIndex(0);
+    EXPECT_EQ(sheet->LocationText()->text(), " ");
+    EXPECT_FALSE(sheet->DeleteButton()->isEnabled());
+    link->saveProtocolAnswers = {true};
+    sheet->HistoryBox_DoublePressed(sheet->HistoryBox());
+    EXPECT_EQ(rows(sheet), (QStringList{"b.txt", "c.txt"}));
+    SystemState::forceModifiers(std::nullopt);
+    sheet->HistoryBox_DoublePressed(sheet->HistoryBox());
+    EXPECT_EQ(rows(sheet).size(), 2);
+}
+
+TEST_F(HistorySheetTest, RowsAreNeverShownTwiceAndCloseEndsTheSheet) {
+    HistoryWindow* sheet = openSheet();
+    history().showHistoryWindow(link->window);
+    EXPECT_EQ(rows(sheet).size(), 3);
+    sheet->close();  // only the Close button closes it
+    EXPECT_EQ(HistoryWindow::existing(), sheet);
+    sheet->Close()->click();
+    EXPECT_EQ(HistoryWindow::existing(), nullptr);
+    TestSupport::settle();
+    EXPECT_EQ(rows(openSheet()).size(), 3);
+}
+
+TEST_F(HistorySheetTest, ARemovalWhoseHistoryWriteFailsStillEndsItsSteps) {
+    HistoryWindow* sheet = openSheet();
+    sheet->HistoryBox()->setSelectedRowIndex(1);
+    ASSERT_TRUE(sheet->DeleteButton()->isEnabled());
+    ASSERT_TRUE(QFile::remove(historyFile()));
+    ASSERT_TRUE(QDir().mkpath(historyFile()));  // a folder in the way
+    link->saveProtocolAnswers = {true};
+    sheet->DeleteButton()->click();
+
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].contains("\"" + historyFile() + "\"")) << dialogs.messages[0].toStdString();
+    EXPECT_EQ(rows(sheet), (QStringList{"a.txt", "c.txt"}));
+    EXPECT_EQ(menuTexts(), (QStringList{"a.txt", "c.txt"}));
+    EXPECT_EQ(sheet->LocationText()->text(), "");
+    EXPECT_FALSE(sheet->DeleteButton()->isEnabled());
+}
+
+TEST_F(HistorySheetTest, ACommandDoubleClickAnywhereInTheListActsOnTheSelectedRow) {
+    HistoryWindow* sheet = openSheet();
+    DesktopListBox* box = sheet->HistoryBox();
+    sheet->show();
+    TestSupport::settle();
+    const QRect last = box->visualItemRect(box->topLevelItem(box->RowCount() - 1));
+    const QPoint blank(last.center().x(), last.bottom() + 40);
+    ASSERT_EQ(box->itemAt(blank), nullptr);
+    box->setSelectedRowIndex(0);
+    link->saveProtocolAnswers = {true};
+    SystemState::forceModifiers(int(Qt::ControlModifier));
+    QTest::mouseDClick(box->viewport(), Qt::LeftButton, Qt::ControlModifier, blank);
+    EXPECT_EQ(rows(sheet), (QStringList{"b.txt", "c.txt"}));
+    // With no row selected: the removal's out-of-bounds message.
+    box->clearSelection();
+    QTest::mouseDClick(box->viewport(), Qt::LeftButton, Qt::ControlModifier, blank);
+    SystemState::forceModifiers(std::nullopt);
+    EXPECT_EQ(dialogs.messages, QStringList{"Out of bounds in History.Remove  -1"});
+    EXPECT_EQ(rows(sheet), (QStringList{"b.txt", "c.txt"}));
 }

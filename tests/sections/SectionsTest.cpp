@@ -1,102 +1,45 @@
+#include "AppTest.h"
+#include "FakeReaderLink.h"
 #include "Globaly.h"
 #include "ListBox.h"
-#include "MenuModel.h"
-#include "ReaderFixture.h"
+#include "SectionListHelpers.h"
 #include "SectionWin.h"
+#include "Sections.h"
 #include "SystemState.h"
 #include "Toolbar.h"
-#include "Toolbar1.h"
 #include "subTextArea.h"
 
-#include <QApplication>
-#include <QContextMenuEvent>
 #include <QDir>
 #include <QFileInfo>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
-#include <QTextBlock>
-#include <QTimer>
 #include <functional>
 
-namespace {
-using Rows = QList<std::pair<QString, qint64>>;
-
-// Answers every section-name sheet that shows while it lives, and counts them.
-class SheetAnswerer {
-public:
-    explicit SheetAnswerer(std::function<void(SectionWin*)> answer) {
-        QObject::connect(&timer_, &QTimer::timeout, [this, answer] {
-            auto* sheet = qobject_cast<SectionWin*>(QApplication::activeModalWidget());
-            if (!sheet || sheet == last_) return;
-            last_ = sheet;
-            ++count;
-            preset << sheet->Name()->text();
-            answer(sheet);
-        });
-        timer_.start(5);
-    }
-    int count = 0;
-    QStringList preset;
-
-private:
-    QTimer timer_;
-    SectionWin* last_ = nullptr;
-};
-
-// Chooses the entry `text` of the next pop-up menu, noting the entries shown.
-void chooseInNextPopup(const QString& text, QStringList* shown) {
-    QTimer::singleShot(50, [text, shown] {
-        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!popup) return;
-        for (QAction* a : popup->actions()) *shown << (a->isSeparator() ? "-" : a->text());
-        for (QAction* a : popup->actions())
-            if (a->text() == text) QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(a).center());
-        if (popup->isVisible()) popup->close();
-    });
-}
-
-void pressOk(SectionWin* s) { s->Okbutton()->click(); }
-void pressCancel(SectionWin* s) { s->CancelButton()->click(); }
-}  // namespace
-
-class SectionsTest : public ReaderTest {
+// The section list's logic and file, against a stand-in for the main window.
+class SectionsTest : public AppTest, protected SectionListHelpers {
 protected:
     void SetUp() override {
-        ReaderTest::SetUp();
-        t = w->TextDisplay();
-        list = w->TesselListBox();
+        AppTest::SetUp();
+        link = std::make_unique<FakeReaderLink>();
+        sections_ = std::make_unique<Sections>(*link);
+        useReader(*link, *sections_);
     }
+    void TearDown() override {
+        sections_.reset();
+        AppTest::TearDown();
+        link.reset();
+    }
+    Sections& sections() { return *sections_; }
+    DesktopToolbarButton* TBSave() const { return link->button("TBSave"); }
+    DesktopToolbarButton* TBAdd() const { return link->button("TBAdd"); }
+    DesktopToolbarButton* TBDelete() const { return link->button("TBDelete"); }
     QString sectionsFile(const QString& name) const { return home() + "/Documents/Brindlecot/Sections/" + name; }
-    void setRows(const Rows& rows) {
-        list->RemoveAllRows();
-        for (const auto& [name, line] : rows) w->sections().PutBackSectionRows({{name, line}});
-    }
-    Rows rows() const {
-        Rows out;
-        for (int i = 0; i < list->RowCount(); ++i) out.append({list->CellTextAt(i), list->CellTagAt(i).toLongLong()});
-        return out;
-    }
-    void select(int anchor, int position) {
-        QTextCursor c = t->textCursor();
-        c.setPosition(anchor);
-        c.setPosition(position, QTextCursor::KeepAnchor);
-        t->setTextCursor(c);
-    }
-    void clearFlags() {
-        w->document().CheckForSave = false;
-        Globaly::bookmarkchange = false;
-        w->TBSave->setEnabled(false);
-        w->TBAdd->setEnabled(false);
-        w->TBDelete->setEnabled(false);
-    }
 
-    subTextArea* t = nullptr;
-    DesktopListBox* list = nullptr;
+    std::unique_ptr<FakeReaderLink> link;
+    std::unique_ptr<Sections> sections_;
 };
 
 // --- The sections file -------------------------------------------------------
@@ -104,26 +47,26 @@ protected:
 TEST_F(SectionsTest, SavedFileHasTheExactLayoutAndReadsBack) {
     const QString longName(255, 'x');
     const QString other = QString::fromUtf8("Été ☃");
-    w->document().FileName = "book.txt";
+    link->document().FileName = "book.txt";
     setRows({{"", 0}, {longName, 1000000}, {other, 7}});
-    w->document().CheckForSave = true;
+    link->document().CheckForSave = true;
     Globaly::bookmarkchange = true;
-    w->TBSave->setEnabled(true);
+    TBSave()->setEnabled(true);
 
-    ASSERT_TRUE(w->sections().SaveSections());
+    ASSERT_TRUE(sections().SaveSections());
     const QByteArray expected = QByteArray::fromHex("00000002") + QByteArray::fromHex("00") +
                                 QByteArray::fromHex("00000000") + QByteArray(1, char(255)) + longName.toUtf8() +
                                 QByteArray::fromHex("000f4240") + QByteArray(1, char(other.toUtf8().size())) +
                                 other.toUtf8() + QByteArray::fromHex("00000007");
     EXPECT_EQ(readFile(sectionsFile("book.brc")), expected);
-    EXPECT_FALSE(w->document().CheckForSave);
+    EXPECT_FALSE(link->document().CheckForSave);
     EXPECT_FALSE(Globaly::bookmarkchange);
-    EXPECT_FALSE(w->TBSave->Enabled());
-    EXPECT_FALSE(w->ProgressBar1()->isVisible());
+    EXPECT_FALSE(TBSave()->Enabled());
+    EXPECT_FALSE(link->bar->isVisible());
 
     list->RemoveAllRows();
     list->setEnabled(false);
-    w->sections().LoadSections();
+    sections().LoadSections();
     EXPECT_EQ(rows(), (Rows{{"", 0}, {longName, 1000000}, {other, 7}}));
     EXPECT_TRUE(list->isEnabled());
     EXPECT_TRUE(dialogs.messages.isEmpty());
@@ -131,12 +74,12 @@ TEST_F(SectionsTest, SavedFileHasTheExactLayoutAndReadsBack) {
 
 TEST_F(SectionsTest, LongNameIsCutAtACharacterBoundaryOnlyInTheFile) {
     const QString name(128, QChar(0xE9));  // 256 bytes of UTF-8
-    w->document().FileName = "a.txt";
+    link->document().FileName = "a.txt";
     setRows({{name, 3}});
-    ASSERT_TRUE(w->sections().SaveSections());
+    ASSERT_TRUE(sections().SaveSections());
     EXPECT_EQ(list->CellTextAt(0), name);
     list->RemoveAllRows();
-    w->sections().LoadSections();
+    sections().LoadSections();
     EXPECT_EQ(rows(), (Rows{{QString(127, QChar(0xE9)), 3}}));
 }
 
@@ -144,16 +87,16 @@ TEST_F(SectionsTest, DocumentsSharingABaseNameShareAFile) {
     const std::pair<const char*, const char*> cases[] = {
         {"a.txt", "a.brc"}, {"a.b.rtf", "a.brc"}, {"README", "README.brc"}, {"", ".brc"}, {".x", ".brc"}};
     for (const auto& [file, brc] : cases) {
-        w->document().FileName = file;
+        link->document().FileName = file;
         setRows({{file, 1}});
-        ASSERT_TRUE(w->sections().SaveSections()) << file;
-        EXPECT_EQ(w->sections().sectionsFilePath(), sectionsFile(brc)) << file;
+        ASSERT_TRUE(sections().SaveSections()) << file;
+        EXPECT_EQ(sections().sectionsFilePath(), sectionsFile(brc)) << file;
         EXPECT_TRUE(QFileInfo::exists(sectionsFile(brc))) << file;
     }
     // a.b.rtf wrote over a.txt's file; reading back by a.txt finds it.
-    w->document().FileName = "a.txt";
+    link->document().FileName = "a.txt";
     list->RemoveAllRows();
-    w->sections().LoadSections();
+    sections().LoadSections();
     EXPECT_EQ(rows(), (Rows{{"a.b.rtf", 1}}));
 }
 
@@ -173,8 +116,8 @@ TEST_F(SectionsTest, MissingFoldersAndFilesLoadNothingAndCreateNothing) {
         QDir(brindlecot).removeRecursively();
         for (const QString& f : c.folders) QDir().mkpath(f);
         list->setEnabled(false);
-        w->document().FileName = "doc.txt";
-        w->sections().LoadSections();
+        link->document().FileName = "doc.txt";
+        sections().LoadSections();
         EXPECT_EQ(list->isEnabled(), c.enabled) << c.name;
         EXPECT_EQ(list->RowCount(), 0) << c.name;
         EXPECT_EQ(QDir(brindlecot).exists(), !c.folders.isEmpty()) << c.name;
@@ -206,8 +149,8 @@ TEST_F(SectionsTest, DamagedFilesKeepTheWholeRowsAndNeverTrustTheCount) {
         writeFile("Documents/Brindlecot/Sections/doc.brc", c.bytes);
         list->RemoveAllRows();
         list->setEnabled(false);
-        w->document().FileName = "doc.txt";
-        w->sections().LoadSections();
+        link->document().FileName = "doc.txt";
+        sections().LoadSections();
         EXPECT_EQ(rows(), c.expected) << c.name;
         EXPECT_TRUE(list->isEnabled()) << c.name;
         EXPECT_EQ(readFile(sectionsFile("doc.brc")), c.bytes) << c.name;
@@ -217,8 +160,8 @@ TEST_F(SectionsTest, DamagedFilesKeepTheWholeRowsAndNeverTrustTheCount) {
 
 TEST_F(SectionsTest, UnreadableFileIsReportedByName) {
     QDir().mkpath(sectionsFile("doc.brc"));  // a folder where the file should be
-    w->document().FileName = "doc.txt";
-    w->sections().LoadSections();
+    link->document().FileName = "doc.txt";
+    sections().LoadSections();
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_TRUE(dialogs.messages[0].contains(sectionsFile("doc.brc")));
     EXPECT_EQ(list->RowCount(), 0);
@@ -228,444 +171,117 @@ TEST_F(SectionsTest, UnreadableFileIsReportedByName) {
 
 TEST_F(SectionsTest, FailedWriteKeepsTheOldFileAndTheDocumentUnsaved) {
     QDir().mkpath(sectionsFile("doc.brc"));  // cannot be replaced by a file
-    w->document().FileName = "doc.txt";
+    link->document().FileName = "doc.txt";
     setRows({{"s", 1}});
-    w->document().CheckForSave = true;
+    link->document().CheckForSave = true;
     Globaly::bookmarkchange = true;
-    w->TBSave->setEnabled(true);
-    EXPECT_FALSE(w->sections().SaveSections());
+    TBSave()->setEnabled(true);
+    EXPECT_FALSE(sections().SaveSections());
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_TRUE(dialogs.messages[0].contains(sectionsFile("doc.brc")));
-    EXPECT_TRUE(w->document().CheckForSave);
+    EXPECT_TRUE(link->document().CheckForSave);
     EXPECT_TRUE(Globaly::bookmarkchange);
-    EXPECT_TRUE(w->TBSave->Enabled());
-    EXPECT_FALSE(w->ProgressBar1()->isVisible());
+    EXPECT_TRUE(TBSave()->Enabled());
+    EXPECT_FALSE(link->bar->isVisible());
     EXPECT_TRUE(QFileInfo(sectionsFile("doc.brc")).isDir());
 }
 
 TEST_F(SectionsTest, EmptyListWritesNothingUnlessTheUserDeletedEverySection) {
     const QByteArray old = QByteArray::fromHex("00000000") + QByteArray::fromHex("016100000001");
     writeFile("Documents/Brindlecot/Sections/doc.brc", old);
-    w->document().FileName = "doc.txt";
-    w->sections().LoadSections();
+    link->document().FileName = "doc.txt";
+    sections().LoadSections();
     ASSERT_EQ(list->RowCount(), 1);
 
     // An emptied reader (a new page, a document opened meanwhile) keeps the file.
     list->RemoveAllRows();
-    w->document().CheckForSave = true;
-    EXPECT_TRUE(w->sections().SaveSections());
+    link->document().CheckForSave = true;
+    EXPECT_TRUE(sections().SaveSections());
     EXPECT_EQ(readFile(sectionsFile("doc.brc")), old);
-    EXPECT_TRUE(w->document().CheckForSave);
+    EXPECT_TRUE(link->document().CheckForSave);
 
     // Delete All, save, reopen: the sections stay deleted.
-    w->sections().LoadSections();
+    sections().LoadSections();
     list->setSelectedRowIndex(0);
-    MenuItem deleteAll;
-    deleteAll.setText("Delete All");
-    w->TesselListBox_ContextualMenuItemSelected(list, &deleteAll);
-    EXPECT_FALSE(w->TBDelete->Enabled());
+    sections().deleteAllSections(list);
+    EXPECT_FALSE(TBDelete()->Enabled());
     // Another nameless page emptied meanwhile does not remove this file...
-    w->document().FileName = "";
-    EXPECT_TRUE(w->sections().SaveSections());
+    link->document().FileName = "";
+    EXPECT_TRUE(sections().SaveSections());
     EXPECT_TRUE(QFileInfo::exists(sectionsFile("doc.brc")));
     // ...the document's own save does.
-    w->document().FileName = "doc.txt";
-    EXPECT_TRUE(w->sections().SaveSections());
+    link->document().FileName = "doc.txt";
+    EXPECT_TRUE(sections().SaveSections());
     EXPECT_FALSE(QFileInfo::exists(sectionsFile("doc.brc")));
-    EXPECT_FALSE(w->document().CheckForSave);
+    EXPECT_FALSE(link->document().CheckForSave);
     EXPECT_FALSE(Globaly::bookmarkchange);
-    EXPECT_FALSE(w->TBSave->Enabled());
-    w->sections().LoadSections();
+    EXPECT_FALSE(TBSave()->Enabled());
+    sections().LoadSections();
     EXPECT_EQ(list->RowCount(), 0);
 }
 
 // --- Adding ------------------------------------------------------------------
 
-TEST_F(SectionsTest, EveryWayOfAddingStoresItsNameAndLineAndMarksTheListChanged) {
-    // "first line\n" ends at 10; the selection "\nsecond" starts on line 0,
-    // the position after its start lies on line 1.
+// Through the sheet the section takes the name typed there (the selection
+// is offered); automatically it takes the selection itself. The line is the
+// selection start's, or the one after its first character.
+TEST_F(SectionsTest, AddingStoresTheNameAndLineAndMarksTheListChanged) {
     struct Case {
         const char* name;
-        std::function<void(Brindlecot*)> act;
-        QString expectedName;
-        qint64 expectedLine;
-        int sheets;
-        int tbAddAfter;  // -1: the sheet took the focus from the text, which decides
-    };
-    auto contextItem = [](const char* text) {
-        return [text](Brindlecot* w) {
-            MenuItem item;
-            item.setText(text);
-            w->TextDisplay_ContextualMenuItemSelected(w->TextDisplay(), &item);
-        };
+        std::function<void(Sections&)> act;
+        bool asks;
+        qint64 line;
+        bool addStaysEnabled;
     };
     const Case cases[] = {
-        {"toolbar Add", [](Brindlecot* w) { w->BCToolbar()->press(w->TBAdd); }, "\nsecond", 0, 1, -1},
-        {"menu Bookmark", [](Brindlecot* w) { w->Bookmark()->choose(); }, "\nsecond", 0, 1, -1},
-        {"menu Auto Bookmark", [](Brindlecot* w) { w->AutoBookmark()->choose(); }, "\nsecond", 1, 0, 1},
-        {"context Add", contextItem("add"), "\nsecond", 0, 1, 0},
-        {"context Auto Add", contextItem("Auto Add"), "\nsecond", 2, 0, 1},
+        {"the sheet", [](Sections& s) { s.AddBookMark(); }, true, 0, true},
+        {"the Bookmark item", [](Sections& s) { EXPECT_FALSE(s._Bookmark_Action()); }, true, 0, true},
+        {"the sheet, the line after the start", [](Sections& s) { s.askAndAddSection(true); }, true, 1, false},
+        {"Auto Bookmark", [](Sections& s) { EXPECT_TRUE(s._AutoBookmark_Action()); }, false, 1, true},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         t->setText("first line\nsecond line\nthird");
         select(10, 17);
         list->RemoveAllRows();
         list->setEnabled(false);
         clearFlags();
-        w->TBAdd->setEnabled(true);
-        w->Insert_Point = 24;  // in "third", line 2
+        TBAdd()->setEnabled(true);
         Globaly::Ok = true;
-        SheetAnswerer sheets(pressOk);
-        c.act(w);
-        EXPECT_EQ(sheets.count, c.sheets) << c.name;
-        if (c.sheets) {
-            EXPECT_EQ(sheets.preset, QStringList{"\nsecond"}) << c.name;
+        dialogs.modalsRun.clear();
+        QString offered;
+        if (c.asks) {
+            dialogs.pressInNextModal("Okbutton",
+                                     [&](QDialog* d) { offered = qobject_cast<SectionWin*>(d)->Name()->text(); });
         }
-        EXPECT_EQ(rows(), (Rows{{c.expectedName, c.expectedLine}})) << c.name;
-        EXPECT_TRUE(w->document().CheckForSave) << c.name;
-        EXPECT_TRUE(Globaly::bookmarkchange) << c.name;
-        EXPECT_TRUE(w->TBSave->Enabled()) << c.name;
-        EXPECT_TRUE(list->isEnabled()) << c.name;
-        EXPECT_FALSE(Globaly::Ok) << c.name;
-        if (c.tbAddAfter >= 0) {
-            EXPECT_EQ(w->TBAdd->Enabled(), c.tbAddAfter == 1) << c.name;
-        }
+        c.act(sections());
+        EXPECT_EQ(dialogs.modalsRun.size(), c.asks ? 1 : 0);
+        EXPECT_EQ(offered, c.asks ? "\nsecond" : "");
+        EXPECT_EQ(rows(), (Rows{{"\nsecond", c.line}}));
+        EXPECT_TRUE(link->document().CheckForSave);
+        EXPECT_TRUE(Globaly::bookmarkchange);
+        EXPECT_TRUE(TBSave()->Enabled());
+        EXPECT_TRUE(list->isEnabled());
+        EXPECT_FALSE(Globaly::Ok);
+        EXPECT_EQ(TBAdd()->Enabled(), c.addStaysEnabled);
     }
-}
-
-TEST_F(SectionsTest, OptionSelectionAsksOnceAndStoresTheLineAfterTheStart) {
-    t->setText("first line\nsecond line\nthird");
-    SystemState::forceModifiers(Qt::AltModifier);
-    {
-        SheetAnswerer sheets(pressOk);
-        select(10, 17);
-        EXPECT_EQ(sheets.count, 1);
-    }
-    EXPECT_EQ(rows(), (Rows{{"\nsecond", 1}}));
-    EXPECT_FALSE(w->TBAdd->Enabled());
-    EXPECT_TRUE(Globaly::bookmarkchange);
-    // An Option-click that only moves the caret asks too, with an empty name.
-    {
-        SheetAnswerer sheets(pressOk);
-        select(3, 3);
-        EXPECT_EQ(sheets.count, 1);
-        EXPECT_EQ(sheets.preset, QStringList{""});
-    }
-    EXPECT_EQ(list->RowCount(), 2);
-    EXPECT_EQ(list->CellTextAt(1), "");
 }
 
 TEST_F(SectionsTest, CancelledSheetAndBlankAutoBookmarkAddNothing) {
     t->setText("some text   here");
     select(9, 12);  // blanks only
     clearFlags();
-    {
-        SheetAnswerer sheets(pressCancel);
-        w->sections().AddBookMark();
-        EXPECT_EQ(sheets.count, 1);
-    }
+    dialogs.pressInNextModal("CancelButton");
+    sections().AddBookMark();
+    EXPECT_EQ(dialogs.modalsRun, QStringList{"SectionWin"});
     EXPECT_TRUE(Globaly::MarkerName.isEmpty());
     const int beeps = SystemState::beepCount();
-    EXPECT_TRUE(w->sections()._AutoBookmark_Action());
+    EXPECT_TRUE(sections()._AutoBookmark_Action());
     EXPECT_EQ(SystemState::beepCount(), beeps + 1);
     EXPECT_EQ(list->RowCount(), 0);
-    EXPECT_FALSE(w->document().CheckForSave);
+    EXPECT_FALSE(link->document().CheckForSave);
     EXPECT_FALSE(Globaly::bookmarkchange);
-    EXPECT_FALSE(w->TBSave->Enabled());
-}
-
-TEST_F(SectionsTest, TextContextMenuOffersAutoAddOnlyOverANonBlankSelection) {
-    auto items = [this] {
-        MenuItem base;
-        EXPECT_TRUE(w->TextDisplay_ConstructContextualMenu(t, &base, 0, 0));
-        QStringList texts;
-        for (int i = 0; i < base.Count(); ++i) texts << base.Child(i)->Text();
-        return texts;
-    };
-    EXPECT_EQ(items(), QStringList{});
-    t->setText("alpha   beta");
-    select(5, 8);
-    EXPECT_EQ(items(), (QStringList{"Add", "Start Talking", "Stop Talking"}));
-    select(0, 5);
-    EXPECT_EQ(items(), (QStringList{"Add", "Auto Add", "-", "Start Talking", "Stop Talking"}));
-
-    // Shown over the text, "Auto Add" names the section by the selection.
-    QStringList shown;
-    chooseInNextPopup("Auto Add", &shown);
-    const QPoint at = t->cursorRect().center();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, t->viewport()->mapToGlobal(at));
-    QCoreApplication::sendEvent(t->viewport(), &event);
-    EXPECT_EQ(shown, (QStringList{"Add", "Auto Add", "-", "Start Talking", "Stop Talking"}));
-    EXPECT_EQ(rows(), (Rows{{"alpha", 0}}));
-}
-
-TEST_F(SectionsTest, SelectionAfterAMouseDownEnablesAddAndFocusLossDisablesIt) {
-    t->setText("alpha\nbeta");
-    select(1, 2);
-    EXPECT_FALSE(w->TBAdd->Enabled());  // no mouse-down yet
-    const QRect line = t->cursorRect(QTextCursor(t->document()->findBlockByNumber(1)));
-    QTest::mouseClick(t->viewport(), Qt::RightButton, {}, line.center() + QPoint(2, 0));
-    EXPECT_TRUE(w->MouserDown);
-    EXPECT_EQ(t->LineNumber(w->Insert_Point), 1);  // recorded for the right button too
-    select(0, 3);
-    EXPECT_TRUE(w->TBAdd->Enabled());
-    // A context menu takes the focus only for a moment: Add stays.
-    QFocusEvent popup(QEvent::FocusOut, Qt::PopupFocusReason);
-    QApplication::sendEvent(t, &popup);
-    EXPECT_TRUE(w->TBAdd->Enabled());
-    QFocusEvent away(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(t, &away);
-    EXPECT_FALSE(w->TBAdd->Enabled());
-}
-
-// --- The list ----------------------------------------------------------------
-
-TEST_F(SectionsTest, SelectionsWhileAPlainTextIsReadHaveNoEffect) {
-    const QString path = writeFile("Documents/a.txt", "alpha\nbeta\ngamma");
-    w->MouserDown = true;
-    SystemState::forceModifiers(Qt::AltModifier);  // a selection would ask for a section
-    SheetAnswerer sheets(pressOk);
-    int duringRead = 0;
-    // A selection made while the text arrives, as a view may make one.
-    const auto hook = QObject::connect(t, &QPlainTextEdit::textChanged, [&] {
-        if (t->Text().isEmpty()) return;  // the clearing before the read
-        ++duringRead;
-        select(1, 4);
-    });
-    ASSERT_TRUE(w->document().GetTextFile(path));
-    QObject::disconnect(hook);
-    EXPECT_GT(duringRead, 0);
-    EXPECT_EQ(sheets.count, 0);
-    EXPECT_EQ(list->RowCount(), 0);
-
-    // Once the text is in, the same selection asks again.
-    select(0, 3);
-    SystemState::forceModifiers(std::nullopt);
-    EXPECT_EQ(sheets.count, 1);
-}
-
-TEST_F(SectionsTest, JumpSelectsFromBeforeTheLineAndShowsItFirst) {
-    QStringList lines;
-    for (int i = 0; i < 200; ++i) lines << QString("line %1").arg(i);
-    t->setText(lines.join('\n'));
-    const int end = t->document()->characterCount() - 1;
-    struct Case {
-        qint64 line;
-        int start, length, firstVisible;
-    };
-    const Case cases[] = {
-        {150, t->CharPosAtLineNum(150) - 1, t->CharPosAtLineNum(151) - t->CharPosAtLineNum(150), 150},
-        {0, 0, t->CharPosAtLineNum(1), 0},
-        {199, t->CharPosAtLineNum(199) - 1, end - t->CharPosAtLineNum(199), -1},
-        {5000, end, 0, -1},
-        {-3, 0, 0, 0},
-    };
-    setRows({{"a", 150}, {"b", 0}, {"c", 199}, {"d", 5000}, {"e", -3}});
-    for (int row = 0; row < 5; ++row) {
-        const Case& c = cases[row];
-        clearFlags();
-        w->TBAdd->setEnabled(true);
-        SystemState::forceModifiers(Qt::AltModifier);  // a jump is no text selection: no sheet
-        SheetAnswerer sheets(pressCancel);
-        list->setSelectedRowIndex(row);
-        SystemState::forceModifiers(std::nullopt);
-        EXPECT_EQ(sheets.count, 0) << c.line;
-        EXPECT_EQ(t->SelStart(), c.start) << c.line;
-        EXPECT_EQ(t->SelLength(), c.length) << c.line;
-        if (c.firstVisible >= 0) {
-            EXPECT_EQ(t->cursorForPosition(QPoint(5, 10)).blockNumber(), c.firstVisible) << c.line;
-        }
-        EXPECT_TRUE(Globaly::bookmarkchange) << c.line;
-        EXPECT_FALSE(w->document().CheckForSave) << c.line;
-        EXPECT_FALSE(w->TBSave->Enabled()) << c.line;
-        EXPECT_FALSE(w->TBAdd->Enabled()) << c.line;
-        EXPECT_TRUE(w->TBDelete->Enabled()) << c.line;
-    }
-}
-
-TEST_F(SectionsTest, RenamingCountsKeysAndReturnCommitsTheName) {
-    setRows({{"old", 1}, {"other", 2}});
-    list->show();
-    list->setSelectedRowIndex(0);
-    clearFlags();
-    w->TesselListBox_DoublePressed(list);
-    EXPECT_TRUE(Globaly::bookmarkchange);
-    auto* editor = list->viewport()->findChild<QLineEdit*>();
-    ASSERT_NE(editor, nullptr);
-    Globaly::bookmarkchange = false;
-    QTest::keyClicks(editor, "new");
-    EXPECT_TRUE(w->document().CheckForSave);
-    EXPECT_FALSE(Globaly::bookmarkchange);
-    EXPECT_FALSE(w->TBSave->Enabled());
-    QTest::keyClick(editor, Qt::Key_Return);
-    TestSupport::settle();
-    EXPECT_EQ(list->CellTextAt(0), "new");
-    EXPECT_EQ(list->CellTagAt(0).toLongLong(), 1);
-    EXPECT_TRUE(Globaly::bookmarkchange);
-    EXPECT_TRUE(w->TBSave->Enabled());
-    EXPECT_TRUE(w->TBDelete->Enabled());  // the edit ended with unsaved changes
-}
-
-TEST_F(SectionsTest, OptionDoubleClickDeletesTheRow) {
-    setRows({{"a", 1}, {"b", 2}});
-    list->setSelectedRowIndex(1);
-    clearFlags();
-    SystemState::forceModifiers(Qt::AltModifier);
-    w->TesselListBox_DoublePressed(list);
-    SystemState::forceModifiers(std::nullopt);
-    EXPECT_EQ(rows(), (Rows{{"a", 1}}));
-    EXPECT_EQ(list->SelectedRowIndex(), -1);
-    EXPECT_TRUE(w->document().CheckForSave);
-    EXPECT_TRUE(w->TBSave->Enabled());
-    EXPECT_TRUE(Globaly::bookmarkchange);
-}
-
-TEST_F(SectionsTest, ADoubleClickBelowTheRowsActsOnTheSelectedRow) {
-    setRows({{"a", 1}, {"b", 2}});
-    list->setEnabled(true);
-    list->show();
-    QTest::qWait(0);
-    const QRect last = list->visualItemRect(list->topLevelItem(1));
-    const QPoint blank(last.center().x(), last.bottom() + 40);
-    ASSERT_EQ(list->itemAt(blank), nullptr);
-    list->setSelectedRowIndex(0);
-    clearFlags();
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, blank);
-    EXPECT_NE(list->viewport()->findChild<QLineEdit*>(), nullptr);  // row 0 opened for renaming
-    EXPECT_TRUE(Globaly::bookmarkchange);
-    list->closePersistentEditor(list->topLevelItem(0));
-    TestSupport::settle();
-
-    // The Option variant deletes the selected row.
-    list->setSelectedRowIndex(1);
-    clearFlags();
-    SystemState::forceModifiers(Qt::AltModifier);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::AltModifier, blank);
-    SystemState::forceModifiers(std::nullopt);
-    EXPECT_EQ(rows(), (Rows{{"a", 1}}));
-    EXPECT_TRUE(w->document().CheckForSave);
-}
-
-TEST_F(SectionsTest, DroppingMovesTheRowOnlyOntoARowPosition) {
-    list->setEnabled(true);
-    list->show();
-    setRows({{"a", 1}, {"b", 2}, {"c", 3}});
-    QTest::qWait(0);
-    auto rowRect = [this](int row) { return list->visualItemRect(list->topLevelItem(row)); };
-    struct Case {
-        const char* name;
-        int source;
-        QPoint at;
-        Rows expected;
-        bool changed;
-    };
-    const QPoint below(5, rowRect(2).bottom() + 30);
-    const Case cases[] = {
-        {"lower half of the last row", 0, rowRect(2).center() + QPoint(0, 3), {{"b", 2}, {"c", 3}, {"a", 1}}, true},
-        {"upper half of the first row", 2, rowRect(0).topLeft() + QPoint(5, 1), {{"a", 1}, {"b", 2}, {"c", 3}}, true},
-        {"below every row", 0, below, {{"a", 1}, {"b", 2}, {"c", 3}}, false},
-    };
-    for (const Case& c : cases) {
-        if (c.name == cases[1].name) setRows({{"b", 2}, {"c", 3}, {"a", 1}});
-        list->setSelectedRowIndex(c.source);
-        clearFlags();
-        w->TesselListBox_DragRow(list, c.source);
-        list->DropSelectedRowAt(c.at);
-        EXPECT_EQ(rows(), c.expected) << c.name;
-        EXPECT_EQ(w->document().CheckForSave, c.changed) << c.name;
-        EXPECT_EQ(Globaly::bookmarkchange, c.changed) << c.name;
-        EXPECT_EQ(w->TBSave->Enabled(), c.changed) << c.name;
-    }
-    EXPECT_FALSE(w->TesselListBox_DragRow(list, -1));
-    EXPECT_FALSE(list->RowReorderEnabled());
-}
-
-TEST_F(SectionsTest, DeletingRemovesTheSelectedRowAndLeavesNoneSelected) {
-    setRows({{"a", 1}, {"b", 2}, {"c", 3}});
-    list->setSelectedRowIndex(1);
-    EXPECT_TRUE(w->TBDelete->Enabled());
-    clearFlags();
-    MenuItem base;
-    EXPECT_FALSE(w->TesselListBox_ConstructContextualMenu(list, &base, 0, 0));
-    ASSERT_EQ(base.Count(), 3);
-    EXPECT_EQ(base.Child(0)->Text(), "Delete");
-    EXPECT_EQ(base.Child(2)->Text(), "Delete All");
-    w->TesselListBox_ContextualMenuItemSelected(list, base.Child(0));
-    EXPECT_EQ(rows(), (Rows{{"a", 1}, {"c", 3}}));
-    EXPECT_EQ(list->SelectedRowIndex(), -1);
-    EXPECT_FALSE(w->TBDelete->Enabled());
-    EXPECT_TRUE(w->document().CheckForSave);
-    EXPECT_TRUE(w->TBSave->Enabled());
-    EXPECT_TRUE(Globaly::bookmarkchange);
-
-    // Nothing selected: no menu, and deleting does nothing at all.
-    MenuItem none;
-    w->TesselListBox_ConstructContextualMenu(list, &none, 0, 0);
-    EXPECT_EQ(none.Count(), 0);
-    clearFlags();
-    w->sections().DeleteSections(list);
-    EXPECT_EQ(list->RowCount(), 2);
-    EXPECT_FALSE(w->document().CheckForSave);
-    EXPECT_TRUE(dialogs.messages.isEmpty());
-    EXPECT_FALSE(SystemState::quitRequested());
-
-    list->setSelectedRowIndex(0);
-    w->sections().DeleteSections(list);
-    list->setSelectedRowIndex(0);
-    w->BCToolbar()->press(w->TBDelete);
-    EXPECT_EQ(list->RowCount(), 0);
-    EXPECT_FALSE(w->TBDelete->Enabled());
-    EXPECT_TRUE(w->TBSave->Enabled());
-}
-
-TEST_F(SectionsTest, HeaderBandConsumesClicksAndRowsStillSelect) {
-    setRows({{"a", 1}, {"b", 2}});
-    list->show();
-    QTest::qWait(0);
-    EXPECT_TRUE(w->TesselListBox_MouseDown(list, 5, 16));
-    EXPECT_FALSE(w->TesselListBox_MouseDown(list, 5, 17));
-    const QPoint inHeader(10, 8);
-    QTest::mouseClick(list->header()->viewport(), Qt::LeftButton, {},
-                      list->header()->viewport()->mapFrom(list, inHeader));
-    EXPECT_EQ(list->SelectedRowIndex(), -1);
-    const QRect first = list->visualItemRect(list->topLevelItem(0));
-    EXPECT_EQ(list->viewport()->mapTo(list, first.topLeft()).y(), 17);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first.center());
-    EXPECT_EQ(list->SelectedRowIndex(), 0);
-}
-
-TEST_F(SectionsTest, RowsAreStripedByModeAndRow) {
-    setRows({{"a", 1}, {"b", 2}, {"c", 3}});
-    list->setEnabled(true);
-    list->show();
-    QTest::qWait(0);
-    auto colourAt = [this](int row) {
-        const QImage image = list->viewport()->grab().toImage();
-        const QRect r = list->visualItemRect(list->topLevelItem(row));
-        return image.pixelColor(r.right() - 3, r.center().y());
-    };
-    for (bool dark : {false, true}) {
-        SystemState::forceDarkMode(dark);
-        EXPECT_EQ(colourAt(0), dark ? QColor(0x27, 0x27, 0x27) : QColor(0xF1, 0xF1, 0xF1));
-        EXPECT_EQ(colourAt(1), dark ? QColor(0x32, 0x32, 0x32) : QColor(0xFF, 0xFF, 0xFF));
-        EXPECT_EQ(colourAt(2), colourAt(0));
-    }
-}
-
-TEST_F(SectionsTest, CellsHaveHorizontalAndVerticalGridLines) {
-    setRows({{"a", 1}, {"b", 2}});
-    list->setEnabled(true);
-    list->show();
-    QTest::qWait(0);
-    EXPECT_EQ(list->GridLineStyle(), 3);
-    const QImage image = list->viewport()->grab().toImage();
-    const QRect r = list->visualItemRect(list->topLevelItem(0));
-    const QRgb grid = list->palette().color(QPalette::Mid).rgb();
-    const QRgb stripe = QColor(0xF1, 0xF1, 0xF1).rgb();
-    ASSERT_NE(grid, stripe);
-    EXPECT_EQ(image.pixel(r.right() - 3, r.center().y()), stripe);  // inside the cell
-    EXPECT_EQ(image.pixel(r.right() - 3, r.bottom()), grid);        // below it
-    EXPECT_EQ(image.pixel(r.right(), r.center().y()), grid);        // beside it
+    EXPECT_FALSE(TBSave()->Enabled());
 }
 
 // --- The sheet ---------------------------------------------------------------
@@ -699,9 +315,10 @@ TEST_F(SectionsTest, SheetAnswersThroughOkCancelAndReturnButNotEscape) {
         SectionWin* sheet = SectionWin::instance();
         EXPECT_FALSE(sheet->isVisible());
         sheet->Name()->setText("  ");
-        SheetAnswerer answerer(c.answer);
-        sheet->exec();
-        EXPECT_EQ(answerer.count, 1) << c.name;
+        dialogs.modalsRun.clear();
+        dialogs.inNextModal([&c](QDialog* d) { c.answer(qobject_cast<SectionWin*>(d)); });
+        Dialogs::instance().runModal(sheet);
+        EXPECT_EQ(dialogs.modalsRun, QStringList{"SectionWin"}) << c.name;
         EXPECT_EQ(Globaly::Ok, c.ok) << c.name;
         EXPECT_EQ(Globaly::MarkerName, c.marker) << c.name;
         EXPECT_EQ(SectionWin::existing(), nullptr) << c.name;
@@ -724,43 +341,4 @@ TEST_F(SectionsTest, SheetSelectsItsWholeTextOnFocusAndHasItsLayout) {
     // The sheet cannot be closed except through its buttons.
     sheet->close();
     EXPECT_EQ(SectionWin::existing(), sheet);
-}
-
-TEST_F(SectionsTest, AnAddedSectionIsWrittenByTheMenuSave) {
-    w->document().FileName = "tale.txt";
-    t->setText("once upon\na time");
-    select(10, 16);
-    w->AutoBookmark()->choose();
-    ASSERT_EQ(list->RowCount(), 1);
-    w->Save()->choose();
-    EXPECT_EQ(readFile(sectionsFile("tale.brc")), QByteArray::fromHex("00000000") +
-                                                      "\x06"
-                                                      "a time" +
-                                                      QByteArray::fromHex("00000001"));
-    EXPECT_FALSE(w->document().CheckForSave);
-}
-
-TEST_F(SectionsTest, TheListsContextMenuIsShownAndItsChoiceCarriedOut) {
-    setRows({{"a", 1}, {"b", 2}, {"c", 3}});
-    list->setEnabled(true);
-    list->show();
-    list->setSelectedRowIndex(1);
-    const QRect row = list->visualItemRect(list->topLevelItem(0));
-    auto rightClickOnFirstRow = [&] {
-        QTest::mousePress(list->viewport(), Qt::RightButton, {}, row.center());
-        QContextMenuEvent event(QContextMenuEvent::Mouse, row.center(), list->viewport()->mapToGlobal(row.center()));
-        QCoreApplication::sendEvent(list->viewport(), &event);
-        QTest::mouseRelease(list->viewport(), Qt::RightButton, {}, row.center());
-    };
-    // "Delete" removes the selected row, not the one under the pointer.
-    QStringList shown;
-    chooseInNextPopup("Delete", &shown);
-    rightClickOnFirstRow();
-    EXPECT_EQ(shown, (QStringList{"Delete", "-", "Delete All"}));
-    EXPECT_EQ(rows(), (Rows{{"a", 1}, {"c", 3}}));
-    list->setSelectedRowIndex(1);
-    chooseInNextPopup("Delete All", &shown);
-    rightClickOnFirstRow();
-    EXPECT_EQ(list->RowCount(), 0);
-    EXPECT_TRUE(w->TBSave->Enabled());
 }

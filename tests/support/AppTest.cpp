@@ -10,14 +10,12 @@
 #include "Pictures.h"
 #include "SystemState.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
 #include <sys/stat.h>
@@ -64,6 +62,9 @@ void AppTest::TearDown() {
     SystemState::resetQuitRequest();
     LegacyMigration::setDefaultBaseForTests(QString());
     EXPECT_TRUE(dialogs.unexpected.isEmpty()) << dialogs.unexpected.join("; ").toStdString();
+    // A window or a menu answered in advance that never came is a fault too.
+    EXPECT_TRUE(dialogs.modalAnswers.empty()) << dialogs.modalAnswers.size() << " modal answers left";
+    EXPECT_TRUE(dialogs.popUpAnswers.empty()) << dialogs.popUpAnswers.size() << " context menu answers left";
     home_.reset();
 }
 
@@ -82,29 +83,36 @@ QByteArray AppTest::readFile(const QString& path) const {
     return f.readAll();
 }
 
-namespace TestSupport {
-void pressInNextModal(const QString& buttonName) {
-    auto tries = std::make_shared<int>(0);
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, tries, buttonName] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            if (auto* button = modal->findChild<QAbstractButton*>(buttonName)) {
-                timer->stop();
-                timer->deleteLater();
-                button->click();
-                return;
-            }
-        }
-        if (++*tries > 500) {
-            timer->stop();
-            timer->deleteLater();
-            ADD_FAILURE() << "no modal window with a button " << buttonName.toStdString();
-        }
-    });
-    timer->start();
+QString AppTest::scriptFile(const QString& relativePath, const QByteArray& body) {
+    const QString path = writeFile(relativePath, "#!/bin/sh\n" + body + "\n");
+    QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
 }
 
+void AppTest::sayStandIn(const QByteArray& tail) {
+    // The arguments NUL-separated in "said", the standard input in "said.in";
+    // "said" appears once both are whole.
+    voiceSource.program = scriptFile("bin/say",
+                                     "out=\"$(dirname \"$0\")/said\"\n"
+                                     "rm -f \"$out\"\n"
+                                     "for a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"$out.part\"\n"
+                                     "cat > \"$out.in\"\n"
+                                     "mv \"$out.part\" \"$out\"\n" +
+                                         tail);
+}
+
+QStringList AppTest::saidArguments() const {
+    const QByteArray bytes = readFile(home() + "/bin/said");
+    QStringList args;
+    if (bytes.isEmpty()) return args;
+    for (const QByteArray& a : bytes.split('\0')) args << QString::fromUtf8(a);
+    args.removeLast();  // after the last NUL
+    return args;
+}
+
+QByteArray AppTest::saidInput() const { return readFile(home() + "/bin/said.in"); }
+
+namespace TestSupport {
 QList<OddFile> oddFiles(qint64 largeBytes) {
     return {
         {"a pipe", [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0); }},

@@ -24,6 +24,14 @@ protected:
     // Writes a file below HOME (folders made as needed) and returns its path.
     QString writeFile(const QString& relativePath, const QByteArray& bytes);
     QByteArray readFile(const QString& path) const;
+    // Writes a /bin/sh script below HOME that its owner may run, and returns its path.
+    QString scriptFile(const QString& relativePath, const QByteArray& body);
+    // The say stand-in: the voice source starts it in place of say. Each run
+    // records its arguments and its standard input, then runs `tail`.
+    void sayStandIn(const QByteArray& tail = "exit 0");
+    // What the last run of the stand-in was given.
+    QStringList saidArguments() const;
+    QByteArray saidInput() const;
     // A spelling dictionary of the test's own, as en_US, so that checking does
     // not depend on what the machine has installed.
     void useDictionary(const QByteArray& wordCharacters, const QStringList& words);
@@ -36,9 +44,6 @@ private:
 };
 
 namespace TestSupport {
-// Presses the button named `buttonName` of the next modal window that shows
-// (within a few seconds); returns at once.
-void pressInNextModal(const QString& buttonName);
 // Runs queued events (deferred deletes included).
 void settle();
 

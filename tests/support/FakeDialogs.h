@@ -1,8 +1,14 @@
 #pragma once
 #include "Dialogs.h"
 
+#include <QAbstractButton>
+#include <QAction>
+#include <QDialog>
+#include <QMenu>
+#include <QPointer>
 #include <QStringList>
 #include <deque>
+#include <functional>
 
 // Records every message and answers questions from queues. A question that
 // finds no answer queued is recorded as unexpected and answered "cancel".
@@ -17,6 +23,27 @@ public:
     QString openStartFolder;
     QString savePrompt, saveStartFolder, saveSuggestedName, saveTitle, saveButtonText;
     int openCount = 0, saveCount = 0;
+
+    // The program's own modal windows (the save prompt, the section sheet).
+    // Each one that runs takes the next answer: `step` runs with the window
+    // shown, then the button of that object name is pressed (none when the
+    // step answers by itself). A window still open afterwards is closed and
+    // recorded as unexpected.
+    struct ModalAnswer {
+        QString button;
+        std::function<void(QDialog*)> step;
+    };
+    std::deque<ModalAnswer> modalAnswers;
+    QStringList modalsRun;  // the object names of the modal windows run, in order
+
+    void pressInNextModal(const QString& button, std::function<void(QDialog*)> step = {}) {
+        modalAnswers.push_back({button, std::move(step)});
+    }
+    void inNextModal(std::function<void(QDialog*)> step) { modalAnswers.push_back({QString(), std::move(step)}); }
+
+    // Context menus: the text of the entry to choose in each ("" dismisses it).
+    std::deque<QString> popUpAnswers;
+    QList<QStringList> popUpsShown;  // each menu's entries, "-" for a separator
 
     void message(const QString& text) override { messages << text; }
     bool alert(const QString& text, const QString&, const QString&) override {
@@ -49,7 +76,48 @@ public:
         unexpected << "colour picker: " + prompt;
         return {};
     }
-    bool allAnswersUsed() const { return alertAnswers.empty() && openAnswers.empty() && saveAnswers.empty(); }
+    int runModal(QDialog* window) override {
+        const QString name = window->objectName();
+        modalsRun << name;
+        // As exec() does: the window is deleted on return, not while its answer is taken.
+        const bool deleteOnClose = window->testAttribute(Qt::WA_DeleteOnClose);
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        QPointer<QDialog> guard(window);
+        if (modalAnswers.empty()) {
+            unexpected << "modal window: " + name;
+        } else {
+            const ModalAnswer answer = modalAnswers.front();
+            modalAnswers.pop_front();
+            window->show();
+            if (answer.step) answer.step(window);
+            if (guard && !answer.button.isEmpty()) {
+                if (auto* button = window->findChild<QAbstractButton*>(answer.button))
+                    button->click();
+                else
+                    unexpected << "no button " + answer.button + " in " + name;
+            }
+            if (guard && window->isVisible()) unexpected << "modal window left open: " + name;
+        }
+        if (!guard) return QDialog::Rejected;
+        if (window->isVisible()) window->done(QDialog::Rejected);
+        const int result = window->result();
+        if (deleteOnClose) delete window;
+        return result;
+    }
+    QAction* popUp(QMenu* menu, const QPoint&) override {
+        QStringList shown;
+        for (QAction* a : menu->actions()) shown << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        popUpsShown << shown;
+        const QString choice = next(popUpAnswers, "context menu");
+        for (QAction* a : menu->actions())
+            if (!choice.isEmpty() && !a->isSeparator() && a->text() == choice) return a;
+        if (!choice.isEmpty()) unexpected << "no entry " + choice + " in the context menu";
+        return nullptr;
+    }
+    bool allAnswersUsed() const {
+        return alertAnswers.empty() && openAnswers.empty() && saveAnswers.empty() && modalAnswers.empty() &&
+               popUpAnswers.empty();
+    }
 
 private:
     QString next(std::deque<QString>& queue, const char* what) {

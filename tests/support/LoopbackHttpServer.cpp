@@ -92,6 +92,7 @@ void LoopbackHttpServer::serve(QTcpSocket* socket) {
         const QList<QByteArray> requestLine = head.left(head.indexOf("\r\n")).split(' ');
         answer(socket, requestLine.size() > 1 ? requestLine[1] : QByteArray("/"));
     });
+    connect(socket, &QTcpSocket::disconnected, this, [this] { ++closedConnections; });
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
 }
 

@@ -42,6 +42,8 @@ public:
 
     // The requests received so far, head only.
     QList<QByteArray> requests;
+    // How many connections have ended, whichever side closed them.
+    int closedConnections = 0;
     // The value of a header in the last request, or an empty array.
     QByteArray lastHeader(const QByteArray& name) const;
     QList<QByteArray> lastHeaderNames() const;

@@ -1,6 +1,6 @@
 #pragma once
-#include "AppTest.h"
 #include "Brindlecot.h"
+#include "DocumentLayerTest.h"
 #include "Globaly.h"
 #include "ListBox.h"
 #include "MenuModel.h"
@@ -12,36 +12,21 @@
 
 // The real main window, with its History menu in place as the window's
 // opening leaves it. Only the tests that link the reader use it.
-class ReaderTest : public AppTest {
+class ReaderTest : public DocumentLayerTest {
 protected:
     void SetUp() override {
-        AppTest::SetUp();
+        DocumentLayerTest::SetUp();
         w = Brindlecot::instance();
         w->history().Parent = w->HistoryMenu();
     }
     void TearDown() override {
-        Document::setTextutilPathForTests(QString());
         // The window goes first: it owns menus that are top-level widgets,
         // which the base fixture would otherwise reach after they are gone.
         delete Brindlecot::existing();
         TestSupport::settle();
-        AppTest::TearDown();
+        DocumentLayerTest::TearDown();
     }
 
-    // A textutil stand-in: a /bin/sh script in the test's home.
-    QString textutilScript(const QByteArray& body) {
-        const QString path = writeFile("bin/textutil", "#!/bin/sh\n" + body + "\n");
-        QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        Document::setTextutilPathForTests(path);
-        return path;
-    }
-
-    // No change owed: the marks that edits set.
-    void clearChangeMarks() {
-        Globaly::EditMode = false;
-        w->document().CheckForSave = false;
-        w->TBSave->setEnabled(false);
-    }
 
     // The History menu's entries as shown.
     QStringList menuTexts() const {

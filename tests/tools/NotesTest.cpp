@@ -30,7 +30,7 @@ protected:
     }
 
     NotesWin* open(const QString& documentName) {
-        reader->name = documentName;
+        reader->document().FileName = documentName;
         NotesWin::showNotes();
         return NotesWin::existing();
     }
@@ -249,7 +249,7 @@ TEST_F(NotesTest, SizeFromTheToolbarMakesTheWindowHiddenAndTheViewsFontOnOpening
     QFont font("Courier");
     font.setPixelSize(20);
     reader->view->setFont(font);
-    reader->name = "a.txt";
+    reader->document().FileName = "a.txt";
     NotesWin::setNotesAreaFontSize(26);
     NotesWin* w = NotesWin::existing();
     ASSERT_NE(w, nullptr);
@@ -266,7 +266,7 @@ TEST_F(NotesTest, SizeFromTheToolbarMakesTheWindowHiddenAndTheViewsFontOnOpening
 TEST_F(NotesTest, NewPageNotesGoWithThePageSavedUnderAName) {
     NotesWin* w = open("");
     QTest::keyClicks(w->NotesArea(), "page");
-    reader->name = "chapter.txt";
+    reader->document().FileName = "chapter.txt";
     NotesWin::carryNewPageNotesTo("chapter.txt");
     closeWith("closeIfOpen");
     EXPECT_EQ(readFile(notes("chapter.note")), "page\n");

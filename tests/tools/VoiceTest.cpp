@@ -4,6 +4,7 @@
 #include "Globaly.h"
 #include "Menu.h"
 #include "MenuModel.h"
+#include "SayStandIn.h"
 #include "Voice.h"
 
 #include <QFile>
@@ -15,40 +16,19 @@ namespace {
 
 class VoiceTest : public AppTest {
 protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        link = std::make_unique<FakeReaderLink>();
+    }
     void TearDown() override {
         // Every say a test started has ended before the next test begins.
         Voice::Stop_Talking();
-        waitForSay();
+        TestSupport::waitForSay();
         AppTest::TearDown();
+        link.reset();
     }
 
-    // A say stand-in in the test's home: it records its arguments (NUL
-    // separated) and its standard input, then runs `tail`.
-    QString recordingSay(const QByteArray& tail = "exit 0") {
-        const QString path = writeFile("bin/say",
-                                       "#!/bin/sh\n"
-                                       "out=\"$(dirname \"$0\")/said\"\n"
-                                       ": > \"$out\"\n"
-                                       "for a in \"$@\"; do printf '%s\\0' \"$a\" >> \"$out\"; done\n"
-                                       "cat > \"$out.in\"\n" +
-                                           tail + "\n");
-        QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        voiceSource.program = path;
-        return path;
-    }
-    QStringList saidArguments() {
-        QStringList args;
-        const QByteArray bytes = readFile(home() + "/bin/said");
-        for (const QByteArray& a : bytes.split('\0')) args << QString::fromUtf8(a);
-        args.removeLast();  // after the last NUL
-        return args;
-    }
-    void waitForSay() {
-        for (int i = 0; i < 500 && Voice::term_shell && Voice::term_shell->isRunning(); ++i) QTest::qWait(10);
-        TestSupport::settle();
-    }
-
-    FakeReaderLink reader;
+    std::unique_ptr<FakeReaderLink> link;
 };
 
 TEST_F(VoiceTest, SayGetsVoiceTextFormatAndPathAsSeparateArguments) {
@@ -98,7 +78,7 @@ TEST_F(VoiceTest, SayGetsVoiceTextFormatAndPathAsSeparateArguments) {
         {"text that ends the options", "Afrikaans", ".aiff", "--", "", {"-v", "Afrikaans", "--", "--"}},
         {"error entry as voice", "Error # -128", ".aiff", "Hi", "", {"-v", "Error # -128", "--", "Hi"}},
     };
-    recordingSay();
+    sayStandIn();
     for (const Case& c : cases) {
         Globaly::ChoosenVoice = c.voice;
         Globaly::Audio_Format = c.format;
@@ -108,7 +88,7 @@ TEST_F(VoiceTest, SayGetsVoiceTextFormatAndPathAsSeparateArguments) {
             Voice::Speak(c.text);
         else
             Voice::Save_Speak(c.text, home() + c.path);
-        waitForSay();
+        TestSupport::waitForSay();
         QStringList expected = c.expected;
         if (!c.path.isEmpty()) expected.last() = home() + c.path;
         EXPECT_EQ(saidArguments(), expected) << c.name;
@@ -118,19 +98,19 @@ TEST_F(VoiceTest, SayGetsVoiceTextFormatAndPathAsSeparateArguments) {
 }
 
 TEST_F(VoiceTest, ALongTextGoesOnStandardInput) {
-    recordingSay();
+    sayStandIn();
     const QString longText = QString("Ä long line of text.\n").repeated(4000);  // beyond 64 KiB of UTF-8
     ASSERT_GT(longText.toUtf8().size(), Voice::kLongestArgumentText);
     Voice::Save_Speak(longText, home() + "/out.aiff");
-    waitForSay();
+    TestSupport::waitForSay();
     EXPECT_EQ(saidArguments(), QStringList({"--", "", "--output-file", home() + "/out.aiff"}));
-    EXPECT_EQ(readFile(home() + "/bin/said.in"), longText.toUtf8());
+    EXPECT_EQ(saidInput(), longText.toUtf8());
 
     const QString shortText = QString("x").repeated(Voice::kLongestArgumentText);
     Voice::Speak(shortText);
-    waitForSay();
+    TestSupport::waitForSay();
     EXPECT_EQ(saidArguments(), QStringList({"--", shortText}));
-    EXPECT_EQ(readFile(home() + "/bin/said.in"), QByteArray());
+    EXPECT_EQ(saidInput(), QByteArray());
 }
 
 TEST_F(VoiceTest, SpokenTextIsTheSelectionUnlessBlank) {
@@ -148,12 +128,12 @@ TEST_F(VoiceTest, SpokenTextIsTheSelectionUnlessBlank) {
         {"no-break space kept", QString("a") + QChar(0xA0) + "b", 0, 3, QString("a") + QChar(0xA0) + "b"},
     };
     for (const Case& c : cases) {
-        reader.view->setPlainText(c.text);
-        QTextCursor cursor(reader.view->document());
+        link->view->setPlainText(c.text);
+        QTextCursor cursor(link->view->document());
         cursor.setPosition(c.from);
         cursor.setPosition(c.to, QTextCursor::KeepAnchor);
-        reader.view->setTextCursor(cursor);
-        EXPECT_EQ(Voice::spokenText(reader.view), c.expected) << c.name;
+        link->view->setTextCursor(cursor);
+        EXPECT_EQ(Voice::spokenText(link->view), c.expected) << c.name;
     }
 }
 
@@ -174,8 +154,8 @@ TEST_F(VoiceTest, ExportSuggestsTheBaseNameInMusic) {
     }
 
     Globaly::Audio_Format = ".aiff";
-    reader.name = "Report.txt";
-    reader.view->setPlainText("Read me");
+    link->document().FileName = "Report.txt";
+    link->view->setPlainText("Read me");
     dialogs.saveAnswers.push_back("");  // cancel: nothing runs
     Voice::exportTextToAudio();
     EXPECT_EQ(dialogs.saveTitle, "Export Text To Audio");
@@ -186,24 +166,24 @@ TEST_F(VoiceTest, ExportSuggestsTheBaseNameInMusic) {
     EXPECT_TRUE(Voice::term_shell.isNull());
 
     // An empty text asks nothing.
-    reader.view->clear();
+    link->view->clear();
     Voice::exportTextToAudio();
     EXPECT_EQ(dialogs.saveCount, 1);
 }
 
 TEST_F(VoiceTest, AFailedExportSaysSoWhenItEnds) {
-    recordingSay("echo 'cannot write the file' >&2; exit 3");
-    reader.view->setPlainText("Hello");
+    sayStandIn("echo 'cannot write the file' >&2; exit 3");
+    link->view->setPlainText("Hello");
     dialogs.saveAnswers.push_back(home() + "/Music/x.aiff");
     Voice::exportTextToAudio();
     EXPECT_TRUE(dialogs.messages.isEmpty());  // not at the start
-    waitForSay();
+    TestSupport::waitForSay();
     EXPECT_EQ(dialogs.messages, QStringList({"Error in Save_Speak. 3 - cannot write the file"}));
 
     // A failing spoken say shows nothing.
     dialogs.messages.clear();
     Voice::Speak("Hello");
-    waitForSay();
+    TestSupport::waitForSay();
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
@@ -217,25 +197,29 @@ TEST_F(VoiceTest, ASayThatCannotStartIsReported) {
 }
 
 TEST_F(VoiceTest, StopEndsOurSayProcessesOnlyAndAStoppedExportSaysNothing) {
-    recordingSay("exec sleep 30");
+    sayStandIn("exec sleep 30");
     // A process of the same name that this program did not start through speech.
     ProcessRunner other;
     ASSERT_TRUE(other.start(home() + "/bin/say", {"unrelated"}));
+    // Each stand-in has recorded its start before the next one starts.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return saidArguments() == QStringList{"unrelated"}; }, 5000));
 
     Voice::Speak("Hello");
     ProcessRunner* speech = Voice::term_shell;
+    QPointer<ProcessRunner> speechAlive(speech);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return saidArguments() == QStringList({"--", "Hello"}); }, 5000));
     Voice::Save_Speak("Hello", home() + "/x.aiff");  // starting the export leaves the speech running
     ProcessRunner* exporting = Voice::term_shell;
     ASSERT_NE(speech, exporting);
-    QPointer<ProcessRunner> speechAlive(speech);
-    QTest::qWait(50);
+    // Once the export runs, a speech it had ended would have been seen to end.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return saidArguments().contains("--output-file"); }, 5000));
+    TestSupport::settle();
     ASSERT_TRUE(speechAlive && speechAlive->isRunning());
     EXPECT_TRUE(exporting->isRunning());
 
     Voice::Stop_Talking();
-    waitForSay();
-    for (int i = 0; i < 500 && speechAlive; ++i) QTest::qWait(10);
-    EXPECT_TRUE(speechAlive.isNull());  // ended, and released
+    TestSupport::waitForSay();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return speechAlive.isNull(); }, 5000));  // ended, and released
     EXPECT_TRUE(Voice::term_shell.isNull());
     EXPECT_TRUE(other.isRunning());
     EXPECT_TRUE(dialogs.messages.isEmpty());

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -42,6 +43,14 @@ protected:
         ASSERT_TRUE(web::existing());
         web::existing()->URLtext()->setText(url);
         web::existing()->okbtn()->click();
+    }
+    // What the main window answers when a document arrives: its save-changes
+    // protocol goes on, and the stored document opens.
+    void arrivalsGoOn(int documents) {
+        for (int i = 0; i < documents; ++i) {
+            link->saveProtocolAnswers.push_back(true);
+            link->openAnswers.push_back(OpenResult::Opened);
+        }
     }
     // A fetch through the sheet, waited for until the progress sheet is gone.
     void fetchAndWait(const QString& url) {
@@ -95,7 +104,7 @@ TEST_F(WebFetchTest, ARefusedAddressStaysInTheSheetAndNothingIsSent) {
         EXPECT_EQ(LoadingWin::existing(), nullptr);
         dialogs.messages.clear();
     }
-    EXPECT_EQ(link->locks, 2);
+    EXPECT_EQ(link->lockWords, (QStringList{"lock", "lock"}));
     EXPECT_TRUE(server.requests.isEmpty());
     // Cancel closes it; the next showing starts empty.
     web::existing()->PushButton1()->click();
@@ -141,6 +150,7 @@ TEST_F(WebFetchTest, TheBodyIsStoredByteForByteAndOpened) {
     server.route("/gone.txt", {404, "Not here"});
     server.route("/moved.txt", {302, "", 0, false, false, "/elsewhere.html"});
     server.route("/elsewhere.html", {200, "redirected"});
+    arrivalsGoOn(4);
 
     typeAndPressOk(server.url("/doc.txt"));
     // The request is out: the URL sheet is gone and the progress sheet shows a busy bar.
@@ -209,6 +219,7 @@ TEST_F(WebFetchTest, FailuresAreReportedAndNothingIsStored) {
 
 TEST_F(WebFetchTest, BlanksAroundTheTypedAddressAreTrimmed) {
     server.route("/doc.txt", {200, "text"});
+    arrivalsGoOn(1);
     fetchAndWait(" \t" + server.url("/doc.txt") + "  ");
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("|").toStdString();
     EXPECT_EQ(server.requests.size(), 1);
@@ -235,7 +246,10 @@ TEST_F(WebFetchTest, CancelDuringTheTransferIsSilent) {
     EXPECT_TRUE(LoadingWin::existing()->isVisible());
     LoadingWin::existing()->PushButton1()->click();
     EXPECT_EQ(LoadingWin::existing(), nullptr);
-    QTest::qWait(400);
+    // The transfer is dropped: the server sees the connection go, and no
+    // event of the request is left to arrive.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.closedConnections == 1; }, 5000));
+    TestSupport::settle();
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_TRUE(link->opened.isEmpty());
     EXPECT_FALSE(QFile::exists(stored("stall.txt")));
@@ -247,6 +261,8 @@ TEST_F(WebFetchTest, AnExistingFileIsReplacedOnlyWhenTheUserAgrees) {
     server.route("/same.txt", {200, "new"});
     writeFile("Documents/Brindlecot/Web/same.txt", "old");
     dialogs.alertAnswers = {false, true};
+    link->saveProtocolAnswers = {true, true};
+    link->openAnswers = {OpenResult::Opened};  // the second, agreed to
     fetchAndWait(server.url("/same.txt"));
     EXPECT_EQ(readFile(stored("same.txt")), "old");
     EXPECT_TRUE(link->opened.isEmpty());
@@ -275,6 +291,7 @@ TEST_F(WebFetchTest, ALinkInTheWebFolderIsReplacedNotWrittenThrough) {
         server.route("/link.txt", {200, "fetched"});
         dialogs.messages.clear();
         dialogs.alertAnswers = {true};
+        arrivalsGoOn(1);
         fetchAndWait(server.url("/link.txt"));
         EXPECT_EQ(dialogs.messages, QStringList{"File already exists. Do you wish to replace it ?"});
         const QFileInfo replaced(stored("link.txt"));
@@ -292,7 +309,7 @@ TEST_F(WebFetchTest, ALinkInTheWebFolderIsReplacedNotWrittenThrough) {
 
 TEST_F(WebFetchTest, CancelInThePromptOnArrivalStoresNothing) {
     server.route("/doc.txt", {200, "text"});
-    link->saveAnswers = {false};
+    link->saveProtocolAnswers = {false};
     fetchAndWait(server.url("/doc.txt"));
     EXPECT_FALSE(QFile::exists(stored("doc.txt")));
     EXPECT_TRUE(link->opened.isEmpty());
@@ -302,6 +319,7 @@ TEST_F(WebFetchTest, CancelInThePromptOnArrivalStoresNothing) {
 TEST_F(WebFetchTest, AWebFolderThatCannotBeMadeIsReported) {
     writeFile("Documents/Brindlecot", "a file where the folder should be");
     server.route("/doc.txt", {200, "text"});
+    link->saveProtocolAnswers = {true};
     fetchAndWait(server.url("/doc.txt"));
     EXPECT_EQ(dialogs.messages, QStringList{"Cannot save. Web folder is missing."});
     EXPECT_TRUE(link->opened.isEmpty());
@@ -309,11 +327,15 @@ TEST_F(WebFetchTest, AWebFolderThatCannotBeMadeIsReported) {
 
 TEST_F(WebFetchTest, ContentWaitsWhileAnotherModalWindowIsOpen) {
     server.route("/doc.txt", {200, "text", 200});
+    arrivalsGoOn(1);
     typeAndPressOk(server.url("/doc.txt"));
     auto* other = new QDialog(link->window);
     other->setWindowModality(Qt::ApplicationModal);
     other->show();
-    QTest::qWait(600);
+    // The document arrives and is handled while the other window is up.
+    QSignalSpy arrived(connection.get(), &URLConnection::ContentReceived);
+    ASSERT_TRUE(arrived.wait(10000));
+    TestSupport::settle();
     EXPECT_FALSE(QFile::exists(stored("doc.txt")));
     EXPECT_NE(LoadingWin::existing(), nullptr);
     delete other;

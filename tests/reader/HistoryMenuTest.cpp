@@ -48,7 +48,7 @@ TEST_F(HistoryMenuTest, AnswerMatrix) {
                 Globaly::bookmarkchange = bookmark;
                 dialogs.saveCount = 0;
                 if (answer == Yes && edited) dialogs.saveAnswers.push_back("");  // save dialog cancelled
-                if (answer != None) TestSupport::pressInNextModal(buttons[answer]);
+                if (answer != None) dialogs.pressInNextModal(buttons[answer]);
 
                 const bool opened = entry(1)->Event_MenuItemSelected();
 
@@ -83,7 +83,7 @@ TEST_F(HistoryMenuTest, NothingOpenedKeepsTheShownDocumentsUnsavedState) {
     editShownText();
     QFile::remove(w->history().HistoryLocation[1]);
     dialogs.saveAnswers.push_back(home() + "/Documents/d.txt");
-    TestSupport::pressInNextModal("YesButton");
+    dialogs.pressInNextModal("YesButton");
     EXPECT_FALSE(entry(1)->Event_MenuItemSelected());
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_TRUE(dialogs.messages[0].startsWith("I can not find the file"));
@@ -143,77 +143,6 @@ protected:
     }
 };
 
-TEST_F(HistorySheetTest, ListsSelectsAndRemovesTheMiddleEntry) {
-    HistoryWindow* sheet = openSheet();
-    ASSERT_NE(sheet, nullptr);
-    EXPECT_EQ(sheet->windowTitle(), "History");
-    EXPECT_EQ(sheet->size(), QSize(689, 506));
-    EXPECT_EQ(rows(sheet), (QStringList{"a.txt", "b.txt", "c.txt"}));
-    EXPECT_FALSE(sheet->DeleteButton()->isEnabled());
-    EXPECT_EQ(sheet->LocationText()->text(), " ");
-
-    sheet->HistoryBox()->setSelectedRowIndex(1);
-    EXPECT_EQ(sheet->LocationText()->text(), home() + "/Documents/b.txt");
-    ASSERT_TRUE(sheet->DeleteButton()->isEnabled());
-    const QStringList remaining{w->history().HistoryLocation[0], w->history().HistoryLocation[2]};
-    w->document().CheckForSave = false;
-    sheet->DeleteButton()->click();
-
-    EXPECT_EQ(w->history().HistoryLocation, remaining);
-    EXPECT_EQ(rows(sheet), (QStringList{"a.txt", "c.txt"}));
-    EXPECT_EQ(menuTexts(), (QStringList{"a.txt", "c.txt"}));
-    BinaryWriter file;
-    for (const QString& p : remaining) {
-        file.writeInt32(static_cast<std::int32_t>(QFile::encodeName(p).size()));
-        file.writeBytes(QFile::encodeName(p));
-    }
-    EXPECT_EQ(readFile(historyFile()), file.data());
-    EXPECT_EQ(w->windowTitle(), "Brindlecot");
-    EXPECT_EQ(w->TextDisplay()->Text(), "");
-    EXPECT_TRUE(w->TextDisplay()->isReadOnly());
-    EXPECT_EQ(sheet->LocationText()->text(), "");
-    EXPECT_FALSE(sheet->DeleteButton()->isEnabled());
-
-    // The row behind moved up: row 1 now names c.txt.
-    EXPECT_EQ(sheet->HistoryBox()->SelectedRowIndex(), -1);
-    sheet->HistoryBox()->setSelectedRowIndex(1);
-    sheet->DeleteButton()->click();
-    EXPECT_EQ(menuTexts(), QStringList{"a.txt"});
-}
-
-TEST_F(HistorySheetTest, OutOfRangeAndCommandClicks) {
-    HistoryWindow* sheet = openSheet();
-    w->ChangeLock("unlocked");
-    sheet->Remove(-1);
-    EXPECT_EQ(dialogs.messages, QStringList{"Out of bounds in History.Remove  -1"});
-    EXPECT_TRUE(w->TextDisplay()->isReadOnly());
-    EXPECT_EQ(w->history().HistoryLocation.size(), 3);
-
-    // A Command-click neither shows the path nor enables Delete; the
-    // Command-double-click removes at once.
-    SystemState::forceModifiers(int(Qt::ControlModifier));
-    sheet->HistoryBox()->setSelectedRowIndex(0);
-    EXPECT_EQ(sheet->LocationText()->text(), " ");
-    EXPECT_FALSE(sheet->DeleteButton()->isEnabled());
-    sheet->HistoryBox_DoublePressed(sheet->HistoryBox());
-    EXPECT_EQ(rows(sheet), (QStringList{"b.txt", "c.txt"}));
-    SystemState::forceModifiers(std::nullopt);
-    sheet->HistoryBox_DoublePressed(sheet->HistoryBox());
-    EXPECT_EQ(rows(sheet).size(), 2);
-}
-
-TEST_F(HistorySheetTest, RowsAreNeverShownTwiceAndCloseEndsTheSheet) {
-    HistoryWindow* sheet = openSheet();
-    w->_OptionsHistory_Action();
-    EXPECT_EQ(rows(sheet).size(), 3);
-    sheet->close();  // only the Close button closes it
-    EXPECT_EQ(HistoryWindow::existing(), sheet);
-    sheet->Close()->click();
-    EXPECT_EQ(HistoryWindow::existing(), nullptr);
-    TestSupport::settle();
-    EXPECT_EQ(rows(openSheet()).size(), 3);
-}
-
 TEST_F(HistorySheetTest, RemovalAsksAboutUnsavedChangesFirst) {
     HistoryWindow* sheet = openSheet();
     editShownText();
@@ -227,7 +156,7 @@ TEST_F(HistorySheetTest, RemovalAsksAboutUnsavedChangesFirst) {
     for (const Case& c : {Case{"CancelBtn", 0}, Case{"YesButton", 1}}) {
         dialogs.saveCount = 0;
         if (c.saveDialogs) dialogs.saveAnswers.push_back(QString());
-        TestSupport::pressInNextModal(c.button);
+        dialogs.pressInNextModal(c.button);
         sheet->DeleteButton()->click();
         EXPECT_EQ(dialogs.saveCount, c.saveDialogs) << c.button;
         EXPECT_EQ(w->history().HistoryLocation.size(), 3) << c.button;
@@ -239,7 +168,7 @@ TEST_F(HistorySheetTest, RemovalAsksAboutUnsavedChangesFirst) {
 
     // Yes saves the text as a new document, which joins the sheet's list.
     dialogs.saveAnswers.push_back(home() + "/Documents/d.txt");
-    TestSupport::pressInNextModal("YesButton");
+    dialogs.pressInNextModal("YesButton");
     sheet->DeleteButton()->click();
     EXPECT_EQ(rows(sheet), (QStringList{"a.txt", "c.txt", "d.txt"}));
     EXPECT_EQ(menuTexts(), (QStringList{"a.txt", "c.txt", "d.txt"}));
@@ -247,40 +176,3 @@ TEST_F(HistorySheetTest, RemovalAsksAboutUnsavedChangesFirst) {
     EXPECT_FALSE(sheet->DeleteButton()->isEnabled());
 }
 
-TEST_F(HistorySheetTest, ARemovalWhoseHistoryWriteFailsStillEndsItsSteps) {
-    HistoryWindow* sheet = openSheet();
-    sheet->HistoryBox()->setSelectedRowIndex(1);
-    ASSERT_TRUE(sheet->DeleteButton()->isEnabled());
-    ASSERT_TRUE(QFile::remove(historyFile()));
-    ASSERT_TRUE(QDir().mkpath(historyFile()));  // a folder in the way
-    w->document().CheckForSave = false;
-    sheet->DeleteButton()->click();
-
-    ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_TRUE(dialogs.messages[0].contains("\"" + historyFile() + "\"")) << dialogs.messages[0].toStdString();
-    EXPECT_EQ(rows(sheet), (QStringList{"a.txt", "c.txt"}));
-    EXPECT_EQ(menuTexts(), (QStringList{"a.txt", "c.txt"}));
-    EXPECT_EQ(sheet->LocationText()->text(), "");
-    EXPECT_FALSE(sheet->DeleteButton()->isEnabled());
-}
-
-TEST_F(HistorySheetTest, ACommandDoubleClickAnywhereInTheListActsOnTheSelectedRow) {
-    HistoryWindow* sheet = openSheet();
-    DesktopListBox* box = sheet->HistoryBox();
-    sheet->show();
-    QTest::qWait(0);
-    const QRect last = box->visualItemRect(box->topLevelItem(box->RowCount() - 1));
-    const QPoint blank(last.center().x(), last.bottom() + 40);
-    ASSERT_EQ(box->itemAt(blank), nullptr);
-    box->setSelectedRowIndex(0);
-    w->document().CheckForSave = false;
-    SystemState::forceModifiers(int(Qt::ControlModifier));
-    QTest::mouseDClick(box->viewport(), Qt::LeftButton, Qt::ControlModifier, blank);
-    EXPECT_EQ(rows(sheet), (QStringList{"b.txt", "c.txt"}));
-    // With no row selected: the removal's out-of-bounds message.
-    box->clearSelection();
-    QTest::mouseDClick(box->viewport(), Qt::LeftButton, Qt::ControlModifier, blank);
-    SystemState::forceModifiers(std::nullopt);
-    EXPECT_EQ(dialogs.messages, QStringList{"Out of bounds in History.Remove  -1"});
-    EXPECT_EQ(rows(sheet), (QStringList{"b.txt", "c.txt"}));
-}
