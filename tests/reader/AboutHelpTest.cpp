@@ -2,6 +2,7 @@
 #include "AppTest.h"
 #include "Brindlecot.h"
 #include "HowToWindow.h"
+#include "SayStandIn.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -9,17 +10,17 @@
 #include <QTest>
 #include <QTextBrowser>
 
-class AboutHelpTest : public AppTest {
+class AboutHelpTest : public SayStandInTest {
 protected:
     void SetUp() override {
-        AppTest::SetUp();
+        SayStandInTest::SetUp();
         w = Brindlecot::instance();
     }
     void TearDown() override {
         HowToWindow::setResourcesFolderForTests(QString());
         delete Brindlecot::existing();
         TestSupport::settle();
-        AppTest::TearDown();
+        SayStandInTest::TearDown();
     }
     Brindlecot* w = nullptr;
 };

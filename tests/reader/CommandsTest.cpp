@@ -5,6 +5,7 @@
 #include "ListBox.h"
 #include "Menu.h"
 #include "Pictures.h"
+#include "SayStandIn.h"
 #include "SystemState.h"
 #include "Toolbar1.h"
 #include "subTextArea.h"
@@ -25,7 +26,7 @@ QString manyLines(int n) {
 }
 }  // namespace
 
-using CommandsTest = AppTest;
+using CommandsTest = SayStandInTest;
 
 TEST_F(CommandsTest, EnablingFollowsTheDocumentState) {
     Brindlecot* w = Brindlecot::instance();

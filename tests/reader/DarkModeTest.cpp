@@ -10,6 +10,7 @@
 #include "Pictures.h"
 #include "PrefsWind.h"
 #include "SaveWindow.h"
+#include "SayStandIn.h"
 #include "SectionWin.h"
 #include "SystemState.h"
 #include "TermsWindow.h"
@@ -77,10 +78,10 @@ QPalette darkDesktop(const QPalette& light) {
 }  // namespace
 
 // Every window built with the desktop in the given mode.
-class DarkModeTest : public AppTest {
+class DarkModeTest : public SayStandInTest {
 protected:
     void SetUp() override {
-        AppTest::SetUp();
+        SayStandInTest::SetUp();
         light_ = QApplication::palette();
     }
     void TearDown() override {
@@ -88,7 +89,7 @@ protected:
         delete Brindlecot::existing();
         TestSupport::settle();
         QApplication::setPalette(light_);
-        AppTest::TearDown();
+        SayStandInTest::TearDown();
     }
 
     void useMode(bool dark) {

@@ -3,6 +3,7 @@
 #include "Brindlecot.h"
 #include "FirstRun.h"
 #include "Menu.h"
+#include "SayStandIn.h"
 #include "TermsWindow.h"
 #include "Toolbar1.h"
 
@@ -19,7 +20,7 @@ QByteArray historyOf(const QString& path) {
 }
 }  // namespace
 
-using FirstStartTest = AppTest;
+using FirstStartTest = SayStandInTest;
 
 TEST_F(FirstStartTest, TheOpeningCompletesBehindTheTermsAndAgreeShowsTheReader) {
     QFile::remove(FirstRun::markerPath());

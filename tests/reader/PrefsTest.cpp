@@ -5,6 +5,7 @@
 #include "PrefsFile.h"
 #include "PrefsRecordFixture.h"
 #include "PrefsWind.h"
+#include "SayStandIn.h"
 #include "SystemState.h"
 #include "Toolbar.h"
 #include "subTextArea.h"
@@ -15,17 +16,17 @@
 #include <QPushButton>
 
 // The real main window opened over a preferences file the test lays down first.
-class PrefsReaderTest : public AppTest {
+class PrefsReaderTest : public SayStandInTest {
 protected:
     void SetUp() override {
-        AppTest::SetUp();
+        SayStandInTest::SetUp();
         SystemState::setInstalledFontsForTests(QStringList{"Alpha", "Beta", "Arial", "Gamma"});
     }
     void TearDown() override {
         delete PrefsWind::existing();
         delete Brindlecot::existing();
         TestSupport::settle();
-        AppTest::TearDown();
+        SayStandInTest::TearDown();
     }
     void store(const QByteArray& bytes) { writeFile(".local/share/Brindlecot/Prefs", bytes); }
     QString prefsPath() const { return home() + "/.local/share/Brindlecot/Prefs"; }

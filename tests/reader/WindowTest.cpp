@@ -3,6 +3,7 @@
 #include "Globaly.h"
 #include "ListBox.h"
 #include "Menu.h"
+#include "SayStandIn.h"
 #include "SystemState.h"
 #include "Toolbar1.h"
 #include "subTextArea.h"
@@ -15,7 +16,7 @@
 #include <QTest>
 #include <QToolButton>
 
-using WindowTest = AppTest;
+using WindowTest = SayStandInTest;
 
 TEST_F(WindowTest, OneWindowWithItsSettingsAndControls) {
     Brindlecot* w = Brindlecot::instance();

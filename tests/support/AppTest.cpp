@@ -42,7 +42,6 @@ void AppTest::SetUp() {
     SystemState::forceDarkMode(false);
     SystemState::resetQuitRequest();
     Dialogs::install(&dialogs);
-    VoiceSource::install(&voiceSource);
 }
 
 void AppTest::TearDown() {
@@ -53,7 +52,6 @@ void AppTest::TearDown() {
     for (const QPointer<QWidget>& w : windows) delete w.data();
     TestSupport::settle();
     Dialogs::install(nullptr);
-    VoiceSource::install(nullptr);
     Menu::resetForTests();
     SystemState::forceDarkMode(std::nullopt);
     SystemState::setInstalledFontsForTests(std::nullopt);
@@ -88,29 +86,6 @@ QString AppTest::scriptFile(const QString& relativePath, const QByteArray& body)
     QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return path;
 }
-
-void AppTest::sayStandIn(const QByteArray& tail) {
-    // The arguments NUL-separated in "said", the standard input in "said.in";
-    // "said" appears once both are whole.
-    voiceSource.program = scriptFile("bin/say",
-                                     "out=\"$(dirname \"$0\")/said\"\n"
-                                     "rm -f \"$out\"\n"
-                                     "for a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"$out.part\"\n"
-                                     "cat > \"$out.in\"\n"
-                                     "mv \"$out.part\" \"$out\"\n" +
-                                         tail);
-}
-
-QStringList AppTest::saidArguments() const {
-    const QByteArray bytes = readFile(home() + "/bin/said");
-    QStringList args;
-    if (bytes.isEmpty()) return args;
-    for (const QByteArray& a : bytes.split('\0')) args << QString::fromUtf8(a);
-    args.removeLast();  // after the last NUL
-    return args;
-}
-
-QByteArray AppTest::saidInput() const { return readFile(home() + "/bin/said.in"); }
 
 namespace TestSupport {
 QList<OddFile> oddFiles(qint64 largeBytes) {

@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "FakeDialogs.h"
-#include "FakeVoiceSource.h"
 
 // Every test runs in its own temporary HOME with the shared state reset, the
 // dialogs double installed and no window left over afterwards. The terms are
@@ -26,18 +25,11 @@ protected:
     QByteArray readFile(const QString& path) const;
     // Writes a /bin/sh script below HOME that its owner may run, and returns its path.
     QString scriptFile(const QString& relativePath, const QByteArray& body);
-    // The say stand-in: the voice source starts it in place of say. Each run
-    // records its arguments and its standard input, then runs `tail`.
-    void sayStandIn(const QByteArray& tail = "exit 0");
-    // What the last run of the stand-in was given.
-    QStringList saidArguments() const;
-    QByteArray saidInput() const;
     // A spelling dictionary of the test's own, as en_US, so that checking does
     // not depend on what the machine has installed.
     void useDictionary(const QByteArray& wordCharacters, const QStringList& words);
 
     FakeDialogs dialogs;
-    FakeVoiceSource voiceSource;
 
 private:
     std::unique_ptr<QTemporaryDir> home_;

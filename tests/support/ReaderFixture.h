@@ -4,6 +4,7 @@
 #include "Globaly.h"
 #include "ListBox.h"
 #include "MenuModel.h"
+#include "SayStandIn.h"
 #include "Toolbar1.h"
 #include "subTextArea.h"
 
@@ -12,10 +13,10 @@
 
 // The real main window, with its History menu in place as the window's
 // opening leaves it. Only the tests that link the reader use it.
-class ReaderTest : public DocumentLayerTest {
+class ReaderTest : public WithSayStandIn<DocumentLayerTest> {
 protected:
     void SetUp() override {
-        DocumentLayerTest::SetUp();
+        WithSayStandIn::SetUp();
         w = Brindlecot::instance();
         w->history().Parent = w->HistoryMenu();
     }
@@ -24,9 +25,8 @@ protected:
         // which the base fixture would otherwise reach after they are gone.
         delete Brindlecot::existing();
         TestSupport::settle();
-        DocumentLayerTest::TearDown();
+        WithSayStandIn::TearDown();
     }
-
 
     // The History menu's entries as shown.
     QStringList menuTexts() const {

@@ -1,9 +1,10 @@
 #include "AppTest.h"
+#include "SayStandIn.h"
 #include "VoiceSource.h"
 
 #include <QFileInfo>
 
-using VoiceSourceTest = AppTest;
+using VoiceSourceTest = SayStandInTest;
 
 // The one test that reads espeak-ng's own voice list in the program's process.
 TEST_F(VoiceSourceTest, TheRealSourceListsEspeakVoicesAndFindsSayBesideTheProgram) {

@@ -14,17 +14,17 @@
 
 namespace {
 
-class VoiceTest : public AppTest {
+class VoiceTest : public SayStandInTest {
 protected:
     void SetUp() override {
-        AppTest::SetUp();
+        SayStandInTest::SetUp();
         link = std::make_unique<FakeReaderLink>();
     }
     void TearDown() override {
         // Every say a test started has ended before the next test begins.
         Voice::Stop_Talking();
         TestSupport::waitForSay();
-        AppTest::TearDown();
+        SayStandInTest::TearDown();
         link.reset();
     }
 
