@@ -77,6 +77,8 @@ void HowToWindow::Layout() {
                    Qt::WindowMinimizeButtonHint);
     setWindowTitle("Help");
     setFixedSize(667, 569);
+    // Left to the window manager, it may open partly off the screen.
+    placeWindow(this, parentWidget());
 }
 
 void HowToWindow::_CreateControls0() {

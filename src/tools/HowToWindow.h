@@ -7,10 +7,10 @@
 class QTextBrowser;
 
 // The help window: the page "How to.html" from the bundle's Resources
-// folder in a view that fills the window. It floats above the main window;
-// present() brings it forward without loading the page again. When the page
-// is missing it says so and closes during its own creation, so instance()
-// then gives null.
+// folder in a view that fills the window. It floats above the main window
+// and opens over it; present() brings it forward without loading the page
+// again. When the page is missing it says so and closes during its own
+// creation, so instance() then gives null.
 class HowToWindow : public SingleWindow<HowToWindow> {
     Q_OBJECT
     friend SingleWindow;
