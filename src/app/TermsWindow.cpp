@@ -1,17 +1,13 @@
 #include "TermsWindow.h"
 
-#include "DialogLook.h"
 #include "Dialogs.h"
 #include "Errors.h"
 #include "FirstRun.h"
 #include "HandlerGuard.h"
 #include "SystemState.h"
 
-#include <QCloseEvent>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 
 namespace {
 const char* const kTerms =
@@ -25,14 +21,7 @@ const char* const kTerms =
     "If you do not agree, press Disagree and remove Brindlecot and all files with it from your computer.";
 }  // namespace
 
-TermsWindow::TermsWindow() {
-    claim(this);
-    setAttribute(Qt::WA_DeleteOnClose);
-    Layout();
-    CreateControls();
-}
-
-TermsWindow::~TermsWindow() { release(this); }
+TermsWindow::TermsWindow() { openWindow(WhenClosed::Deleted); }
 
 void TermsWindow::Layout() {
     setObjectName("TermsWindow");
@@ -40,29 +29,22 @@ void TermsWindow::Layout() {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowTitle("Terms");
     setFixedSize(426, 331);
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    placeWindow(this);
 }
-
-void TermsWindow::CreateControls() { _CreateControls0(); }
 
 void TermsWindow::_CreateControls0() {
     // Neither button is the default: Return presses nothing.
     yes_ = DialogLook::button(this, "Yes", "Agree", QRect(324, 287, 69, 20));
     no_ = DialogLook::button(this, "No", "Disagree", QRect(224, 287, 69, 20));
     for (QPushButton* button : {yes_, no_}) button->setFont(DialogLook::timesFont(12, true));
-    staticText1_ = new QLabel(kTerms, this);
-    staticText1_->setObjectName("StaticText1");
-    DialogLook::setTextColour(staticText1_, Qt::black);
-    staticText1_->setGeometry(13, 31, 402, 244);
-    staticText1_->setFont(DialogLook::timesFont(12, true));
+    staticText1_ = DialogLook::label(this, "StaticText1", kTerms, QRect(13, 31, 402, 244),
+                                     DialogLook::timesFont(12, true), Qt::black);
     staticText1_->setWordWrap(true);
     staticText1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    staticText1_->setTextInteractionFlags(Qt::NoTextInteraction);
     setTabOrder(yes_, no_);
 
-    connect(yes_, &QPushButton::clicked, this, [this] { HandlerGuard::run([this] { Yes_Pressed(yes_); }); });
-    connect(no_, &QPushButton::clicked, this, [this] { HandlerGuard::run([this] { No_Pressed(no_); }); });
+    connect(yes_, &QPushButton::clicked, this, guarded(this, &TermsWindow::Yes_Pressed, yes_));
+    connect(no_, &QPushButton::clicked, this, guarded(this, &TermsWindow::No_Pressed, no_));
 }
 
 void TermsWindow::WriteCheck() { FirstRun::writeMarker(); }
@@ -76,8 +58,7 @@ void TermsWindow::Yes_Pressed(QPushButton*) {
         return;
     }
     if (showMainWindow) showMainWindow();
-    agreed_ = true;
-    close();
+    closeByButton();
 }
 
 void TermsWindow::No_Pressed(QPushButton*) {
@@ -88,15 +69,4 @@ void TermsWindow::No_Pressed(QPushButton*) {
 void TermsWindow::paintEvent(QPaintEvent* event) {
     DialogLook::paintBackground(this, QColor(0x58, 0x58, 0x58));
     QDialog::paintEvent(event);
-}
-
-void TermsWindow::closeEvent(QCloseEvent* event) {
-    // Closing the window any other way would leave the program running with
-    // no window at all.
-    if (!agreed_) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-    release(this);
 }

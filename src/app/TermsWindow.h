@@ -1,20 +1,22 @@
 #pragma once
-#include <QDialog>
 #include <functional>
 
-#include "SingleInstance.h"
+#include "DialogLook.h"
+#include "SingleWindow.h"
 
 class QLabel;
 class QPushButton;
 
 // The terms agreement of the first run: the terms text and two buttons, the
-// only ways out. Agree records the agreement and shows the main window;
+// only ways out (closing it otherwise would leave the program running with no
+// window at all). Agree records the agreement and shows the main window;
 // Disagree quits.
-class TermsWindow : public QDialog, public SingleInstance<TermsWindow> {
+class TermsWindow : public SingleWindow<TermsWindow, DialogLook::ButtonClosedDialog> {
     Q_OBJECT
+    friend SingleWindow;
+
 public:
     TermsWindow();
-    ~TermsWindow() override;
 
     QPushButton* Yes() const { return yes_; }
     QPushButton* No() const { return no_; }
@@ -28,19 +30,13 @@ public:
     // Shows the main window once the terms are agreed to.
     std::function<void()> showMainWindow;
 
-    // Escape answers nothing.
-    void reject() override {}
-
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void Layout();
-    void CreateControls();
     void _CreateControls0();
 
-    bool agreed_ = false;
     QPushButton* yes_ = nullptr;
     QPushButton* no_ = nullptr;
     QLabel* staticText1_ = nullptr;

@@ -18,18 +18,11 @@ QLabel* promptLabel(QWidget* parent, const char* name, const QRect& frame, const
     QLabel* label =
         DialogLook::label(parent, name, "Do you wish to save before you continue?", frame, promptFont(), colour);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    label->setTextInteractionFlags(Qt::NoTextInteraction);
     return label;
 }
 }  // namespace
 
-SaveWindow::SaveWindow() {
-    claim(this);
-    Layout();
-    _CreateControls0();
-}
-
-SaveWindow::~SaveWindow() { release(this); }
+SaveWindow::SaveWindow() { openWindow(WhenClosed::KeptForCaller); }
 
 void SaveWindow::Layout() {
     setObjectName("SaveWindow");

@@ -1,6 +1,6 @@
 #pragma once
 #include "DialogLook.h"
-#include "SingleInstance.h"
+#include "SingleWindow.h"
 
 class QLabel;
 class QPushButton;
@@ -8,11 +8,12 @@ class QPushButton;
 // The save-changes prompt; only its three buttons answer. Its answer goes back through Globaly::Ok and
 // Globaly::Canceled; No also resets the main window's unsaved state. Each
 // showing is a new window: the caller deletes it once it has closed.
-class SaveWindow : public DialogLook::ButtonClosedDialog, public SingleInstance<SaveWindow> {
+class SaveWindow : public SingleWindow<SaveWindow, DialogLook::ButtonClosedDialog> {
     Q_OBJECT
+    friend SingleWindow;
+
 public:
     SaveWindow();
-    ~SaveWindow() override;
 
     QLabel* StaticText2() const { return staticText2_; }
     QLabel* StaticText1() const { return staticText1_; }

@@ -48,15 +48,36 @@ void whiteField(QWidget* field);
 // a lighter shade, so that they stand out on the dark bar.
 QPixmap toolbarPicture(const QPixmap& picture);
 
-// A named label on its frame, in its font and colour.
-inline QLabel* label(QWidget* parent, const char* name, const QString& text, const QRect& frame, const QFont& font,
-                     const QColor& colour) {
+// Where a label lies. On the window's background, which in dark mode is the
+// system's own, its fixed colour gives way where it would not read there;
+// on a picture or fill of the window's own, the same in either mode, the
+// fixed colour stays.
+enum class Ground { Window, Own };
+
+// A named label on its frame, in its colour and the system font: text to
+// read, not to select or click.
+inline QLabel* label(QWidget* parent, const char* name, const QString& text, const QRect& frame, const QColor& colour,
+                     Ground ground = Ground::Window) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
-    setTextColour(label, colour);
+    if (ground == Ground::Window) {
+        setTextColour(label, colour);
+    } else {
+        QPalette p = label->palette();
+        p.setColor(QPalette::WindowText, colour);
+        label->setPalette(p);
+    }
     label->setGeometry(frame);
-    label->setFont(font);
+    label->setTextInteractionFlags(Qt::NoTextInteraction);
     return label;
+}
+
+// The same in its own font.
+inline QLabel* label(QWidget* parent, const char* name, const QString& text, const QRect& frame, const QFont& font,
+                     const QColor& colour, Ground ground = Ground::Window) {
+    QLabel* made = label(parent, name, text, frame, colour, ground);
+    made->setFont(font);
+    return made;
 }
 
 // A named push button on its frame; it becomes the default button only
@@ -79,7 +100,8 @@ inline void paintBackground(QWidget* window, const QColor& colour = QColor(0x7F,
 }
 
 // A sheet that leaves the screen only through its own buttons: Escape and the
-// window manager's close do nothing (QDialog would reject on both).
+// window manager's close do nothing (QDialog would reject on both), except
+// that a close box, where the sheet shows one, closes it as Cancel would.
 class ButtonClosedDialog : public QDialog {
 public:
     using QDialog::QDialog;
@@ -98,7 +120,7 @@ protected:
         QDialog::keyPressEvent(event);
     }
     void closeEvent(QCloseEvent* event) override {
-        if (!byButton_) {
+        if (!byButton_ && !(windowFlags() & Qt::WindowCloseButtonHint)) {
             event->ignore();
             return;
         }

@@ -1,9 +1,10 @@
 #pragma once
 #include <QWidget>
 
-// One instance per window class. The constructor of T calls claim(this)
-// before its opening steps run, so a call made during the opening never
-// builds a second window; the destructor calls release(this).
+// One instance per class. The constructor of T calls claim(this) before its
+// opening steps run, so a call made during the opening never builds a second
+// one; the destructor calls release(this). Windows do both through
+// SingleWindow, which also releases a window the moment it closes.
 template <class T>
 class SingleInstance {
 public:

@@ -52,24 +52,11 @@ protected:
 };
 
 namespace {
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, const QRect& frame, bool centred = false) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setGeometry(frame);
-    label->setTextInteractionFlags(Qt::NoTextInteraction);
-    if (centred) label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    DialogLook::setTextColour(label, Qt::black);
+// A heading over a group of settings.
+QLabel* makeHeading(QWidget* parent, const char* name, const QString& text, const QRect& frame) {
+    QLabel* label = DialogLook::label(parent, name, text, frame, Qt::black);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     return label;
-}
-
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, const QRect& frame) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setGeometry(frame);
-    // No default or cancel button: Return and Escape press nothing.
-    button->setAutoDefault(false);
-    button->setDefault(false);
-    return button;
 }
 
 QComboBox* makePopup(QWidget* parent, const char* name, const QRect& frame) {
@@ -97,25 +84,11 @@ void fillSizes(QComboBox* popup) {
 ReaderLink* reader() { return ReaderLink::get(); }
 }  // namespace
 
-PrefsWind::PrefsWind() : ButtonClosedDialog(ReaderLink::get() ? ReaderLink::get()->readerWindow() : nullptr) {
-    claim(this);
-    Layout();
-    _CreateControls0();
-    // The pop-ups are filled before their handlers are attached, so filling
-    // previews nothing.
-    Fonts_Opening();
-    FontSize_Opening();
-    BMFonts_Opening();
-    BMFontSize_Opening();
-    AudioFormat_pop_Opening();
-    connectHandlers();
-    Event_Opening();
+PrefsWind::PrefsWind() : SingleWindow(ReaderLink::get() ? ReaderLink::get()->readerWindow() : nullptr) {
+    openWindow(WhenClosed::Deleted, &PrefsWind::Event_Opening);
 }
 
-PrefsWind::~PrefsWind() { release(this); }
-
 void PrefsWind::Layout() {
-    setAttribute(Qt::WA_DeleteOnClose);
     setObjectName("PrefsWind");
     setWindowTitle("Settings");
     // A sheet: no title-bar buttons, fixed size, modal to the reader.
@@ -130,27 +103,28 @@ void PrefsWind::_CreateControls0() {
     fontSize_ = makePopup(this, "FontSize", QRect(404, 111, 83, 20));
     widthField_ = makeSizeField(this, "WidthField", "900", QRect(132, 74, 80, 22));
     heightField_ = makeSizeField(this, "HeightField", "600", QRect(132, 107, 80, 22));
-    widthtext_ = makeLabel(this, "Widthtext", "Width", QRect(76, 75, 53, 20));
-    staticText1_ = makeLabel(this, "StaticText1", "Height", QRect(76, 109, 53, 20));
-    staticText2_ = makeLabel(this, "StaticText2", "Font", QRect(339, 74, 44, 20));
-    staticText3_ = makeLabel(this, "StaticText3", "Font Size", QRect(339, 116, 65, 20));
-    cancelBTN_ = makeButton(this, "CancelBTN", "Cancel", QRect(364, 356, 80, 20));
-    saveBtn_ = makeButton(this, "SaveBtn", "Save", QRect(475, 356, 80, 20));
-    staticText4_ = makeLabel(this, "StaticText4", "Brindlecot", QRect(26, 21, 263, 20), true);
-    staticText5_ = makeLabel(this, "StaticText5", "Text Display", QRect(309, 21, 252, 20), true);
-    defaultBtn_ = makeButton(this, "DefaultBtn", "Default", QRect(43, 356, 80, 20));
+    widthtext_ = DialogLook::label(this, "Widthtext", "Width", QRect(76, 75, 53, 20), Qt::black);
+    staticText1_ = DialogLook::label(this, "StaticText1", "Height", QRect(76, 109, 53, 20), Qt::black);
+    staticText2_ = DialogLook::label(this, "StaticText2", "Font", QRect(339, 74, 44, 20), Qt::black);
+    staticText3_ = DialogLook::label(this, "StaticText3", "Font Size", QRect(339, 116, 65, 20), Qt::black);
+    // No default or cancel button: Return and Escape press nothing.
+    cancelBTN_ = DialogLook::button(this, "CancelBTN", "Cancel", QRect(364, 356, 80, 20));
+    saveBtn_ = DialogLook::button(this, "SaveBtn", "Save", QRect(475, 356, 80, 20));
+    staticText4_ = makeHeading(this, "StaticText4", "Brindlecot", QRect(26, 21, 263, 20));
+    staticText5_ = makeHeading(this, "StaticText5", "Text Display", QRect(309, 21, 252, 20));
+    defaultBtn_ = DialogLook::button(this, "DefaultBtn", "Default", QRect(43, 356, 80, 20));
     rectangle1_ = new ColourSwatch(this);
     rectangle1_->setObjectName("Rectangle1");
     rectangle1_->setGeometry(424, 312, 20, 20);
-    staticText6_ = makeLabel(this, "StaticText6", "Text Color", QRect(347, 312, 72, 20));
-    staticText7_ = makeLabel(this, "StaticText7", "Section's", QRect(309, 170, 252, 20), true);
+    staticText6_ = DialogLook::label(this, "StaticText6", "Text Color", QRect(347, 312, 72, 20), Qt::black);
+    staticText7_ = makeHeading(this, "StaticText7", "Section's", QRect(309, 170, 252, 20));
     bmFonts_ = makePopup(this, "BMFonts", QRect(375, 212, 147, 20));
     bmFontSize_ = makePopup(this, "BMFontSize", QRect(404, 253, 83, 20));
-    staticText8_ = makeLabel(this, "StaticText8", "Font", QRect(339, 210, 32, 20));
-    staticText9_ = makeLabel(this, "StaticText9", "Font Size", QRect(339, 254, 61, 20));
+    staticText8_ = DialogLook::label(this, "StaticText8", "Font", QRect(339, 210, 32, 20), Qt::black);
+    staticText9_ = DialogLook::label(this, "StaticText9", "Font Size", QRect(339, 254, 61, 20), Qt::black);
     audioFormat_pop_ = makePopup(this, "AudioFormat_pop", QRect(168, 172, 136, 20));
     audioFormat_pop_->addItem(".aiff");
-    label1_ = makeLabel(this, "Label1", "Audio Format", QRect(76, 170, 100, 20));
+    label1_ = DialogLook::label(this, "Label1", "Audio Format", QRect(76, 170, 100, 20), Qt::black);
 
     // Built but never shown: the audio format and the text colour.
     for (QWidget* w : std::initializer_list<QWidget*>{label1_, audioFormat_pop_, staticText6_, rectangle1_}) {
@@ -161,24 +135,31 @@ void PrefsWind::_CreateControls0() {
     QWidget* order[] = {fonts_,   fontSize_,   widthField_, heightField_, cancelBTN_,
                         saveBtn_, defaultBtn_, bmFonts_,    bmFontSize_};
     for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+
+    // The pop-ups are filled before their handlers are attached, so filling
+    // previews nothing.
+    Fonts_Opening();
+    FontSize_Opening();
+    BMFonts_Opening();
+    BMFontSize_Opening();
+    AudioFormat_pop_Opening();
+    connectHandlers();
 }
 
 void PrefsWind::connectHandlers() {
-    auto on = [this](auto handler) {
-        return [this, handler] { HandlerGuard::run([this, handler] { (this->*handler)(); }); };
-    };
-    connect(fonts_, &QComboBox::currentIndexChanged, this, on(&PrefsWind::Fonts_SelectionChanged));
-    connect(fontSize_, &QComboBox::currentIndexChanged, this, on(&PrefsWind::FontSize_SelectionChanged));
-    connect(bmFonts_, &QComboBox::currentIndexChanged, this, on(&PrefsWind::BMFonts_SelectionChanged));
-    connect(bmFontSize_, &QComboBox::currentIndexChanged, this, on(&PrefsWind::BMFontSize_SelectionChanged));
-    connect(audioFormat_pop_, &QComboBox::currentIndexChanged, this, on(&PrefsWind::AudioFormat_pop_SelectionChanged));
-    connect(cancelBTN_, &QPushButton::clicked, this, on(&PrefsWind::CancelBTN_Pressed));
-    connect(saveBtn_, &QPushButton::clicked, this, on(&PrefsWind::SaveBtn_Pressed));
-    connect(defaultBtn_, &QPushButton::clicked, this, on(&PrefsWind::DefaultBtn_Pressed));
-    rectangle1_->MouseEnter = on(&PrefsWind::Rectangle1_MouseEnter);
-    rectangle1_->MouseExit = on(&PrefsWind::Rectangle1_MouseExit);
-    rectangle1_->MouseDown = [this] { return HandlerGuard::run([this] { return Rectangle1_MouseDown(); }); };
-    rectangle1_->MouseUp = on(&PrefsWind::Rectangle1_MouseUp);
+    connect(fonts_, &QComboBox::currentIndexChanged, this, guarded(this, &PrefsWind::Fonts_SelectionChanged));
+    connect(fontSize_, &QComboBox::currentIndexChanged, this, guarded(this, &PrefsWind::FontSize_SelectionChanged));
+    connect(bmFonts_, &QComboBox::currentIndexChanged, this, guarded(this, &PrefsWind::BMFonts_SelectionChanged));
+    connect(bmFontSize_, &QComboBox::currentIndexChanged, this, guarded(this, &PrefsWind::BMFontSize_SelectionChanged));
+    connect(audioFormat_pop_, &QComboBox::currentIndexChanged, this,
+            guarded(this, &PrefsWind::AudioFormat_pop_SelectionChanged));
+    connect(cancelBTN_, &QPushButton::clicked, this, guarded(this, &PrefsWind::CancelBTN_Pressed));
+    connect(saveBtn_, &QPushButton::clicked, this, guarded(this, &PrefsWind::SaveBtn_Pressed));
+    connect(defaultBtn_, &QPushButton::clicked, this, guarded(this, &PrefsWind::DefaultBtn_Pressed));
+    rectangle1_->MouseEnter = guarded(this, &PrefsWind::Rectangle1_MouseEnter);
+    rectangle1_->MouseExit = guarded(this, &PrefsWind::Rectangle1_MouseExit);
+    rectangle1_->MouseDown = guarded(this, &PrefsWind::Rectangle1_MouseDown);
+    rectangle1_->MouseUp = guarded(this, &PrefsWind::Rectangle1_MouseUp);
 }
 
 QWidget* PrefsWind::Rectangle1() const { return rectangle1_; }
@@ -367,8 +348,3 @@ void PrefsWind::paintEvent(QPaintEvent* event) {
 }
 
 void PrefsWind::Event_Paint() { DialogLook::paintBackground(this); }
-
-void PrefsWind::closeEvent(QCloseEvent* event) {
-    ButtonClosedDialog::closeEvent(event);
-    if (event->isAccepted()) release(this);
-}

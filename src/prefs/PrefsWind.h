@@ -1,7 +1,7 @@
 #pragma once
 #include "DialogLook.h"
 #include "ReaderFonts.h"
-#include "SingleInstance.h"
+#include "SingleWindow.h"
 
 #include <optional>
 
@@ -16,11 +16,12 @@ class ColourSwatch;
 // window while the sheet shows; Save stores it, Cancel brings back what the
 // main window showed before, Default puts the defaults in. Closing ends the
 // instance.
-class PrefsWind : public DialogLook::ButtonClosedDialog, public SingleInstance<PrefsWind> {
+class PrefsWind : public SingleWindow<PrefsWind, DialogLook::ButtonClosedDialog> {
     Q_OBJECT
+    friend SingleWindow;
+
 public:
     PrefsWind();
-    ~PrefsWind() override;
 
     // The row of "Arial" in Fonts, which both font searches fall back to.
     int defaultFontNum = 0;
@@ -78,7 +79,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void Layout();

@@ -18,7 +18,6 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QResizeEvent>
-#include <QScreen>
 #include <QShortcut>
 #include <QTextCursor>
 #include <QTimer>
@@ -37,11 +36,8 @@ const QRect kListFrame(12, 6, 212, 573);
 }  // namespace
 
 Brindlecot::Brindlecot() {
-    claim(this);
     ReaderLink::set(this);
-    setAttribute(Qt::WA_DeleteOnClose);
-    Layout();
-    CreateControls();
+    openWindow(WhenClosed::Deleted);
     AddMenuHandlers();
     // A logout or a kill keeps the notes as their Close button does.
     TerminationSignals::setBeforeQuit([] { NotesWin::closeNotes(); });
@@ -76,7 +72,6 @@ Brindlecot::~Brindlecot() {
     if (resizedTimer_) resizedTimer_->stop();
     if (MenuItem* quit = FileQuit()) quit->selfAction = nullptr;
     menuBar_->setDefaultWindow(nullptr);
-    release(this);
 }
 
 void Brindlecot::Layout() {
@@ -90,11 +85,8 @@ void Brindlecot::Layout() {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowMaximizeButtonHint);
     resize(kLayoutWidth, kLayoutHeight);
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    placeWindow(this);
 }
-
-void Brindlecot::CreateControls() { _CreateControls0(); }
 
 void Brindlecot::_CreateControls0() {
     auto* content = new QWidget(this);
@@ -307,8 +299,7 @@ void Brindlecot::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    event->accept();
-    release(this);
+    SingleWindow::closeEvent(event);
     HandlerGuard::run([this] { Event_Closing(); });
 }
 

@@ -12,7 +12,7 @@
 #include "MenuModel.h"
 #include "ReaderLink.h"
 #include "Sections.h"
-#include "SingleInstance.h"
+#include "SingleWindow.h"
 #include "WindowSize.h"
 
 class DesktopListBox;
@@ -28,11 +28,10 @@ class subTextArea;
 // toolbar, the progress bar and the HTTP connection. It composes the
 // subsystems (the document, its sections, the history, the window size per
 // entry) and hands them what they need of the window through ReaderLink.
-class Brindlecot : public QMainWindow,
-                   public SingleInstance<Brindlecot>,
-                   public MenuBarSelectedHandler,
-                   public ReaderLink {
+class Brindlecot : public SingleWindow<Brindlecot, QMainWindow>, public MenuBarSelectedHandler, public ReaderLink {
     Q_OBJECT
+    friend SingleWindow;
+
 public:
     Brindlecot();
     ~Brindlecot() override;
@@ -211,7 +210,6 @@ protected:
 
 private:
     void Layout();
-    void CreateControls();
     void _CreateControls0();
     void Adjust();
     void layoutControls();

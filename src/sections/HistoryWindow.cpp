@@ -12,7 +12,6 @@
 #include "ReaderLink.h"
 #include "SystemState.h"
 
-#include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -31,17 +30,9 @@ QPushButton* sheetButton(QWidget* parent, const char* name, const QString& capti
 }
 }  // namespace
 
-HistoryWindow::HistoryWindow(QWidget* parent) : DialogLook::ButtonClosedDialog(parent) {
-    claim(this);
-    setAttribute(Qt::WA_DeleteOnClose);
-    Layout();
-    _CreateControls0();
-}
+HistoryWindow::HistoryWindow(QWidget* parent) : SingleWindow(parent) { openWindow(WhenClosed::Deleted); }
 
-HistoryWindow::~HistoryWindow() {
-    historyBox_->DoublePressed = nullptr;
-    release(this);
-}
+HistoryWindow::~HistoryWindow() { historyBox_->DoublePressed = nullptr; }
 
 void HistoryWindow::Layout() {
     setObjectName("HistoryWindow");
@@ -138,9 +129,4 @@ bool HistoryWindow::Remove(int index) {
 void HistoryWindow::paintEvent(QPaintEvent* event) {
     DialogLook::paintBackground(this);
     QDialog::paintEvent(event);
-}
-
-void HistoryWindow::closeEvent(QCloseEvent* event) {
-    DialogLook::ButtonClosedDialog::closeEvent(event);
-    if (event->isAccepted()) release(this);
 }

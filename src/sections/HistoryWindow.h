@@ -1,6 +1,6 @@
 #pragma once
 #include "DialogLook.h"
-#include "SingleInstance.h"
+#include "SingleWindow.h"
 
 class DesktopListBox;
 class QLabel;
@@ -8,8 +8,10 @@ class QPushButton;
 
 // The history sheet (closed by its Close button only): lists the history, shows where an entry lies and
 // removes entries from the list, the History menu and the history file.
-class HistoryWindow : public DialogLook::ButtonClosedDialog, public SingleInstance<HistoryWindow> {
+class HistoryWindow : public SingleWindow<HistoryWindow, DialogLook::ButtonClosedDialog> {
     Q_OBJECT
+    friend SingleWindow;
+
 public:
     explicit HistoryWindow(QWidget* parent = nullptr);
     ~HistoryWindow() override;
@@ -31,7 +33,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void Layout();

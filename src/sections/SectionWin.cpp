@@ -6,7 +6,6 @@
 #include "ReaderLink.h"
 #include "SystemState.h"
 
-#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,9 +32,9 @@ QFont sheetFont() { return DialogLook::timesFont(12, true); }
 QWidget* readerWindow() { return ReaderLink::get() ? ReaderLink::get()->readerWindow() : nullptr; }
 }  // namespace
 
-SectionWin::SectionWin() : DialogLook::ButtonClosedDialog(readerWindow()) {
-    claim(this);
-    setAttribute(Qt::WA_DeleteOnClose);
+SectionWin::SectionWin() : SingleWindow(readerWindow()) { openWindow(WhenClosed::Deleted); }
+
+void SectionWin::Layout() {
     setObjectName("SectionWin");
     setWindowTitle(QString::fromUtf8("Brindlecot \u2122"));
     // A sheet: no title-bar buttons, fixed size, modal to the reader when there is one.
@@ -43,7 +42,9 @@ SectionWin::SectionWin() : DialogLook::ButtonClosedDialog(readerWindow()) {
     setWindowModality(parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
     setFixedSize(421, 135);
     setSizeGripEnabled(false);
+}
 
+void SectionWin::_CreateControls0() {
     auto* field = new NameField(this);
     name_ = field;
     name_->setObjectName("Name");
@@ -52,7 +53,6 @@ SectionWin::SectionWin() : DialogLook::ButtonClosedDialog(readerWindow()) {
 
     staticText1_ = DialogLook::label(this, "StaticText1", "Enter a section name:", QRect(22, 20, 118, 20), sheetFont(),
                                      QColor(0x00, 0x00, 0x00));
-    staticText1_->setTextInteractionFlags(Qt::NoTextInteraction);
     cancelButton_ = DialogLook::button(this, "CancelButton", "Cancel", QRect(203, 95, 69, 20));
     okbutton_ = DialogLook::button(this, "Okbutton", "Ok", QRect(310, 95, 69, 20));
     okbutton_->setDefault(true);
@@ -65,8 +65,6 @@ SectionWin::SectionWin() : DialogLook::ButtonClosedDialog(readerWindow()) {
     connect(cancelButton_, &QPushButton::clicked, this, guarded(this, &SectionWin::CancelButton_Pressed));
     connect(okbutton_, &QPushButton::clicked, this, guarded(this, &SectionWin::Okbutton_Pressed));
 }
-
-SectionWin::~SectionWin() { release(this); }
 
 void SectionWin::Name_FocusReceived() { name_->setSelection(0, static_cast<int>(name_->text().size())); }
 
@@ -88,8 +86,3 @@ void SectionWin::paintEvent(QPaintEvent* event) {
 }
 
 void SectionWin::Event_Paint() { DialogLook::paintBackground(this); }
-
-void SectionWin::closeEvent(QCloseEvent* event) {
-    DialogLook::ButtonClosedDialog::closeEvent(event);
-    if (event->isAccepted()) release(this);
-}

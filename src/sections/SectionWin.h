@@ -1,6 +1,6 @@
 #pragma once
 #include "DialogLook.h"
-#include "SingleInstance.h"
+#include "SingleWindow.h"
 
 class QLabel;
 class QLineEdit;
@@ -9,11 +9,12 @@ class QPushButton;
 // The sheet that asks for a new section's name. Its answer goes back
 // through Globaly::Ok and Globaly::MarkerName; only Ok and Cancel close it,
 // and closing ends the instance.
-class SectionWin : public DialogLook::ButtonClosedDialog, public SingleInstance<SectionWin> {
+class SectionWin : public SingleWindow<SectionWin, DialogLook::ButtonClosedDialog> {
     Q_OBJECT
+    friend SingleWindow;
+
 public:
     SectionWin();
-    ~SectionWin() override;
 
     QLineEdit* Name() const { return name_; }
     QPushButton* CancelButton() const { return cancelButton_; }
@@ -26,9 +27,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
+    void Layout();
+    void _CreateControls0();
     void Event_Paint();
 
     QLineEdit* name_ = nullptr;

@@ -1,12 +1,11 @@
 #include "AboutWindow.h"
 
+#include "DialogLook.h"
 #include "HandlerGuard.h"
 #include "Pictures.h"
 
-#include <QCloseEvent>
-#include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
+#include <QMouseEvent>
 
 namespace {
 const QColor kCream(0xFF, 0xF1, 0xBE);
@@ -17,31 +16,18 @@ QFont labelFont(const QString& family, int pixelSize) {
     return font;
 }
 
-// A one-line label on the picture; `frame` is in the window's coordinates.
+// A one-line label on the picture, which keeps its colours in either mode;
+// `frame` is in the window's coordinates.
 QLabel* makeLabel(QLabel* canvas, const char* name, const QString& text, const QRect& frame, const QFont& font,
                   const QColor& colour, Qt::Alignment alignment) {
-    auto* label = new QLabel(text, canvas);
-    label->setObjectName(name);
-    label->setGeometry(frame.translated(-canvas->pos()));
-    label->setFont(font);
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, colour);
-    label->setPalette(p);
+    QLabel* label =
+        DialogLook::label(canvas, name, text, frame.translated(-canvas->pos()), font, colour, DialogLook::Ground::Own);
     label->setAlignment(alignment | Qt::AlignTop);
-    label->setTextInteractionFlags(Qt::NoTextInteraction);
     return label;
 }
 }  // namespace
 
-AboutWindow::AboutWindow() {
-    claim(this);
-    setAttribute(Qt::WA_DeleteOnClose);
-    Layout();
-    _CreateControls0();
-    HandlerGuard::run([this] { Event_Opening(); });
-}
-
-AboutWindow::~AboutWindow() { release(this); }
+AboutWindow::AboutWindow() { openWindow(WhenClosed::Deleted, &AboutWindow::Event_Opening); }
 
 void AboutWindow::Layout() {
     setObjectName("AboutWindow");
@@ -53,8 +39,7 @@ void AboutWindow::Layout() {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QString("Brindlecot ") + QChar(0x2122));
     setFixedSize(389, 227);
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    placeWindow(this);
 }
 
 void AboutWindow::_CreateControls0() {
@@ -82,12 +67,6 @@ void AboutWindow::Event_Deactivated() { close(); }
 
 void AboutWindow::Event_MouseDown() { close(); }
 
-void AboutWindow::present() {
-    show();
-    raise();
-    activateWindow();
-}
-
 void AboutWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() != QEvent::ActivationChange) return;
@@ -100,10 +79,4 @@ void AboutWindow::changeEvent(QEvent* event) {
 void AboutWindow::mousePressEvent(QMouseEvent* event) {
     event->accept();
     HandlerGuard::run([this] { Event_MouseDown(); });
-}
-
-void AboutWindow::closeEvent(QCloseEvent* event) {
-    // A closed box is gone at once: the next About makes a new one.
-    event->accept();
-    release(this);
 }

@@ -1,17 +1,18 @@
 #pragma once
 #include <QWidget>
 
-#include "SingleInstance.h"
+#include "SingleWindow.h"
 
 class QLabel;
 
 // The About box: the program's picture with the version, the maker's name
 // and notice on it. It closes on a click and when it stops being active.
-class AboutWindow : public QWidget, public SingleInstance<AboutWindow> {
+class AboutWindow : public SingleWindow<AboutWindow> {
     Q_OBJECT
+    friend SingleWindow;
+
 public:
     AboutWindow();
-    ~AboutWindow() override;
 
     QLabel* Canvas1() const { return canvas1_; }
     QLabel* StaticText1() const { return staticText1_; }
@@ -22,13 +23,9 @@ public:
     void Event_Deactivated();
     void Event_MouseDown();
 
-    // Shows the box in front of the others, as the active window.
-    void present();
-
 protected:
     void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void Layout();

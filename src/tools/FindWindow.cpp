@@ -7,15 +7,12 @@
 #include "HandlerGuard.h"
 #include "ReaderLink.h"
 
-#include <QCloseEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QTextBlock>
 
@@ -26,42 +23,29 @@ QPlainTextEdit* textView() {
 }
 }  // namespace
 
-FindWindow::FindWindow() : QWidget(ReaderLink::get() ? ReaderLink::get()->readerWindow() : nullptr, Qt::Window) {
-    claim(this);
-    setAttribute(Qt::WA_DeleteOnClose);
-    Layout();
-    _CreateControls0();
+FindWindow::FindWindow() : SingleWindow(ReaderLink::get() ? ReaderLink::get()->readerWindow() : nullptr, Qt::Window) {
+    openWindow(WhenClosed::Deleted);
 }
-
-FindWindow::~FindWindow() { release(this); }
 
 void FindWindow::Layout() {
     setObjectName("FindWindow");
     setWindowTitle("Find");
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(371, 156);
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    placeWindow(this);
 }
 
 void FindWindow::_CreateControls0() {
-    staticText1_ = new QLabel("Find:", this);
-    staticText1_->setObjectName("StaticText1");
-    staticText1_->setGeometry(20, 40, 48, 20);
-    DialogLook::setTextColour(staticText1_, Qt::black);
+    staticText1_ = DialogLook::label(this, "StaticText1", "Find:", QRect(20, 40, 48, 20), Qt::black);
 
     findtext_ = new QLineEdit(this);
     findtext_->setObjectName("Findtext");
     findtext_->setGeometry(20, 67, 336, 22);
     DialogLook::whiteField(findtext_);
 
-    findButton_ = new QPushButton("Find", this);
-    findButton_->setObjectName("FindButton");
-    findButton_->setGeometry(287, 117, 69, 20);
-
-    cancelButton_ = new QPushButton("Close", this);
-    cancelButton_->setObjectName("CancelButton");
-    cancelButton_->setGeometry(20, 117, 69, 20);
+    // Find is the default button: the key press handler presses it on Return.
+    findButton_ = DialogLook::button(this, "FindButton", "Find", QRect(287, 117, 69, 20));
+    cancelButton_ = DialogLook::button(this, "CancelButton", "Close", QRect(20, 117, 69, 20));
 
     for (QWidget* w : std::initializer_list<QWidget*>{staticText1_, findtext_, findButton_, cancelButton_})
         w->setFont(DialogLook::timesFont(12, true));
@@ -69,9 +53,8 @@ void FindWindow::_CreateControls0() {
     setTabOrder(findButton_, cancelButton_);
 
     findtext_->installEventFilter(this);
-    connect(findButton_, &QPushButton::clicked, this, [this] { HandlerGuard::run([this] { FindButton_Pressed(); }); });
-    connect(cancelButton_, &QPushButton::clicked, this,
-            [this] { HandlerGuard::run([this] { CancelButton_Pressed(); }); });
+    connect(findButton_, &QPushButton::clicked, this, guarded(this, &FindWindow::FindButton_Pressed));
+    connect(cancelButton_, &QPushButton::clicked, this, guarded(this, &FindWindow::CancelButton_Pressed));
 }
 
 void FindWindow::OptionsFind(const QString& selectedText, int selectionStart) {
@@ -80,9 +63,7 @@ void FindWindow::OptionsFind(const QString& selectedText, int selectionStart) {
         w->Findtext()->setText(selectedText);
         Globaly::FoundPosition = selectionStart;
     }
-    w->show();
-    w->raise();
-    w->activateWindow();
+    w->present();
 }
 
 void FindWindow::FindAgain() {
@@ -161,9 +142,4 @@ void FindWindow::keyPressEvent(QKeyEvent* event) {
         default:
             QWidget::keyPressEvent(event);
     }
-}
-
-void FindWindow::closeEvent(QCloseEvent* event) {
-    release(this);
-    QWidget::closeEvent(event);
 }

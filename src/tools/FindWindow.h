@@ -1,7 +1,7 @@
 #pragma once
 #include <QWidget>
 
-#include "SingleInstance.h"
+#include "SingleWindow.h"
 
 class QLabel;
 class QLineEdit;
@@ -10,11 +10,12 @@ class QPushButton;
 // The find window: finds a phrase in the reader's text view without regard
 // to case, one occurrence at a time, and selects it there. The search state
 // lives in Globaly, so that it outlives the window.
-class FindWindow : public QWidget, public SingleInstance<FindWindow> {
+class FindWindow : public SingleWindow<FindWindow> {
     Q_OBJECT
+    friend SingleWindow;
+
 public:
     FindWindow();
-    ~FindWindow() override;
 
     QLineEdit* Findtext() const { return findtext_; }
     QPushButton* FindButton() const { return findButton_; }
@@ -36,7 +37,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void Layout();

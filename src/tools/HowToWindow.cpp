@@ -5,12 +5,10 @@
 #include "Dialogs.h"
 #include "Errors.h"
 #include "Folders.h"
-#include "HandlerGuard.h"
 #include "ReaderLink.h"
 #include "SystemState.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QMainWindow>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -61,15 +59,9 @@ QWidget* floatsAbove() {
 }
 }  // namespace
 
-HowToWindow::HowToWindow() : QWidget(floatsAbove()) {
-    claim(this);
-    setAttribute(Qt::WA_DeleteOnClose);
-    Layout();
-    _CreateControls0();
-    HandlerGuard::run([this] { Event_Opening(); });
+HowToWindow::HowToWindow() : SingleWindow(floatsAbove()) {
+    openWindow(WhenClosed::Deleted, &HowToWindow::Event_Opening);
 }
-
-HowToWindow::~HowToWindow() { release(this); }
 
 QString HowToWindow::pagePath() {
     const QString folder = resourcesOverride().isEmpty() ? Folders::bundleResources() : resourcesOverride();
@@ -85,6 +77,8 @@ void HowToWindow::Layout() {
                    Qt::WindowMinimizeButtonHint);
     setWindowTitle("Help");
     setFixedSize(667, 569);
+    // Left to the window manager, it may open partly off the screen.
+    placeWindow(this, parentWidget());
 }
 
 void HowToWindow::_CreateControls0() {
@@ -131,20 +125,7 @@ void HowToWindow::Event_Opening() {
     static_cast<HelpBrowser*>(htmlViewer1_)->showPage(QUrl::fromLocalFile(page), html);
 }
 
-void HowToWindow::present() {
-    show();
-    raise();
-    activateWindow();
-}
-
 void HowToWindow::paintEvent(QPaintEvent* event) {
     DialogLook::paintBackground(this);
     QWidget::paintEvent(event);
-}
-
-void HowToWindow::closeEvent(QCloseEvent* event) {
-    // Released at once, so that a window that closed itself while it was
-    // being made is never shown.
-    event->accept();
-    release(this);
 }

@@ -2,25 +2,25 @@
 #include <QString>
 #include <QWidget>
 
-#include "SingleInstance.h"
+#include "SingleWindow.h"
 
 class QTextBrowser;
 
 // The help window: the page "How to.html" from the bundle's Resources
-// folder in a view that fills the window. When the page is missing it says
-// so and closes during its own creation, so instance() then gives null.
-class HowToWindow : public QWidget, public SingleInstance<HowToWindow> {
+// folder in a view that fills the window. It floats above the main window
+// and opens over it; present() brings it forward without loading the page
+// again. When the page is missing it says so and closes during its own
+// creation, so instance() then gives null.
+class HowToWindow : public SingleWindow<HowToWindow> {
     Q_OBJECT
+    friend SingleWindow;
+
 public:
     HowToWindow();
-    ~HowToWindow() override;
 
     QTextBrowser* HTMLViewer1() const { return htmlViewer1_; }
 
     void Event_Opening();
-
-    // Shows the window in front, as the active window; the page is not loaded again.
-    void present();
 
     // Resources/"How to.html" of the bundle.
     static QString pagePath();
@@ -28,7 +28,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void Layout();

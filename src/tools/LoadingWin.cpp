@@ -8,14 +8,12 @@
 #include <QPushButton>
 #include <QTimer>
 
-LoadingWin::LoadingWin(QWidget* parent) : QDialog(parent) {
-    claim(this);
-    setAttribute(Qt::WA_DeleteOnClose);
-    Layout();
-    _CreateControls0();
-}
+// Its opening waits for the sheet to show: the bar turns busy then.
+LoadingWin::LoadingWin(QWidget* parent) : SingleWindow(parent) { openWindow(WhenClosed::Deleted); }
 
-LoadingWin::~LoadingWin() { release(this); }
+void LoadingWin::closeIfOpen() {
+    if (LoadingWin* sheet = existing()) sheet->closeByButton();
+}
 
 void LoadingWin::Layout() {
     setObjectName("LoadingWin");
@@ -34,27 +32,20 @@ void LoadingWin::_CreateControls0() {
     progressBar1_->setTextVisible(false);
     progressBar1_->setFocusPolicy(Qt::NoFocus);
     progressBar1_->setGeometry(6, 38, 303, 20);
-    staticText1_ = new QLabel("Accessing file...", this);
-    staticText1_->setObjectName("StaticText1");
-    staticText1_->setGeometry(3, 8, 306, 20);
-    staticText1_->setTextInteractionFlags(Qt::NoTextInteraction);
+    staticText1_ = DialogLook::label(this, "StaticText1", "Accessing file...", QRect(3, 8, 306, 20), Qt::black);
     timer1_ = new QTimer(this);
     timer1_->setObjectName("Timer1");
     timer1_->setInterval(1);
-    pushButton1_ = new QPushButton("Cancel", this);
-    pushButton1_->setObjectName("PushButton1");
-    pushButton1_->setGeometry(222, 64, 80, 20);
-    pushButton1_->setAutoDefault(false);
+    pushButton1_ = DialogLook::button(this, "PushButton1", "Cancel", QRect(222, 64, 80, 20));
 
-    connect(timer1_, &QTimer::timeout, this, [this] { HandlerGuard::run([this] { Timer1_Action(); }); });
-    connect(pushButton1_, &QPushButton::clicked, this,
-            [this] { HandlerGuard::run([this] { PushButton1_Pressed(); }); });
+    connect(timer1_, &QTimer::timeout, this, guarded(this, &LoadingWin::Timer1_Action));
+    connect(pushButton1_, &QPushButton::clicked, this, guarded(this, &LoadingWin::PushButton1_Pressed));
 }
 
 void LoadingWin::PushButton1_Pressed() {
     // Dropped before the sheet goes, so no late answer reaches the reader.
     if (abandonFetch) abandonFetch();
-    close();
+    closeByButton();
 }
 
 void LoadingWin::Event_Opening() { progressBar1_->setMaximum(0); }
@@ -71,11 +62,6 @@ void LoadingWin::showEvent(QShowEvent* event) {
 
 void LoadingWin::closeEvent(QCloseEvent* event) {
     // The window manager's close request is not Cancel: it is ignored.
-    if (event->spontaneous()) {
-        event->ignore();
-        return;
-    }
-    HandlerGuard::run([this] { Event_Closing(); });
-    event->accept();
-    release(this);
+    SingleWindow::closeEvent(event);
+    if (event->isAccepted()) HandlerGuard::run([this] { Event_Closing(); });
 }

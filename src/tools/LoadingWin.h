@@ -1,8 +1,8 @@
 #pragma once
-#include <QDialog>
 #include <functional>
 
-#include "SingleInstance.h"
+#include "DialogLook.h"
+#include "SingleWindow.h"
 
 class QLabel;
 class QProgressBar;
@@ -11,11 +11,12 @@ class QTimer;
 
 // The progress sheet shown while a document is fetched: a line of text, a
 // busy bar and Cancel. Only Cancel and the fetch itself close it.
-class LoadingWin : public QDialog, public SingleInstance<LoadingWin> {
+class LoadingWin : public SingleWindow<LoadingWin, DialogLook::ButtonClosedDialog> {
     Q_OBJECT
+    friend SingleWindow;
+
 public:
     explicit LoadingWin(QWidget* parent = nullptr);
-    ~LoadingWin() override;
 
     QProgressBar* ProgressBar1() const { return progressBar1_; }
     QLabel* StaticText1() const { return staticText1_; }
@@ -30,8 +31,8 @@ public:
     void Event_Opening();
     void Event_Closing();
 
-    // Neither Escape nor the window manager closes the sheet.
-    void reject() override {}
+    // The fetch's way of closing the sheet, whether or not it is open.
+    static void closeIfOpen();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,6 +1,7 @@
 #include "NotesWin.h"
 
 #include "BinaryFile.h"
+#include "DialogLook.h"
 #include "Dialogs.h"
 #include "Document.h"
 #include "Errors.h"
@@ -14,12 +15,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 
 namespace {
 QString brindlecotFolder() { return Folders::documents() + "/Brindlecot"; }
@@ -38,15 +37,9 @@ QString withoutOneLineEnding(QString text) {
 }
 }  // namespace
 
-NotesWin::NotesWin() : QWidget(ReaderLink::get() ? ReaderLink::get()->readerWindow() : nullptr, Qt::Window) {
-    claim(this);
-    setAttribute(Qt::WA_DeleteOnClose);
-    Layout();
-    _CreateControls0();
-    HandlerGuard::run([this] { Event_Opening(); });
+NotesWin::NotesWin() : SingleWindow(ReaderLink::get() ? ReaderLink::get()->readerWindow() : nullptr, Qt::Window) {
+    openWindow(WhenClosed::Deleted, &NotesWin::Event_Opening);
 }
-
-NotesWin::~NotesWin() { release(this); }
 
 void NotesWin::Layout() {
     setObjectName("NotesWin");
@@ -54,8 +47,7 @@ void NotesWin::Layout() {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMinimizeButtonHint);
     setFixedSize(372, 374);
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    placeWindow(this);
 }
 
 void NotesWin::_CreateControls0() {
@@ -67,21 +59,17 @@ void NotesWin::_CreateControls0() {
     notesArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     notesArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     notesArea_->setAttribute(Qt::WA_MacShowFocusRect, false);
+    DialogLook::whiteField(notesArea_);
     {
-        QPalette p = notesArea_->palette();
-        p.setColor(QPalette::Base, Qt::white);
-        p.setColor(QPalette::Text, Qt::black);
         // The selection shows only while the area is active.
+        QPalette p = notesArea_->palette();
         p.setColor(QPalette::Inactive, QPalette::Highlight, Qt::transparent);
         p.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
         notesArea_->setPalette(p);
     }
     new SpellUnderliner(notesArea_);
 
-    close_ = new QPushButton("Close", this);
-    close_->setObjectName("Close");
-    close_->setGeometry(141, 352, 80, 20);
-    close_->setAutoDefault(false);
+    close_ = DialogLook::button(this, "Close", "Close", QRect(141, 352, 80, 20));
     setTabOrder(notesArea_, close_);
 
     notesArea_->installEventFilter(this);
@@ -90,7 +78,7 @@ void NotesWin::_CreateControls0() {
     connect(notesArea_->document(), &QTextDocument::contentsChanged, this, [this] {
         if (!loading_ && notesArea_->document()->isModified()) NotesSave = true;
     });
-    connect(close_, &QPushButton::clicked, this, [this] { HandlerGuard::run([this] { Close_Pressed(); }); });
+    connect(close_, &QPushButton::clicked, this, guarded(this, &NotesWin::Close_Pressed));
 }
 
 void NotesWin::Event_Opening() {
@@ -189,12 +177,7 @@ void NotesWin::Event_Closing() {
 // Closing saves; a save that failed has said so once and kept the window.
 void NotesWin::Close_Pressed() { close(); }
 
-void NotesWin::showNotes() {
-    NotesWin* w = instance();
-    w->show();
-    w->raise();
-    w->activateWindow();
-}
+void NotesWin::showNotes() { instance()->present(); }
 
 bool NotesWin::closeNotes() {
     NotesWin* w = existing();
@@ -248,6 +231,5 @@ void NotesWin::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    release(this);
-    QWidget::closeEvent(event);
+    SingleWindow::closeEvent(event);
 }

@@ -1,7 +1,7 @@
 #pragma once
 #include <QWidget>
 
-#include "SingleInstance.h"
+#include "SingleWindow.h"
 
 class QPushButton;
 class QPlainTextEdit;
@@ -10,11 +10,12 @@ class QPlainTextEdit;
 // Documents/Brindlecot/Notes/<base name>.note, loaded when the window opens
 // and saved when it closes. The notes stay with the document they were
 // loaded for, whatever the reader has opened since.
-class NotesWin : public QWidget, public SingleInstance<NotesWin> {
+class NotesWin : public SingleWindow<NotesWin> {
     Q_OBJECT
+    friend SingleWindow;
+
 public:
     NotesWin();
-    ~NotesWin() override;
 
     // The notes were changed since they were loaded or last saved.
     bool NotesSave = false;

@@ -1,9 +1,9 @@
 #pragma once
-#include <QDialog>
 #include <functional>
 
+#include "DialogLook.h"
 #include "MenuModel.h"
-#include "SingleInstance.h"
+#include "SingleWindow.h"
 
 class QLabel;
 class QLineEdit;
@@ -11,12 +11,14 @@ class QPushButton;
 
 // The URL sheet: the user types the address of a document to fetch. Ok
 // hands the text to the fetch, which closes the sheet once the request is
-// under way; a refused address stays in the field.
-class web : public QDialog, public SingleInstance<web>, public MenuBarSelectedHandler {
+// under way; a refused address stays in the field. Cancel and the close box
+// close it; no key is bound to Cancel, so Escape does nothing.
+class web : public SingleWindow<web, DialogLook::ButtonClosedDialog>, public MenuBarSelectedHandler {
     Q_OBJECT
+    friend SingleWindow;
+
 public:
     explicit web(QWidget* parent = nullptr);
-    ~web() override;
 
     QLineEdit* URLtext() const { return urlText_; }
     QLabel* StaticText1() const { return staticText1_; }
@@ -31,12 +33,8 @@ public:
     void PushButton1_Opening() {}
     void Event_MenuBarSelected() override;
 
-    // No key is bound to Cancel: Escape does nothing.
-    void reject() override {}
-
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void Layout();

@@ -1,10 +1,14 @@
 #include "AppTest.h"
+#include "FakeReaderLink.h"
 #include "HowToWindow.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QScrollBar>
+#include <QTest>
 #include <QTextBrowser>
 
 #include <sys/stat.h>
@@ -115,4 +119,40 @@ TEST_F(HowToWindowTest, TheBuildsOwnPageIsThere) {
     for (const char* words : {"Sections", "History", "Notes", "Find", "Speech", "Web", "Preferences",
                               "Keyboard shortcuts", "Where files are kept", "Ctrl+Shift+B"})
         EXPECT_TRUE(help->HTMLViewer1()->toPlainText().contains(words)) << words;
+}
+
+// Left to the window manager, the window opened partly below the screen.
+TEST_F(HowToWindowTest, TheWindowOpensOverTheMainWindowWhollyOnTheScreen) {
+    bundleWith("<p>Help</p>");
+    FakeReaderLink reader;
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    reader.window->resize(500, 400);
+    struct Case {
+        const char* name;
+        QPoint readerAt;
+        bool centred;  // else only wholly on the screen
+    };
+    const Case cases[] = {
+        {"in the middle", area.center() - QPoint(250, 200), true},
+        {"low on the screen", QPoint(area.left() + 40, area.bottom() - 150), false},
+        {"in the top left corner", area.topLeft(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reader.window->move(c.readerAt);
+        TestSupport::settle();
+        HowToWindow* help = HowToWindow::instance();
+        ASSERT_NE(help, nullptr);
+        help->present();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+        const QRect frame = help->frameGeometry();
+        EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y();
+        EXPECT_TRUE(frame.intersects(reader.window->frameGeometry()));
+        if (c.centred) {
+            EXPECT_LE((frame.center() - reader.window->frameGeometry().center()).manhattanLength(), 2)
+                << frame.x() << "," << frame.y();
+        }
+        help->close();
+        TestSupport::settle();
+    }
 }

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 class WebFetchTest : public AppTest {
@@ -255,6 +256,28 @@ TEST_F(WebFetchTest, CancelDuringTheTransferIsSilent) {
     EXPECT_FALSE(QFile::exists(stored("stall.txt")));
     // No URL sheet comes back.
     EXPECT_EQ(web::existing(), nullptr);
+}
+
+// The URL sheet's close box answers as Cancel does; the progress sheet has
+// none, and the window manager's close leaves it up.
+TEST_F(WebFetchTest, TheWindowManagerClosesTheURLSheetButNotTheProgressSheet) {
+    fetch->showURLSheet();
+    ASSERT_NE(web::existing(), nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(web::existing()));
+    web::existing()->windowHandle()->close();
+    EXPECT_EQ(web::existing(), nullptr);
+
+    server.route("/stall.txt", {200, "never all of it", 0, false, true});
+    typeAndPressOk(server.url("/stall.txt"));
+    LoadingWin* progress = LoadingWin::existing();
+    ASSERT_NE(progress, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(progress));
+    progress->windowHandle()->close();
+    EXPECT_EQ(LoadingWin::existing(), progress);
+    EXPECT_TRUE(progress->isVisible());
+    progress->PushButton1()->click();
+    EXPECT_EQ(LoadingWin::existing(), nullptr);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
 TEST_F(WebFetchTest, AnExistingFileIsReplacedOnlyWhenTheUserAgrees) {
