@@ -9,6 +9,29 @@
 
 #include <cstdio>
 
+// Dialogs that never wait for an answer: a message is counted (and printed,
+// unless `print` is off), a question declined. The program's own windows and
+// menus show for real: they are measured.
+class BenchDialogs : public Dialogs {
+public:
+    explicit BenchDialogs(bool print = true) : print_(print) {}
+    int messages = 0;
+    void message(const QString& text) override {
+        ++messages;
+        if (print_) std::fprintf(stderr, "message: %s\n", qPrintable(text));
+    }
+    bool alert(const QString&, const QString&, const QString&) override { return false; }
+    QString openFile(const QStringList&, const QString&) override { return {}; }
+    QString saveFile(const QString&, const QString&, const QString&, const QString&, const QString&) override {
+        return {};
+    }
+    int runModal(QDialog* window) override { return QtDialogs().runModal(window); }
+    QAction* popUp(QMenu* menu, const QPoint& at) override { return QtDialogs().popUp(menu, at); }
+
+private:
+    bool print_;
+};
+
 // Benchmarks that run the real window do so in a home of their own, so they
 // neither read nor write the user's files, with the terms already agreed to
 // (otherwise the first start would wait behind the terms window), and with
@@ -29,20 +52,8 @@ public:
     }
 
 private:
-    class QuietDialogs : public Dialogs {
-    public:
-        void message(const QString& text) override { std::fprintf(stderr, "message: %s\n", qPrintable(text)); }
-        bool alert(const QString&, const QString&, const QString&) override { return false; }
-        QString openFile(const QStringList&, const QString&) override { return {}; }
-        QString saveFile(const QString&, const QString&, const QString&, const QString&, const QString&) override {
-            return {};
-        }
-        // The program's own windows and menus show for real: they are measured.
-        int runModal(QDialog* window) override { return QtDialogs().runModal(window); }
-        QAction* popUp(QMenu* menu, const QPoint& at) override { return QtDialogs().popUp(menu, at); }
-    };
     QTemporaryDir dir_;
-    QuietDialogs dialogs_;
+    BenchDialogs dialogs_;
 };
 
 // The main of a benchmark program that runs the program's windows: a home of

@@ -67,20 +67,7 @@ QString sampleFile(int megabytes) {
 }
 
 // Messages are counted, not shown: a miss of Find Again would print one a run.
-class CountingDialogs : public Dialogs {
-public:
-    int messages = 0;
-    void message(const QString&) override { ++messages; }
-    bool alert(const QString&, const QString&, const QString&) override { return false; }
-    QString openFile(const QStringList&, const QString&) override { return {}; }
-    QString saveFile(const QString&, const QString&, const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    // The program's own windows and menus show for real: they are measured.
-    int runModal(QDialog* window) override { return QtDialogs().runModal(window); }
-    QAction* popUp(QMenu* menu, const QPoint& at) override { return QtDialogs().popUp(menu, at); }
-};
-CountingDialogs countingDialogs;
+BenchDialogs countingDialogs(false);
 
 void settle() {
     for (int i = 0; i < 3; ++i) {
