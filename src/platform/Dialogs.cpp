@@ -13,14 +13,17 @@ Dialogs* installed = nullptr;
 
 // Dialogs have no owner. Windows delete themselves when they close (the
 // progress sheet does when its fetch ends), and a dialog owned by one would be
-// deleted in the middle of its own exec(). A dialog stands over the outermost
-// window of the active one instead, without belonging to it.
+// deleted in the middle of its own exec(). A dialog stands over the active
+// window instead, without belonging to it: over the window a sheet belongs to
+// when a sheet is active, over a window of its own (the notes) when that one
+// is, so that closing the dialog brings back the window the user was in
+// rather than raising the main window over it.
 void standOverActiveWindow(QWidget* dialog) {
     // Closing a dialog never quits the program, whatever else is open.
     dialog->setAttribute(Qt::WA_QuitOnClose, false);
     QWidget* over = QApplication::activeWindow();
     if (!over) return;
-    while (QWidget* parent = over->parentWidget()) over = parent->window();
+    while (over->windowType() != Qt::Window && over->parentWidget()) over = over->parentWidget()->window();
     if (!over->windowHandle()) return;
     dialog->winId();  // makes the dialog's window, which takes the transient parent
     dialog->windowHandle()->setTransientParent(over->windowHandle());

@@ -89,4 +89,31 @@ TEST_F(DialogsTest, ADialogOutlivesTheSheetItWasShownOver) {
     EXPECT_FALSE(colour.isValid());
 }
 
+TEST_F(DialogsTest, ADialogShownFromAWindowOfItsOwnStandsOverThatWindow) {
+    // The notes are such a window: a message shown from them must not put the
+    // main window over them when it closes.
+    QPointer<QWidget> notes = new QWidget(main, Qt::Window);
+    notes->setAttribute(Qt::WA_DeleteOnClose);
+    notes->show();
+    notes->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(notes.data()));
+    bool answered = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->parent(), nullptr);
+        EXPECT_EQ(box->windowHandle()->transientParent(), notes->windowHandle());
+        // Such a window may still go while the message is up.
+        notes->close();
+        QTimer::singleShot(0, [&, box = QPointer<QMessageBox>(box)] {
+            EXPECT_TRUE(notes.isNull());
+            ASSERT_FALSE(box.isNull());
+            answered = true;
+            box->button(QMessageBox::Ok)->click();
+        });
+    });
+    real.message("Can't save notes. ");
+    EXPECT_TRUE(answered);
+}
+
 }  // namespace
