@@ -281,7 +281,11 @@ Document::SaveTextResult Document::SaveText() {
         return SaveTextResult::Cancelled;
     }
     try {
-        BinaryFile::writeAtomically(path, (text()->Text() + "\n").toUtf8());
+        // The text itself is what gets written; its line ending goes on the
+        // encoded bytes, so a large text is not copied once more to add it.
+        QByteArray bytes = text()->Text().toUtf8();
+        bytes.append('\n');
+        BinaryFile::writeAtomically(path, bytes);
     } catch (const IOError& e) {
         Dialogs::instance().message("The text could not be saved as \"" + path + "\".\n" + QString::fromUtf8(e.what()));
         CheckForSave = true;
