@@ -31,6 +31,11 @@ enum class Kw : uint8_t {
     Mac,
     Pc,
     Pca,
+    Loch,
+    Hich,
+    Dbch,
+    Af,
+    BidiCh,
     Deff,
     Uc,
     U,
@@ -88,6 +93,12 @@ const KeywordTable& keywords() {
         t["mac"] = {Kw::Mac};
         t["pc"] = {Kw::Pc};
         t["pca"] = {Kw::Pca};
+        t["loch"] = {Kw::Loch};
+        t["hich"] = {Kw::Hich};
+        t["dbch"] = {Kw::Dbch};
+        t["af"] = {Kw::Af};
+        t["rtlch"] = {Kw::BidiCh};
+        t["ltrch"] = {Kw::BidiCh};
         t["deff"] = {Kw::Deff};
         t["uc"] = {Kw::Uc};
         t["u"] = {Kw::U};
@@ -276,7 +287,7 @@ void RtfReader::textRun() {
 }
 
 bool RtfReader::pendingNeedsTrail() {
-    if (pending_.empty() || pendingPage_ != codePageOf(st_.font)) return false;
+    if (pending_.empty() || pendingPage_ != textCodePage()) return false;
     CodePageDecoder& d = decoder();
     if (!d.isDoubleByte()) return false;
     size_t i = 0;
@@ -316,8 +327,19 @@ int RtfReader::codePageOf(int font) const {
     return cp ? cp : docCodePage_;
 }
 
-CodePageDecoder& RtfReader::decoder() {
+// Word leaves \f at the Latin font in runs of double-byte text and names
+// their font by \dbch\afN instead.
+int RtfReader::textCodePage() const {
     int cp = codePageOf(st_.font);
+    if (st_.dbchRun && st_.dbchFont >= 0 && !CodePageDecoder::isDoubleBytePage(cp)) {
+        int dbcs = codePageOf(st_.dbchFont);
+        if (CodePageDecoder::isDoubleBytePage(dbcs)) return dbcs;
+    }
+    return cp;
+}
+
+CodePageDecoder& RtfReader::decoder() {
+    int cp = textCodePage();
     if (decoder_ && cp == decoderPage_) return *decoder_;
     decoder_ = &decoderFor(cp);
     decoderPage_ = cp;
@@ -515,6 +537,19 @@ void RtfReader::handleWord(std::string_view name, bool hasParam, int param) {
         case Kw::Plain:
             st_.font = -1;
             st_.hidden = false;
+            st_.dbchFont = -1;
+            st_.dbchRun = st_.afDbch = false;
+            break;
+        case Kw::Loch:
+        case Kw::Hich:
+        case Kw::Dbch:
+            st_.dbchRun = st_.afDbch = info.kw == Kw::Dbch;
+            break;
+        case Kw::BidiCh:
+            st_.afDbch = false;  // an \af after \rtlch or \ltrch names a right-to-left font
+            break;
+        case Kw::Af:
+            if (st_.afDbch) st_.dbchFont = param;
             break;
         case Kw::F:
             st_.font = param;

@@ -29,6 +29,9 @@ private:
         bool skipResult = false;  // in a field whose instruction gave its text
         int uc = 1;               // fallback characters after \uN
         int font = -1;            // -1: the default font
+        int dbchFont = -1;        // the font of double-byte text (\dbch\afN)
+        bool dbchRun = false;     // the last of \loch, \hich, \dbch was \dbch
+        bool afDbch = false;      // an \af now names the double-byte font
     };
 
     void controlWord();
@@ -50,6 +53,7 @@ private:
     CodePageDecoder& decoder();
     CodePageDecoder& decoderFor(int codePage);
     int codePageOf(int font) const;
+    int textCodePage() const;
 
     const char* p_;
     const char* end_;
