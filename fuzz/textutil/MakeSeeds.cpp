@@ -65,8 +65,9 @@ fixtures::Members wordSeeds() {
     };
 }
 
-// RTF in Apple's CJK pages, and Latin fonts under a double-byte page with
-// Word's \loch/\hich/\dbch runs.
+// RTF in Apple's CJK pages, Latin fonts under a double-byte page with Word's
+// \loch/\hich/\dbch runs, and nested tables (rows defined in
+// \nesttableprops, a fallback in \nonesttables).
 fixtures::Members moreRtfSeeds() {
     return {
         {"rtfmaccjk",
@@ -77,6 +78,10 @@ fixtures::Members moreRtfSeeds() {
          "\x01\\ansi\\ansicpg932\\deff0{\\fonttbl{\\f0\\fcharset0 T;}{\\f1\\fcharset128 M;}{\\f2 P;}}"
          "\\rtlch\\af0\\ltrch\\loch\\af0\\hich\\af0\\dbch\\af1 {\\'82\\'a0}{\\hich\\f0 \\'93\\loch\\f0 q}"
          "{\\f2 \\'82}\\plain\\'a9}"},
+        {"rtfnested",
+         "\x01\\trowd\\cellx9\\pard\\intbl\\itap1 a\\par\\pard\\intbl\\itap2 b\\nestcell c"
+         "{\\*\\nesttableprops\\trowd\\cellx5\\nestrow}{\\nonesttables b c\\par}"
+         "{\\*\\nesttableprops\\trowd d\\nestcell\\nestrow}\\cell e\\cell\\row\\nestrow\\nestcell}"},
     };
 }
 

@@ -19,7 +19,10 @@ enum class Kw : uint8_t {
     Line,
     Tab,
     Cell,
+    NestCell,
     Row,
+    NestRow,
+    NestTableProps,
     Page,
     Sect,
     Plain,
@@ -80,8 +83,10 @@ const KeywordTable& keywords() {
         t["lbr"] = {Kw::Line};
         t["tab"] = {Kw::Tab};
         t["cell"] = {Kw::Cell};
-        t["nestcell"] = {Kw::Cell};
+        t["nestcell"] = {Kw::NestCell};
         t["row"] = {Kw::Row};
+        t["nestrow"] = {Kw::NestRow};
+        t["nesttableprops"] = {Kw::NestTableProps};
         t["page"] = {Kw::Page};
         t["sect"] = {Kw::Sect};
         t["plain"] = {Kw::Plain};
@@ -523,11 +528,27 @@ void RtfReader::handleWord(std::string_view name, bool hasParam, int param) {
             break;
         case Kw::Cell:
             flushBytes();
-            out_.cellEnd();
+            // A nested table that ends its cell has already parted it from the next.
+            if (!nestedRowEnded_ || !out_.cellPending()) out_.cellEnd();
+            nestedRowEnded_ = false;
             break;
+        case Kw::NestCell:
+            flushBytes();
+            out_.cellEnd();
+            nestedRowEnded_ = false;
+            break;
+        case Kw::NestRow:
+            // Nested rows stay on their outer row's line, one cell after another.
+            flushBytes();
+            if (!out_.cellPending()) out_.cellEnd();
+            nestedRowEnded_ = true;
+            break;
+        case Kw::NestTableProps:
+            break;  // a nested row's definition: read on, as text may stand there too
         case Kw::Row:
             flushBytes();
             out_.rowEnd();
+            nestedRowEnded_ = false;
             break;
         case Kw::Intbl:
         case Kw::Trowd:

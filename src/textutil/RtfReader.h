@@ -63,7 +63,8 @@ private:
     size_t overflowDepth_ = 0;  // groups opened beyond the depth limit
     int ucSkip_ = 0;
     bool star_ = false;
-    bool groupStart_ = false;  // nothing but line ends read since the last {
+    bool groupStart_ = false;      // nothing but line ends read since the last {
+    bool nestedRowEnded_ = false;  // the last table mark ended a nested row
     int docCodePage_ = 1252;
     int defaultFont_ = -1;
     int tableFont_ = -1;  // the font being defined in the font table

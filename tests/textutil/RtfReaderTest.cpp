@@ -155,7 +155,7 @@ TEST(RtfReader, SkippedDestinationDeepInsideStaysSkipped) {
     EXPECT_EQ(convert(s), "ab\n");
 }
 
-// Whole documents: code pages other than the fixture's.
+// Whole documents: code pages other than the fixture's, and nested tables.
 class RtfDocuments : public ::testing::TestWithParam<Case> {};
 
 TEST_P(RtfDocuments, GiveText) { EXPECT_EQ(convert(GetParam().body), GetParam().text); }
@@ -210,6 +210,38 @@ INSTANTIATE_TEST_SUITE_P(
                  "{\\hich\\af0\\dbch\\af1\\loch\\f0 Test }{\\hich\\f0 \\'93\\loch\\f0 q\\hich\\f0 \\'94}"
                  "{\\'82\\'a0}\\par\\pard\\plain \\'93x\\'94"),
              "\xE3\x83\x86\xE3\x82\xB9Test \xE2\x80\x9Cq\xE2\x80\x9D\xE3\x81\x82\n\xE2\x80\x9Cx\xE2\x80\x9D\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A heading, then a table whose first cell holds a nested table of names.
+std::string nested(const std::string& nestedRows) {
+    return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times;}}\\pard\\plain\\qc Ruling\\par\n"
+           "\\trowd\\cellx4000\\cellx8000\\pard\\plain\\intbl\\itap1 Judges:\\par\n" +
+           nestedRows +
+           "\\pard\\plain\\intbl\\itap1 \\cell Second\\cell\n"
+           "\\pard\\plain\\intbl\\itap1 {\\trowd\\cellx4000\\cellx8000\\row}\\pard\\plain After\\par}";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RtfNestedTables, RtfDocuments,
+    ::testing::Values(
+        Case{"nestedTableEndsItsCell",
+             nested("\\pard\\plain\\intbl\\itap2 {Alice\\nestcell}{Bob\\nestcell}\\pard\\plain\\intbl\\itap2 "
+                    "{\\*\\nesttableprops\\trowd\\cellx2000\\cellx4000\\nestrow}{\\nonesttables\\par}\n"
+                    "\\pard\\plain\\intbl\\itap2 {Carol\\nestcell}{\\nestcell}\\pard\\plain\\intbl\\itap2 "
+                    "{\\*\\nesttableprops\\trowd\\cellx2000\\cellx4000\\nestrow}{\\nonesttables Carol\\par}\n"),
+             "Ruling\nJudges:\nAlice\tBob\tCarol\t\tSecond\nAfter\n"},
+        Case{"nestedCellsInTheRowDefinition",
+             nested("{\\*\\nesttableprops\\trowd\\cellx2000\\cellx4000\\cellx6000\\pard\\plain\\intbl\\itap2 "
+                    "Alice\\nestcell Bob\\nestcell Carol\\nestcell\\nestrow}{\\nonesttables Alice Bob Carol\\par}\n"),
+             "Ruling\nJudges:\nAlice\tBob\tCarol\tSecond\nAfter\n"},
+        Case{"nestedRowEndsItsLastCell",
+             nested("\\pard\\plain\\intbl\\itap2 Alice\\nestcell Bob{\\*\\nesttableprops\\trowd\\cellx2000\\nestrow}"
+                    "Carol\\nestcell{\\*\\nesttableprops\\trowd\\cellx2000\\nestrow}\n"),
+             "Ruling\nJudges:\nAlice\tBob\tCarol\tSecond\nAfter\n"},
+        Case{"nestedTableThenTextInItsCell",
+             nested("\\pard\\plain\\intbl\\itap2 Alice\\nestcell{\\*\\nesttableprops\\trowd\\cellx2000\\nestrow}"
+                    "{\\nonesttables\\par}\\pard\\plain\\intbl\\itap1 signed\\par\n"),
+             "Ruling\nJudges:\nAlice\tsigned\tSecond\nAfter\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
