@@ -65,6 +65,26 @@ fixtures::Members wordSeeds() {
     };
 }
 
+// RTF in Apple's CJK pages, Latin fonts under a double-byte page with Word's
+// \loch/\hich/\dbch runs, and nested tables (rows defined in
+// \nesttableprops, a fallback in \nonesttables).
+fixtures::Members moreRtfSeeds() {
+    return {
+        {"rtfmaccjk",
+         "\x01\\mac\\ansicpg10001{\\fonttbl{\\f0\\fcharset78 O;}{\\f1\\fcharset79 K;}{\\f2\\fcharset80 S;}"
+         "{\\f3\\fcharset81 T;}}\\'83\\'56\\'83A\\'fd\\'80{\\f1 \\'c7\\'d1\\'81}{\\f2 \\'d6\\'d0\\'80}"
+         "{\\f3 \\'a4\\'a4\\'ff}\\ansicpg10003 \\'a1\\par}"},
+        {"rtfdbchruns",
+         "\x01\\ansi\\ansicpg932\\deff0{\\fonttbl{\\f0\\fcharset0 T;}{\\f1\\fcharset128 M;}{\\f2 P;}}"
+         "\\rtlch\\af0\\ltrch\\loch\\af0\\hich\\af0\\dbch\\af1 {\\'82\\'a0}{\\hich\\f0 \\'93\\loch\\f0 q}"
+         "{\\f2 \\'82}\\plain\\'a9}"},
+        {"rtfnested",
+         "\x01\\trowd\\cellx9\\pard\\intbl\\itap1 a\\par\\pard\\intbl\\itap2 b\\nestcell c"
+         "{\\*\\nesttableprops\\trowd\\cellx5\\nestrow}{\\nonesttables b c\\par}"
+         "{\\*\\nesttableprops\\trowd d\\nestcell\\nestrow}\\cell e\\cell\\row\\nestrow\\nestcell}"},
+    };
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) return 2;
     const std::string dir = argv[1];
@@ -91,7 +111,7 @@ int main(int argc, char** argv) {
         {"webarchive", fixtures::webArchive("<p>x</p>", "UTF-8")},
         {"txt", "plain\r\ntext \xE9"},
     };
-    for (const fixtures::Members& group : {seeds, htmlAndRtfSeeds(), wordSeeds()})
+    for (const fixtures::Members& group : {seeds, htmlAndRtfSeeds(), wordSeeds(), moreRtfSeeds()})
         for (const auto& [name, bytes] : group)
             std::ofstream(dir + "/" + name, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
     return 0;

@@ -45,6 +45,16 @@ const char* CodePageDecoder::iconvName(int codePage) {
             return "CP1258";
         case 10000:
             return "MACINTOSH";
+        // Apple's CJK pages extend these charsets with a few single bytes of
+        // their own, decoded apart (macSingles).
+        case 10001:
+            return "SHIFT_JIS";
+        case 10002:
+            return "BIG5";
+        case 10003:
+            return "EUC-KR";
+        case 10008:
+            return "GB2312";
         case 20866:
             return "KOI8-R";
         case 28591:
@@ -60,8 +70,18 @@ const char* CodePageDecoder::iconvName(int codePage) {
 
 int CodePageDecoder::codePageOfCharset(int fcharset) {
     switch (fcharset) {
+        case 0:
+            return 1252;
         case 77:
             return 10000;
+        case 78:
+            return 10001;
+        case 79:
+            return 10003;
+        case 80:
+            return 10008;
+        case 81:
+            return 10002;
         case 128:
             return 932;
         case 129:
@@ -93,7 +113,49 @@ int CodePageDecoder::codePageOfCharset(int fcharset) {
         case 255:
             return 850;
         default:
-            return 0;  // ANSI, default, symbol: the document's own page
+            return 0;  // default, symbol and the rest: the document's own page
+    }
+}
+
+struct CodePageDecoder::ByteChar {
+    uint8_t byte;
+    uint16_t ch;
+};
+
+// The single bytes of Apple's CJK pages that their base charsets lack, as
+// Apple's tables map them; 0 ends a list.
+const CodePageDecoder::ByteChar* CodePageDecoder::macSingles(int codePage) {
+    static const ByteChar japaneseAndBig5[] = {{0x80, 0x5C},   {0xA0, 0xA0},   {0xFD, 0xA9},
+                                               {0xFE, 0x2122}, {0xFF, 0x2026}, {}};
+    static const ByteChar korean[] = {
+        {0x80, 0xA0}, {0x81, 0x20A9}, {0x82, 0x2013}, {0x83, 0xA9}, {0x84, 0xFF3F}, {0xFF, 0x2026}, {}};
+    static const ByteChar simplified[] = {{0x80, 0xFC}, {0xA0, 0xA0}, {0xFD, 0xA9}, {0xFE, 0x2122}, {0xFF, 0x2026}, {}};
+    switch (codePage) {
+        case 10001:
+        case 10002:
+            return japaneseAndBig5;
+        case 10003:
+            return korean;
+        case 10008:
+            return simplified;
+        default:
+            return nullptr;
+    }
+}
+
+bool CodePageDecoder::isDoubleBytePage(int codePage) {
+    switch (codePage) {
+        case 932:
+        case 936:
+        case 949:
+        case 950:
+        case 10001:
+        case 10002:
+        case 10003:
+        case 10008:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -104,7 +166,8 @@ CodePageDecoder::CodePageDecoder(int codePage) {
         name = "CP1252";
     }
     codePage_ = codePage;
-    doubleByte_ = codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950;
+    doubleByte_ = isDoubleBytePage(codePage);
+    macSingles_ = macSingles(codePage);
     open(name);
     if (cd_ == iconv_t(-1) && !doubleByte_) {
         codePage_ = 1252;
@@ -147,7 +210,11 @@ void CodePageDecoder::buildTable() {
 
 bool CodePageDecoder::isLeadByte(uint8_t b) const {
     if (!doubleByte_) return false;
-    if (codePage_ == 932) return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+    if (codePage_ == 932 || codePage_ == 10001) return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+    // Apple's Chinese and Korean pages lead from 0xA1 only, and keep their top
+    // bytes (Korean all but 0xFD) for single characters.
+    if (codePage_ == 10003) return b >= 0xA1 && b <= 0xFD;
+    if (macSingles_) return b >= 0xA1 && b <= 0xFC;
     return b >= 0x81 && b <= 0xFE;
 }
 
@@ -164,6 +231,39 @@ void CodePageDecoder::decode(const char* p, size_t n, std::string& out) {
         }
         return;
     }
+    if (macSingles_) {
+        decodeMac(p, n, out);
+        return;
+    }
+    decodeIconv(p, n, out);
+}
+
+// ASCII stays ASCII (Shift-JIS would read 0x5C as a yen sign), and Apple's own
+// single bytes are mapped here; the rest goes to the base charset.
+void CodePageDecoder::decodeMac(const char* p, size_t n, std::string& out) {
+    size_t start = 0, i = 0;
+    while (i < n) {
+        uint8_t b = uint8_t(p[i]);
+        if (isLeadByte(b)) {
+            i += 2;
+            continue;
+        }
+        uint32_t ch = b < 0x80 ? b : 0;
+        for (const ByteChar* s = macSingles_; s->byte && !ch; ++s)
+            if (s->byte == b) ch = s->ch;
+        if (!ch) {
+            ++i;
+            continue;
+        }
+        decodeIconv(p + start, i - start, out);
+        appendUtf8(out, ch);
+        start = ++i;
+    }
+    decodeIconv(p + start, n - start, out);
+}
+
+void CodePageDecoder::decodeIconv(const char* p, size_t n, std::string& out) {
+    if (n == 0) return;
     if (cd_ == iconv_t(-1)) {
         for (size_t i = 0; i < n; ++i) appendUtf8(out, uint8_t(p[i]) < 0x80 ? uint8_t(p[i]) : 0xFFFD);
         return;

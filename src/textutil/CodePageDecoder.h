@@ -31,16 +31,23 @@ public:
 
     // The charset that carries a Windows code page in glibc's iconv.
     static const char* iconvName(int codePage);
+    // The code page of an RTF \fcharset; 0 where the document's own page applies.
     static int codePageOfCharset(int fcharset);
+    static bool isDoubleBytePage(int codePage);
 
 private:
+    struct ByteChar;
+    static const ByteChar* macSingles(int codePage);
     void open(const char* name);
     void buildTable();
+    void decodeMac(const char* p, size_t n, std::string& out);
+    void decodeIconv(const char* p, size_t n, std::string& out);
 
     iconv_t cd_ = iconv_t(-1);
     int codePage_ = 0;
     bool doubleByte_ = false;
     bool table_ = false;
+    const ByteChar* macSingles_ = nullptr;  // Apple's CJK pages only
     // UTF-8 of bytes 0x80..0xFF: up to 3 bytes each, length in the 4th.
     char high_[128][4] = {};
 };

@@ -19,7 +19,10 @@ enum class Kw : uint8_t {
     Line,
     Tab,
     Cell,
+    NestCell,
     Row,
+    NestRow,
+    NestTableProps,
     Page,
     Sect,
     Plain,
@@ -31,6 +34,11 @@ enum class Kw : uint8_t {
     Mac,
     Pc,
     Pca,
+    Loch,
+    Hich,
+    Dbch,
+    Af,
+    BidiCh,
     Deff,
     Uc,
     U,
@@ -75,8 +83,10 @@ const KeywordTable& keywords() {
         t["lbr"] = {Kw::Line};
         t["tab"] = {Kw::Tab};
         t["cell"] = {Kw::Cell};
-        t["nestcell"] = {Kw::Cell};
+        t["nestcell"] = {Kw::NestCell};
         t["row"] = {Kw::Row};
+        t["nestrow"] = {Kw::NestRow};
+        t["nesttableprops"] = {Kw::NestTableProps};
         t["page"] = {Kw::Page};
         t["sect"] = {Kw::Sect};
         t["plain"] = {Kw::Plain};
@@ -88,6 +98,12 @@ const KeywordTable& keywords() {
         t["mac"] = {Kw::Mac};
         t["pc"] = {Kw::Pc};
         t["pca"] = {Kw::Pca};
+        t["loch"] = {Kw::Loch};
+        t["hich"] = {Kw::Hich};
+        t["dbch"] = {Kw::Dbch};
+        t["af"] = {Kw::Af};
+        t["rtlch"] = {Kw::BidiCh};
+        t["ltrch"] = {Kw::BidiCh};
         t["deff"] = {Kw::Deff};
         t["uc"] = {Kw::Uc};
         t["u"] = {Kw::U};
@@ -276,7 +292,7 @@ void RtfReader::textRun() {
 }
 
 bool RtfReader::pendingNeedsTrail() {
-    if (pending_.empty() || pendingPage_ != codePageOf(st_.font)) return false;
+    if (pending_.empty() || pendingPage_ != textCodePage()) return false;
     CodePageDecoder& d = decoder();
     if (!d.isDoubleByte()) return false;
     size_t i = 0;
@@ -316,8 +332,19 @@ int RtfReader::codePageOf(int font) const {
     return cp ? cp : docCodePage_;
 }
 
-CodePageDecoder& RtfReader::decoder() {
+// Word leaves \f at the Latin font in runs of double-byte text and names
+// their font by \dbch\afN instead.
+int RtfReader::textCodePage() const {
     int cp = codePageOf(st_.font);
+    if (st_.dbchRun && st_.dbchFont >= 0 && !CodePageDecoder::isDoubleBytePage(cp)) {
+        int dbcs = codePageOf(st_.dbchFont);
+        if (CodePageDecoder::isDoubleBytePage(dbcs)) return dbcs;
+    }
+    return cp;
+}
+
+CodePageDecoder& RtfReader::decoder() {
+    int cp = textCodePage();
     if (decoder_ && cp == decoderPage_) return *decoder_;
     decoder_ = &decoderFor(cp);
     decoderPage_ = cp;
@@ -501,11 +528,27 @@ void RtfReader::handleWord(std::string_view name, bool hasParam, int param) {
             break;
         case Kw::Cell:
             flushBytes();
-            out_.cellEnd();
+            // A nested table that ends its cell has already parted it from the next.
+            if (!nestedRowEnded_ || !out_.cellPending()) out_.cellEnd();
+            nestedRowEnded_ = false;
             break;
+        case Kw::NestCell:
+            flushBytes();
+            out_.cellEnd();
+            nestedRowEnded_ = false;
+            break;
+        case Kw::NestRow:
+            // Nested rows stay on their outer row's line, one cell after another.
+            flushBytes();
+            if (!out_.cellPending()) out_.cellEnd();
+            nestedRowEnded_ = true;
+            break;
+        case Kw::NestTableProps:
+            break;  // a nested row's definition: read on, as text may stand there too
         case Kw::Row:
             flushBytes();
             out_.rowEnd();
+            nestedRowEnded_ = false;
             break;
         case Kw::Intbl:
         case Kw::Trowd:
@@ -515,6 +558,19 @@ void RtfReader::handleWord(std::string_view name, bool hasParam, int param) {
         case Kw::Plain:
             st_.font = -1;
             st_.hidden = false;
+            st_.dbchFont = -1;
+            st_.dbchRun = st_.afDbch = false;
+            break;
+        case Kw::Loch:
+        case Kw::Hich:
+        case Kw::Dbch:
+            st_.dbchRun = st_.afDbch = info.kw == Kw::Dbch;
+            break;
+        case Kw::BidiCh:
+            st_.afDbch = false;  // an \af after \rtlch or \ltrch names a right-to-left font
+            break;
+        case Kw::Af:
+            if (st_.afDbch) st_.dbchFont = param;
             break;
         case Kw::F:
             st_.font = param;

@@ -29,6 +29,9 @@ private:
         bool skipResult = false;  // in a field whose instruction gave its text
         int uc = 1;               // fallback characters after \uN
         int font = -1;            // -1: the default font
+        int dbchFont = -1;        // the font of double-byte text (\dbch\afN)
+        bool dbchRun = false;     // the last of \loch, \hich, \dbch was \dbch
+        bool afDbch = false;      // an \af now names the double-byte font
     };
 
     void controlWord();
@@ -50,6 +53,7 @@ private:
     CodePageDecoder& decoder();
     CodePageDecoder& decoderFor(int codePage);
     int codePageOf(int font) const;
+    int textCodePage() const;
 
     const char* p_;
     const char* end_;
@@ -59,7 +63,8 @@ private:
     size_t overflowDepth_ = 0;  // groups opened beyond the depth limit
     int ucSkip_ = 0;
     bool star_ = false;
-    bool groupStart_ = false;  // nothing but line ends read since the last {
+    bool groupStart_ = false;      // nothing but line ends read since the last {
+    bool nestedRowEnded_ = false;  // the last table mark ended a nested row
     int docCodePage_ = 1252;
     int defaultFont_ = -1;
     int tableFont_ = -1;  // the font being defined in the font table

@@ -46,6 +46,8 @@ public:
     void cellEnd();
     void rowEnd();
     bool inRow() const { return inRow_; }
+    // A cell has ended and nothing has followed it yet.
+    bool cellPending() const { return pendingCell_; }
     // Room for about n bytes of text, to spare the copies of a growing string.
     void expect(size_t n);
     size_t size() const { return out_.size(); }

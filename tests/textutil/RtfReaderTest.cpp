@@ -155,4 +155,93 @@ TEST(RtfReader, SkippedDestinationDeepInsideStaysSkipped) {
     EXPECT_EQ(convert(s), "ab\n");
 }
 
+// Whole documents: code pages other than the fixture's, and nested tables.
+class RtfDocuments : public ::testing::TestWithParam<Case> {};
+
+TEST_P(RtfDocuments, GiveText) { EXPECT_EQ(convert(GetParam().body), GetParam().text); }
+
+// A Japanese document as Word writes it: Latin fonts of charset 0, a Shift-JIS
+// font for the double-byte runs, and fonts that name no charset.
+std::string cjk(const std::string& ansicpg, const std::string& body) {
+    return "{\\rtf1\\ansi\\ansicpg" + ansicpg +
+           "\\deff0{\\fonttbl{\\f0\\froman\\fcharset0 Times New Roman;}{\\f1\\fmodern\\fcharset128 MS Mincho;}"
+           "{\\f2\\fnil Plain;}}\n" +
+           body + "}";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RtfCodePages, RtfDocuments,
+    ::testing::Values(
+        Case{"macJapanese", "{\\rtf1\\mac\\ansicpg10001 \\'83\\'56\\'83\\'93\\'83\\'5a\\'83\\'54 \\'83A}",
+             "\xE3\x82\xB7\xE3\x83\xB3\xE3\x82\xBB\xE3\x82\xB5 \xE3\x82\xA2\n"},
+        Case{"macJapaneseFontCharset",
+             "{\\rtf1\\mac{\\fonttbl{\\f0\\fcharset77 Times;}{\\f1\\fcharset78 Osaka;}}"
+             "\\f0 \\'8e {\\f1 \\'83\\'56}}",
+             "\xC3\xA9 \xE3\x82\xB7\n"},
+        // Apple's own single bytes, the JIS wave dash, and ASCII kept as ASCII.
+        Case{"macJapaneseSingleBytes", "{\\rtf1\\mac\\ansicpg10001 \\'fd\\'fe\\'ff\\'a0\\'80\\'81\\'60\\'5c\\'b1}",
+             "\xC2\xA9\xE2\x84\xA2\xE2\x80\xA6\xC2\xA0\\\xE3\x80\x9C\\\xEF\xBD\xB1\n"},
+        Case{"macChineseAndKorean",
+             "{\\rtf1\\mac{\\fonttbl{\\f0\\fcharset81 Apple LiSung;}{\\f1\\fcharset79 AppleMyungjo;}"
+             "{\\f2\\fcharset80 STSong;}}{\\f0 \\'a4\\'a4\\'fd}{\\f1 \\'c7\\'d1\\'81}{\\f2 \\'d6\\'d0\\'80}}",
+             "\xE4\xB8\xAD\xC2\xA9\xED\x95\x9C\xE2\x82\xA9\xE4\xB8\xAD\xC3\xBC\n"},
+        Case{"macCodePagesByNumber", "{\\rtf1\\mac\\ansicpg10002 \\'a4\\'a4{\\*\\x}}", "\xE4\xB8\xAD\n"},
+        Case{"macKoreanAndSimplifiedByNumber", "{\\rtf1\\mac\\ansicpg10003 \\'c7\\'d1\\par\\ansicpg10008 \\'d6\\'d0}",
+             "\xED\x95\x9C\n\xE4\xB8\xAD\n"},
+        // \fcharset0 is Windows-1252 whatever the document's page; a font
+        // without \fcharset keeps the document's page.
+        Case{"charsetZeroUnderShiftJis", cjk("932", "{\\f0 \\'a9 \\'93q\\'94\\'a0x}{\\f1 \\'82\\'a0}{\\f2 \\'82\\'a2}"),
+             "\xC2\xA9 \xE2\x80\x9Cq\xE2\x80\x9D\xC2\xA0x\xE3\x81\x82\xE3\x81\x84\n"},
+        Case{"charsetZeroUnderGbk", cjk("936", "\\'93q\\'94{\\f2 \\'d6\\'d0}"),
+             "\xE2\x80\x9Cq\xE2\x80\x9D\xE4\xB8\xAD\n"},
+        Case{"charsetZeroUnderUhc", cjk("949", "\\'a9{\\f2 \\'c7\\'d1}"), "\xC2\xA9\xED\x95\x9C\n"},
+        Case{"charsetZeroUnderBig5", cjk("950", "\\'a0\\'93{\\f2 \\'a4\\'a4}"), "\xC2\xA0\xE2\x80\x9C\xE4\xB8\xAD\n"},
+        Case{"charsetZeroUnderCyrillicPage",
+             "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset0 Arial;}{\\f1 Arial;}}"
+             "\\f0 \\'e9{\\f1 \\'e9}}",
+             "\xC3\xA9\xD0\xB9\n"},
+        // Word's runs: double-byte text under \dbch\afN with \f left at the
+        // Latin font, high Latin bytes marked \hich, and the \af of \rtlch
+        // naming no double-byte font.
+        Case{"wordDoubleByteRuns",
+             cjk("932",
+                 "\\pard\\plain\\rtlch\\fcs1 \\af0 \\ltrch\\fcs0 \\loch\\af0\\hich\\af0\\dbch\\af1 "
+                 "{\\rtlch\\fcs1 \\af0 \\ltrch\\fcs0 \\'83\\'65\\'83\\'58}"
+                 "{\\hich\\af0\\dbch\\af1\\loch\\f0 Test }{\\hich\\f0 \\'93\\loch\\f0 q\\hich\\f0 \\'94}"
+                 "{\\'82\\'a0}\\par\\pard\\plain \\'93x\\'94"),
+             "\xE3\x83\x86\xE3\x82\xB9Test \xE2\x80\x9Cq\xE2\x80\x9D\xE3\x81\x82\n\xE2\x80\x9Cx\xE2\x80\x9D\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A heading, then a table whose first cell holds a nested table of names.
+std::string nested(const std::string& nestedRows) {
+    return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times;}}\\pard\\plain\\qc Ruling\\par\n"
+           "\\trowd\\cellx4000\\cellx8000\\pard\\plain\\intbl\\itap1 Judges:\\par\n" +
+           nestedRows +
+           "\\pard\\plain\\intbl\\itap1 \\cell Second\\cell\n"
+           "\\pard\\plain\\intbl\\itap1 {\\trowd\\cellx4000\\cellx8000\\row}\\pard\\plain After\\par}";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RtfNestedTables, RtfDocuments,
+    ::testing::Values(
+        Case{"nestedTableEndsItsCell",
+             nested("\\pard\\plain\\intbl\\itap2 {Alice\\nestcell}{Bob\\nestcell}\\pard\\plain\\intbl\\itap2 "
+                    "{\\*\\nesttableprops\\trowd\\cellx2000\\cellx4000\\nestrow}{\\nonesttables\\par}\n"
+                    "\\pard\\plain\\intbl\\itap2 {Carol\\nestcell}{\\nestcell}\\pard\\plain\\intbl\\itap2 "
+                    "{\\*\\nesttableprops\\trowd\\cellx2000\\cellx4000\\nestrow}{\\nonesttables Carol\\par}\n"),
+             "Ruling\nJudges:\nAlice\tBob\tCarol\t\tSecond\nAfter\n"},
+        Case{"nestedCellsInTheRowDefinition",
+             nested("{\\*\\nesttableprops\\trowd\\cellx2000\\cellx4000\\cellx6000\\pard\\plain\\intbl\\itap2 "
+                    "Alice\\nestcell Bob\\nestcell Carol\\nestcell\\nestrow}{\\nonesttables Alice Bob Carol\\par}\n"),
+             "Ruling\nJudges:\nAlice\tBob\tCarol\tSecond\nAfter\n"},
+        Case{"nestedRowEndsItsLastCell",
+             nested("\\pard\\plain\\intbl\\itap2 Alice\\nestcell Bob{\\*\\nesttableprops\\trowd\\cellx2000\\nestrow}"
+                    "Carol\\nestcell{\\*\\nesttableprops\\trowd\\cellx2000\\nestrow}\n"),
+             "Ruling\nJudges:\nAlice\tBob\tCarol\tSecond\nAfter\n"},
+        Case{"nestedTableThenTextInItsCell",
+             nested("\\pard\\plain\\intbl\\itap2 Alice\\nestcell{\\*\\nesttableprops\\trowd\\cellx2000\\nestrow}"
+                    "{\\nonesttables\\par}\\pard\\plain\\intbl\\itap1 signed\\par\n"),
+             "Ruling\nJudges:\nAlice\tsigned\tSecond\nAfter\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
