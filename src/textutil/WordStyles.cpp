@@ -62,32 +62,30 @@ WordStyles::WordStyles(std::string_view table, uint32_t fcStshf, uint32_t lcbSts
 
 uint8_t WordStyles::applyToggles(std::string_view g, size_t i, size_t end, uint8_t value, uint8_t style,
                                  word::Sprms sprms) {
-    word::forEachSprm(
-        g, i, end,
-        [&](uint16_t sprm, size_t at, size_t) {
-            // sprmCFVanish, sprmCFRMarkDel, sprmCFRMarkIns
-            uint8_t bit = sprm == 0x083C ? Hidden : sprm == 0x0800 ? Deleted : sprm == 0x0801 ? Inserted : 0;
-            if (!bit) return;
-            bool on;
-            switch (uint8_t(g[at])) {
-                case 0x00:
-                    on = false;
-                    break;
-                case 0x01:
-                    on = true;
-                    break;
-                case 0x80:
-                    on = style & bit;
-                    break;
-                case 0x81:
-                    on = !(style & bit);
-                    break;
-                default:
-                    return;
-            }
-            value = on ? uint8_t(value | bit) : uint8_t(value & ~bit);
-        },
-        sprms);
+    auto toggle = [&](uint16_t sprm, size_t at, size_t) {
+        // sprmCFVanish, sprmCFRMarkDel, sprmCFRMarkIns
+        uint8_t bit = sprm == 0x083C ? Hidden : sprm == 0x0800 ? Deleted : sprm == 0x0801 ? Inserted : 0;
+        if (!bit) return;
+        bool on;
+        switch (uint8_t(g[at])) {
+            case 0x00:
+                on = false;
+                break;
+            case 0x01:
+                on = true;
+                break;
+            case 0x80:
+                on = style & bit;
+                break;
+            case 0x81:
+                on = !(style & bit);
+                break;
+            default:
+                return;
+        }
+        value = on ? uint8_t(value | bit) : uint8_t(value & ~bit);
+    };
+    word::forEachSprm(g, i, end, toggle, sprms);
     return value;
 }
 
