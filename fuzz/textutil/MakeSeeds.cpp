@@ -85,6 +85,42 @@ fixtures::Members moreRtfSeeds() {
     };
 }
 
+// Word 6 and Word 95: one stretch of text and a fast-saved one, the other
+// identifier, fonts and styles that choose code pages, double-byte text, a
+// table, fields, hidden text and a symbol, and bin tables that list only
+// their first page.
+fixtures::Members word6Seeds() {
+    using fixtures::sprm6;
+    using fixtures::word6Doc;
+    fixtures::Doc plain = word6Doc("\xCA\xED\xE8\xE3\xE0 \x80\r", 0xA5DC, 101);
+    plain.lid = 0x0419;
+    fixtures::Doc styled = word6Doc("a\x13 X \x14r\x15 b(c\rc1\x07\x07\rhidden\xE9\r", 0xA5DC, 104);
+    styled.complex = true;
+    styled.rowMarks = {16};
+    styled.fonts = {"Times New Roman Cyr", "Symbol", "Arial CE"};
+    styled.fontCharsets = {204, 2, 238};
+    styled.standardFont = 0;
+    styled.styles = {{0, false, 0xFFF, sprm6(93, std::string("\x02\0", 2))}, {10, true, 0xFFF, sprm6(92, "\x01")}};
+    styled.characters = {{{10, 11}, sprm6(74, std::string("\x03\x01\0\xB0", 4))},
+                         {{13, 20}, sprm6(80, std::string("\x0A\0", 2))},
+                         {{20, 22}, sprm6(93, std::string("\x01\0", 2)) + sprm6(65, "\x01")}};
+    fixtures::Doc long6 = word6Doc("", 0xA699, 101);
+    for (int i = 0; i < 2000; ++i) long6.text += u"word ";
+    long6.text += u"\r";
+    long6.listedPages = 1;
+    for (size_t at = 0; at + 3 < long6.text.size(); at += 7)
+        long6.characters.push_back({{at, at + 3}, sprm6(92, "\x01")});
+    fixtures::Doc japanese = word6Doc("xy\x93\xFA\x96\x7B\x8C\xEA\x83\x5C \xB1\r", 0xA699, 104);
+    japanese.lid = 0x0411;
+    japanese.complex = true;
+    return {
+        {"word6", fixtures::doc(plain)},
+        {"word95japanese", fixtures::doc(japanese)},
+        {"word95styled", fixtures::doc(styled)},
+        {"word6long", fixtures::doc(long6)},
+    };
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) return 2;
     const std::string dir = argv[1];
@@ -111,7 +147,7 @@ int main(int argc, char** argv) {
         {"webarchive", fixtures::webArchive("<p>x</p>", "UTF-8")},
         {"txt", "plain\r\ntext \xE9"},
     };
-    for (const fixtures::Members& group : {seeds, htmlAndRtfSeeds(), wordSeeds(), moreRtfSeeds()})
+    for (const fixtures::Members& group : {seeds, htmlAndRtfSeeds(), wordSeeds(), moreRtfSeeds(), word6Seeds()})
         for (const auto& [name, bytes] : group)
             std::ofstream(dir + "/" + name, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
     return 0;

@@ -159,6 +159,57 @@ bool CodePageDecoder::isDoubleBytePage(int codePage) {
     }
 }
 
+int CodePageDecoder::codePageOfLanguage(int lid) {
+    switch (lid & 0x3FF) {  // the primary language
+        case 0x19:          // Russian
+        case 0x22:          // Ukrainian
+        case 0x23:          // Belarusian
+        case 0x02:          // Bulgarian
+        case 0x2F:          // Macedonian
+        case 0x3F:          // Kazakh
+        case 0x40:          // Kyrgyz
+        case 0x44:          // Tatar
+        case 0x50:          // Mongolian
+            return 1251;
+        case 0x1A:  // Croatian, Bosnian and Serbian: Serbian in Cyrillic letters is 0x0C1A or 0x1C1A
+            return lid == 0x0C1A || lid == 0x1C1A ? 1251 : 1250;
+        case 0x05:  // Czech
+        case 0x0E:  // Hungarian
+        case 0x15:  // Polish
+        case 0x18:  // Romanian
+        case 0x1B:  // Slovak
+        case 0x1C:  // Albanian
+        case 0x24:  // Slovenian
+            return 1250;
+        case 0x08:  // Greek
+            return 1253;
+        case 0x1F:  // Turkish
+            return 1254;
+        case 0x0D:  // Hebrew
+            return 1255;
+        case 0x01:  // Arabic
+        case 0x20:  // Urdu
+        case 0x29:  // Farsi
+            return 1256;
+        case 0x25:  // Estonian
+        case 0x26:  // Latvian
+        case 0x27:  // Lithuanian
+            return 1257;
+        case 0x2A:  // Vietnamese
+            return 1258;
+        case 0x1E:  // Thai
+            return 874;
+        case 0x11:  // Japanese
+            return 932;
+        case 0x12:  // Korean
+            return 949;
+        case 0x04:  // Chinese: Taiwan and Hong Kong write Traditional
+            return lid == 0x0404 || lid == 0x0C04 || lid == 0x1404 ? 950 : 936;
+        default:
+            return 1252;
+    }
+}
+
 CodePageDecoder::CodePageDecoder(int codePage) {
     const char* name = iconvName(codePage);
     if (!name) {
@@ -290,6 +341,28 @@ void CodePageDecoder::decodeIconv(const char* p, size_t n, std::string& out) {
     size_t oLeft = sizeof buf;
     iconv(cd_, nullptr, nullptr, &o, &oLeft);
     out.append(buf, size_t(o - buf));
+}
+
+uint32_t CodePageDecoder::character(const char* p, size_t n) {
+    uint32_t* known = nullptr;
+    if (n == 2) {
+        if (pairs_.empty()) pairs_.assign(0x10000, 0);
+        known = &pairs_[size_t(uint8_t(p[0])) << 8 | uint8_t(p[1])];
+        if (*known) return *known;
+    }
+    std::string utf8;
+    decode(p, n, utf8);
+    // The first character written, if it took all the bytes' UTF-8.
+    const auto* u = reinterpret_cast<const uint8_t*>(utf8.data());
+    uint32_t c = 0xFFFD;
+    if (utf8.size() == 1 && u[0] >= 0x20)
+        c = u[0];
+    else if (utf8.size() == 2 && u[0] >= 0xC0)
+        c = uint32_t((u[0] & 0x1F) << 6 | (u[1] & 0x3F));
+    else if (utf8.size() == 3 && u[0] >= 0xE0)
+        c = uint32_t((u[0] & 0x0F) << 12 | (u[1] & 0x3F) << 6 | (u[2] & 0x3F));
+    if (known) *known = c;
+    return c;
 }
 
 bool isValidUtf8(const char* s, size_t n) {

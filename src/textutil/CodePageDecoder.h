@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace textutil {
 
@@ -28,12 +29,19 @@ public:
 
     // Appends the UTF-8 of n bytes; undecodable bytes become U+FFFD.
     void decode(const char* p, size_t n, std::string& out);
+    // The character of one byte, or of a double-byte page's two (each pair
+    // decoded once); U+FFFD when they are none.
+    uint32_t character(const char* p, size_t n);
 
     // The charset that carries a Windows code page in glibc's iconv.
     static const char* iconvName(int codePage);
     // The code page of an RTF \fcharset; 0 where the document's own page applies.
     static int codePageOfCharset(int fcharset);
+    // Pages whose lead bytes start characters of two bytes.
     static bool isDoubleBytePage(int codePage);
+    // The Windows (ANSI) code page of a Windows language id (0x0419 Russian:
+    // 1251); 1252 for the Western languages and those it does not know.
+    static int codePageOfLanguage(int lid);
 
 private:
     struct ByteChar;
@@ -50,6 +58,7 @@ private:
     const ByteChar* macSingles_ = nullptr;  // Apple's CJK pages only
     // UTF-8 of bytes 0x80..0xFF: up to 3 bytes each, length in the 4th.
     char high_[128][4] = {};
+    std::vector<uint32_t> pairs_;  // by lead and trail byte, 0 until decoded
 };
 
 // Whether the bytes are well-formed UTF-8 (no overlongs, no surrogates).

@@ -10,7 +10,9 @@
 #include <gsf/gsf-infile-msole.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <map>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -232,39 +234,59 @@ void DocReader::TextMapper::finish() {
 
 namespace {
 
-// The fonts' names in the font table (SttbfFfn), by font index; enough of
-// each to tell a symbol font by its name.
-std::vector<std::string> fontNames(std::string_view table, uint32_t fc, uint32_t lcb) {
-    std::vector<std::string> names;
-    if (lcb < 4 || uint64_t(fc) + lcb > table.size() || u16(table, fc) == 0xFFFF) return names;
-    const size_t end = size_t(fc) + lcb, nameAt = 39;  // the FFN's fixed part comes first
-    size_t count = u16(table, fc);
-    size_t p = size_t(fc) + 4;
+struct Font {
+    std::string name;  // enough of it to tell a symbol font by its name
+    uint8_t charset;
+};
+
+// The fonts of the font table (SttbfFfn), by font index. Word 97's FFNs count
+// from the table's head and have UTF-16 names after a long fixed part; Word
+// 6's run to the table's byte size, their names 8-bit.
+std::vector<Font> fontTable(std::string_view table, uint32_t fc, uint32_t lcb, bool word6) {
+    std::vector<Font> fonts;
+    if (lcb < 4 || uint64_t(fc) + lcb > table.size() || u16(table, fc) == 0xFFFF) return fonts;
+    const size_t end =
+        word6 ? size_t(fc) + std::min<size_t>(lcb, std::max<size_t>(2, u16(table, fc))) : size_t(fc) + lcb;
+    const size_t nameAt = word6 ? 5 : 39;  // the FFN's fixed part comes first
+    size_t count = word6 ? SIZE_MAX : u16(table, fc);
+    size_t p = size_t(fc) + (word6 ? 2 : 4);
     for (size_t i = 0; i < count && p < end; ++i) {
         size_t ffn = p + 1;
         p = ffn + uint8_t(table[p]);
         if (p > end) break;
-        std::string name;
-        for (size_t k = ffn + nameAt; k + 1 < p && u16(table, k) != 0; k += 2)
-            name.push_back(u16(table, k) < 0x80 ? char(u16(table, k)) : '?');
-        names.push_back(std::move(name));
+        Font font{std::string(), ffn + 4 <= p ? uint8_t(table[ffn + 3]) : uint8_t(0)};  // chs
+        if (word6)
+            for (size_t k = ffn + nameAt; k < p && table[k] != 0; ++k)
+                font.name.push_back(uint8_t(table[k]) < 0x80 ? table[k] : '?');
+        else
+            for (size_t k = ffn + nameAt; k + 1 < p && u16(table, k) != 0; k += 2)
+                font.name.push_back(u16(table, k) < 0x80 ? char(u16(table, k)) : '?');
+        fonts.push_back(std::move(font));
     }
-    return names;
+    return fonts;
 }
 
 }  // namespace
 
-DocReader::Runs::Runs(OleStream& word, std::string_view table, uint32_t fcPlcf, uint32_t lcbPlcf, bool papx) {
-    if (lcbPlcf < 12 || uint64_t(fcPlcf) + lcbPlcf > table.size() || (lcbPlcf - 4) % 8 != 0) return;
-    size_t n = (lcbPlcf - 4) / 8;
-    const size_t entry = papx ? 13 : 1;  // BxPap or a one-byte offset per run
+DocReader::Runs::Runs(OleStream& word, std::string_view table, uint32_t fcPlcf, uint32_t lcbPlcf, bool papx, bool word6,
+                      size_t pages) {
+    const size_t pnSize = word6 ? 2 : 4;
+    if (lcbPlcf < 8 + pnSize || uint64_t(fcPlcf) + lcbPlcf > table.size() || (lcbPlcf - 4) % (4 + pnSize) != 0) return;
+    size_t n = (lcbPlcf - 4) / (4 + pnSize);
+    // BxPap (with Word 6's shorter paragraph height) or a one-byte offset per run
+    const size_t entry = papx ? (word6 ? 7 : 13) : 1;
     // The pages first, each once: a damaged table that names one page many
     // times must not multiply its runs. Then room for all their runs at once.
     std::vector<bool> seen(size_t(word.size() / 512));
+    const size_t listed = n;
+    n = std::max(n, pages);
     pages_.reserve(std::min<size_t>(n, seen.size()) * 512);
     size_t count = 0;
+    uint64_t pn = 0;
     for (size_t b = 0; b < n; ++b) {
-        uint64_t page = uint64_t(u32(table, fcPlcf + (n + 1) * 4 + b * 4) & 0x3FFFFF) * 512;
+        const size_t pnAt = fcPlcf + (listed + 1) * 4 + b * pnSize;
+        pn = b >= listed ? pn + 1 : word6 ? u16(table, pnAt) : u32(table, pnAt) & 0x3FFFFF;
+        uint64_t page = pn * 512;
         if (page + 512 > word.size() || seen[size_t(page / 512)]) continue;
         seen[size_t(page / 512)] = true;
         pages_.append(word.bytes(page, 512), 512);
@@ -283,8 +305,9 @@ DocReader::Runs::Runs(OleStream& word, std::string_view table, uint32_t fcPlcf, 
             size_t len = cb;
             uint16_t istd = 0;
             if (papx) {
-                // PapxInFkp: 2*cb-1 bytes, or a second count byte; the style index first.
-                len = cb ? cb * 2 - 1 : size_t(uint8_t(bytes[start++])) * 2;
+                // PapxInFkp: 2*cb-1 bytes, or a second count byte (Word 6: 2*cb
+                // bytes); the style index first.
+                len = word6 ? cb * 2 : cb ? cb * 2 - 1 : size_t(uint8_t(bytes[start++])) * 2;
                 if (len < 2 || start + 2 > fkp + 511) continue;
                 istd = u16(bytes, start);
                 start += 2;
@@ -345,63 +368,127 @@ void DocReader::read(GsfInput* file, TextWriter& out) {
     checkedSize(wordInput.get(), fileSize, limits_.maxMember);
     OleStream word(wordInput.get());
     const uint64_t wordSize = word.size();
-    // FibBase: identifier, version, flags.
-    const char* word6 = "Word 6/95 documents are not supported";
+    // FibBase: identifier, version, flags. Word 6 and Word 95 (and Far East
+    // versions of them, with an identifier of their own) lay out a FIB of
+    // their own; older versions were not OLE2 files.
     std::string fib = word.copy(0, size_t(std::min<uint64_t>(wordSize, 0x22)));
-    if (fib.size() >= 2 && u16(fib, 0) == 0xA5DC) throw ConvertError(word6);
-    if (fib.size() < 0x22 || u16(fib, 0) != 0xA5EC) damaged();
-    uint16_t nFib = u16(fib, 2);
-    uint16_t flags = u16(fib, 0x0A);
-    if (nFib >= 101 && nFib <= 104) throw ConvertError(word6);
-    if (nFib < 0x00C0 && nFib != 0) throw ConvertError("a Word document older than Word 97");
+    if (fib.size() < 0x22) damaged();
+    const uint16_t wIdent = u16(fib, 0), nFib = u16(fib, 2), flags = u16(fib, 0x0A);
+    const bool word6 = nFib >= 101 && nFib <= 105 && (wIdent == 0xA5EC || wIdent == 0xA5DC || wIdent == 0xA699);
+    if (!word6 && nFib != 0 && nFib < 101 && (wIdent == 0xA5EC || wIdent == 0xA5DC || wIdent == 0xA699))
+        throw ConvertError("Word documents older than Word 6 are not supported");
+    if (!word6 && wIdent != 0xA5EC) damaged();
+    if (!word6 && nFib < 0x00C0 && nFib != 0) throw ConvertError("a Word document older than Word 97");
     if (flags & 0x0100) throw ConvertError("an encrypted Word document");
-    // The FIB's variable parts: fibRgW, fibRgLw, then fibRgFcLcb, each read once its size is known.
-    size_t off = 0x20;
-    uint16_t csw = u16(fib, off);
-    off += 2 + size_t(csw) * 2;
-    if (off + 2 > wordSize) damaged();
-    fib = word.copy(0, off + 2);
-    uint16_t cslw = u16(fib, off);
-    size_t rgLw = off + 2;
-    off = rgLw + size_t(cslw) * 4;
-    if (cslw < 4 || off + 2 > wordSize) damaged();
-    fib = word.copy(0, off + 2);
-    uint32_t ccpText = u32(fib, rgLw + 3 * 4);
-    uint16_t cbRgFcLcb = u16(fib, off);
-    size_t rgFcLcb = off + 2;
-    // fcClx / lcbClx, fcPlcfBteChpx / lcbPlcfBteChpx, fcPlcfBtePapx / lcbPlcfBtePapx,
-    // fcStshf / lcbStshf (styles), fcSttbfFfn / lcbSttbfFfn (fonts)
-    const size_t clxIndex = 33, chpxIndex = 12, papxIndex = 13, stshIndex = 1, ffnIndex = 15;
-    if (cbRgFcLcb <= clxIndex || rgFcLcb + (clxIndex + 1) * 8 > wordSize) damaged();
-    fib = word.copy(0, rgFcLcb + (clxIndex + 1) * 8);
-    uint32_t fcClx = u32(fib, rgFcLcb + clxIndex * 8);
-    uint32_t lcbClx = u32(fib, rgFcLcb + clxIndex * 8 + 4);
-    auto fcLcb = [&](size_t index, size_t half) { return u32(fib, rgFcLcb + index * 8 + half * 4); };
+    const word::Sprms sprms = word6 ? word::Sprms::Word6 : word::Sprms::Word97;
 
-    const std::string tableStream =
-        readStream(ole.get(), (flags & 0x0200) ? "1Table" : "0Table", limits_.maxMember, fileSize);
-    std::string_view table = tableStream;
-    if (lcbClx == 0 || uint64_t(fcClx) + lcbClx > table.size()) damaged();
-    // Clx: any number of Prc (0x01, cb, grpprl), then the Pcdt (0x02, lcb, PlcPcd).
-    size_t p = fcClx;
-    size_t clxEnd = size_t(fcClx) + lcbClx;
-    while (p < clxEnd && uint8_t(table[p]) == 0x01) {
-        if (p + 3 > clxEnd) damaged();
-        p += 3 + u16(table, p + 1);
+    // Where the tables lie in `table`: the piece table (Clx), the bin tables of
+    // character and paragraph properties, the style sheet, the font table.
+    struct FcLcb {
+        uint32_t fc = 0, lcb = 0;
+    };
+    FcLcb clx, chpxBte, papxBte, stsh, ffn;
+    uint32_t ccpText = 0;
+    std::string tableStream;
+    // Word 6: the text's code page, and its one stretch when not fast-saved.
+    int codePage = 1252;
+    bool complex = true;
+    uint32_t fcMin = 0;
+    size_t chpxPages = 0, papxPages = 0;
+    if (word6) {
+        // The fixed Word 6 FIB, up to cpnBteChp / cpnBtePap.
+        constexpr size_t kFibSize = 0x192;
+        if (wordSize < kFibSize) damaged();
+        fib = word.copy(0, kFibSize);
+        auto at = [&](size_t off) { return FcLcb{u32(fib, off), u32(fib, off + 4)}; };
+        ccpText = u32(fib, 0x34);
+        fcMin = u32(fib, 0x18);
+        complex = flags & 0x0004;
+        stsh = at(0x60), chpxBte = at(0xB8), papxBte = at(0xC0), ffn = at(0xD0), clx = at(0x160);
+        chpxPages = u16(fib, 0x18E), papxPages = u16(fib, 0x190);
+        // The document's language gives the code page of its text (chse 256: the Macintosh character set).
+        codePage = u16(fib, 0x14) == 256 ? 10000 : CodePageDecoder::codePageOfLanguage(u16(fib, 0x06));
+        // The tables lie in the WordDocument stream with the text: only they are copied.
+        for (FcLcb* r : {&clx, &chpxBte, &papxBte, &stsh, &ffn}) {
+            if (r->lcb == 0 || uint64_t(r->fc) + r->lcb > wordSize) {
+                *r = {};
+                continue;
+            }
+            if (tableStream.size() + r->lcb > limits_.maxMember)
+                throw ConvertError("a document stream is larger than the 256 MiB limit");
+            uint32_t to = uint32_t(tableStream.size());
+            tableStream += word.copy(r->fc, r->lcb);
+            r->fc = to;
+        }
+    } else {
+        // The FIB's variable parts: fibRgW, fibRgLw, then fibRgFcLcb, each read once its size is known.
+        size_t off = 0x20;
+        uint16_t csw = u16(fib, off);
+        off += 2 + size_t(csw) * 2;
+        if (off + 2 > wordSize) damaged();
+        fib = word.copy(0, off + 2);
+        uint16_t cslw = u16(fib, off);
+        size_t rgLw = off + 2;
+        off = rgLw + size_t(cslw) * 4;
+        if (cslw < 4 || off + 2 > wordSize) damaged();
+        fib = word.copy(0, off + 2);
+        ccpText = u32(fib, rgLw + 3 * 4);
+        uint16_t cbRgFcLcb = u16(fib, off);
+        size_t rgFcLcb = off + 2;
+        // fcClx / lcbClx, fcPlcfBteChpx / lcbPlcfBteChpx, fcPlcfBtePapx / lcbPlcfBtePapx,
+        // fcStshf / lcbStshf (styles), fcSttbfFfn / lcbSttbfFfn (fonts)
+        const size_t clxIndex = 33, chpxIndex = 12, papxIndex = 13, stshIndex = 1, ffnIndex = 15;
+        if (cbRgFcLcb <= clxIndex || rgFcLcb + (clxIndex + 1) * 8 > wordSize) damaged();
+        fib = word.copy(0, rgFcLcb + (clxIndex + 1) * 8);
+        auto at = [&](size_t index) { return FcLcb{u32(fib, rgFcLcb + index * 8), u32(fib, rgFcLcb + index * 8 + 4)}; };
+        clx = at(clxIndex), chpxBte = at(chpxIndex), papxBte = at(papxIndex), stsh = at(stshIndex), ffn = at(ffnIndex);
+        tableStream = readStream(ole.get(), (flags & 0x0200) ? "1Table" : "0Table", limits_.maxMember, fileSize);
     }
-    if (p + 5 > clxEnd || uint8_t(table[p]) != 0x02) damaged();
-    uint32_t lcb = u32(table, p + 1);
-    size_t plc = p + 5;
-    if (lcb < 4 || uint64_t(plc) + lcb > clxEnd || (lcb - 4) % 12 != 0) damaged();
-    size_t pieces = (lcb - 4) / 12;
-    size_t pcds = plc + (pieces + 1) * 4;
+    std::string_view table = tableStream;
+
+    // The piece table, which a fast-saved Word 6 file and every Word 97 file have.
+    size_t pieces = 1, plc = 0, pcds = 0;
+    if (complex) {
+        if (clx.lcb == 0 || uint64_t(clx.fc) + clx.lcb > table.size()) damaged();
+        // Clx: any number of Prc (0x01, cb, grpprl), then the Pcdt (0x02, lcb, PlcPcd).
+        size_t p = clx.fc;
+        size_t clxEnd = size_t(clx.fc) + clx.lcb;
+        while (p < clxEnd && uint8_t(table[p]) == 0x01) {
+            if (p + 3 > clxEnd) damaged();
+            p += 3 + u16(table, p + 1);
+        }
+        if (p + 5 > clxEnd || uint8_t(table[p]) != 0x02) damaged();
+        uint32_t lcb = u32(table, p + 1);
+        plc = p + 5;
+        if (lcb < 4 || uint64_t(plc) + lcb > clxEnd || (lcb - 4) % 12 != 0) damaged();
+        pieces = (lcb - 4) / 12;
+        pcds = plc + (pieces + 1) * 4;
+    }
 
     TextMapper mapper(out);
-    Runs paragraphs(word, table, fcLcb(papxIndex, 0), fcLcb(papxIndex, 1), true);
-    Runs characters(word, table, fcLcb(chpxIndex, 0), fcLcb(chpxIndex, 1), false);
+    Runs paragraphs(word, table, papxBte.fc, papxBte.lcb, true, word6, papxPages);
+    Runs characters(word, table, chpxBte.fc, chpxBte.lcb, false, word6, chpxPages);
     const std::string_view paragraphBytes = paragraphs.bytes(), characterBytes = characters.bytes();
-    WordStyles styles(table, fcLcb(stshIndex, 0), fcLcb(stshIndex, 1));
-    const std::vector<std::string> fonts = fontNames(table, fcLcb(ffnIndex, 0), fcLcb(ffnIndex, 1));
+    WordStyles styles(table, stsh.fc, stsh.lcb, sprms);
+    const std::vector<Font> fonts = fontTable(table, ffn.fc, ffn.lcb, word6);
+
+    // The characters of the upper half of 8-bit text, by code page: Word 97's
+    // are Windows-1252, Word 6's in the document's code page or their font's.
+    std::map<int, std::array<uint32_t, 128>> upperHalves;
+    auto upperHalfOf = [&](int page) -> const uint32_t* {
+        auto [it, added] = upperHalves.try_emplace(page);
+        if (added) {
+            CodePageDecoder decoder(page);
+            for (unsigned b = 0x80; b <= 0xFF; ++b) {
+                const char byte = char(b);
+                it->second[b - 0x80] = decoder.character(&byte, 1);
+            }
+        }
+        return it->second.data();
+    };
+    const uint32_t* documentHalf = upperHalfOf(codePage);
+    std::map<int, CodePageDecoder> doubleByteDecoders;
+
     // What the properties of the runs at hand make of their characters.
     struct Shown {
         bool rowEnd = false;   // the paragraph's mark ends a table row
@@ -409,42 +496,66 @@ void DocReader::read(GsfInput* file, TextWriter& out) {
         bool dropped = false;  // hidden, or a tracked deletion
         bool symbol = false;   // an inserted symbol, whose character is symbolChar (0: none)
         uint32_t symbolChar = 0;
-        std::string_view symbolFont;  // a symbol font that the characters are typed in
+        std::string_view symbolFont;            // a symbol font that the characters are typed in
+        const uint32_t* upperHalf = nullptr;    // of 8-bit characters
+        CodePageDecoder* doubleByte = nullptr;  // when they are in a double-byte code page
     };
     auto shownBy = [&](const Runs::Run* para, const Runs::Run* chars) {
         Shown shown;
-        uint8_t style = styles.paragraph(para ? para->istd : 0);
+        shown.upperHalf = documentHalf;
+        const uint16_t istd = para ? para->istd : 0;
+        uint8_t style = styles.paragraph(istd);
         if (para)
             word::forEachSprm(
-                paragraphBytes, para->at, size_t(para->at) + para->len, [&](uint16_t sprm, size_t at, size_t) {
+                paragraphBytes, para->at, size_t(para->at) + para->len,
+                [&](uint16_t sprm, size_t at, size_t) {
                     if ((sprm == 0x2417 || sprm == 0x244C) && paragraphBytes[at])  // sprmPFTtp, sprmPFInnerTtp
                         shown.rowEnd = true;
                     else if (sprm == 0x442C && (paragraphBytes[at] & 0x07))  // sprmPDcs: dropped or in the margin
                         shown.dropCap = true;
-                });
+                },
+                sprms);
         uint8_t value = style;
+        // The fonts of ASCII and of other characters (sprmCRgFtc0, sprmCRgFtc2); the latter decides.
+        size_t asciiFont = SIZE_MAX, otherFont = SIZE_MAX;
+        uint16_t characterStyle = 0;
         if (chars) {
             size_t from = chars->at, to = from + chars->len;
-            // The fonts of ASCII and of other characters (sprmCRgFtc0, sprmCRgFtc2); the latter decides.
-            size_t asciiFont = SIZE_MAX, otherFont = SIZE_MAX;
-            word::forEachSprm(characterBytes, from, to, [&](uint16_t sprm, size_t at, size_t) {
-                if (sprm == 0x4A4F) {
-                    asciiFont = u16(characterBytes, at);
-                } else if (sprm == 0x4A51) {
-                    otherFont = u16(characterBytes, at);
-                } else if (sprm == 0x4A30) {  // sprmCIstd: the character style
-                    style = styles.character(u16(characterBytes, at), style);
-                } else if (sprm == 0x6A09) {  // sprmCSymbol: font index, character code
-                    uint16_t ftc = u16(characterBytes, at);
-                    uint32_t c =
-                        SymbolFont::toUnicode(ftc < fonts.size() ? fonts[ftc] : "", u16(characterBytes, at + 2));
-                    shown.symbol = true;
-                    shown.symbolChar = c >= 0x20 ? c : 0;
-                }
-            });
-            value = WordStyles::applyToggles(characterBytes, from, to, style, style);
-            size_t font = otherFont != SIZE_MAX ? otherFont : asciiFont;
-            if (font < fonts.size() && SymbolFont::isSymbolFont(fonts[font])) shown.symbolFont = fonts[font];
+            word::forEachSprm(
+                characterBytes, from, to,
+                [&](uint16_t sprm, size_t at, size_t n) {
+                    if (sprm == 0x4A4F) {
+                        asciiFont = u16(characterBytes, at);
+                    } else if (sprm == 0x4A51) {
+                        otherFont = u16(characterBytes, at);
+                    } else if (sprm == 0x4A30) {  // sprmCIstd: the character style
+                        characterStyle = u16(characterBytes, at);
+                        style = styles.character(characterStyle, style);
+                    } else if (sprm == 0x6A09 && n >= 3) {  // sprmCSymbol: font index, character code (Word 6: a byte)
+                        uint16_t ftc = u16(characterBytes, at);
+                        uint32_t code = n >= 4 ? u16(characterBytes, at + 2) : uint8_t(characterBytes[at + 2]);
+                        uint32_t c = SymbolFont::toUnicode(ftc < fonts.size() ? fonts[ftc].name : "", code);
+                        shown.symbol = true;
+                        shown.symbolChar = c >= 0x20 ? c : 0;
+                    }
+                },
+                sprms);
+            value = WordStyles::applyToggles(characterBytes, from, to, style, style, sprms);
+        }
+        size_t font = otherFont != SIZE_MAX ? otherFont : asciiFont;
+        // Word 6's 8-bit text is in its font's character set; a run that names
+        // no font has its styles'.
+        if (word6 && font == SIZE_MAX)
+            font = characterStyle ? styles.characterFont(characterStyle, styles.paragraphFont(istd))
+                                  : styles.paragraphFont(istd);
+        if (font < fonts.size() && (chars || word6) && SymbolFont::isSymbolFont(fonts[font].name))
+            shown.symbolFont = fonts[font].name;
+        if (word6) {
+            int page = font < fonts.size() ? CodePageDecoder::codePageOfCharset(fonts[font].charset) : 0;
+            if (!page) page = codePage;
+            shown.upperHalf = upperHalfOf(page);
+            if (CodePageDecoder::isDoubleBytePage(page))
+                shown.doubleByte = &doubleByteDecoders.try_emplace(page, page).first->second;
         }
         shown.dropped = value & (WordStyles::Hidden | WordStyles::Deleted);
         return shown;
@@ -472,8 +583,8 @@ void DocReader::read(GsfInput* file, TextWriter& out) {
         shown = &slot.shown;
         return *shown;
     };
-    auto put = [&](uint32_t c, uint64_t fc) {
-        const Shown& at = shownAt(fc);
+    // A character of the text with the properties it has.
+    auto show = [&](uint32_t c, const Shown& at) {
         // Field and cell marks stay, so that fields and tables keep their shape.
         if ((c >= 0x13 && c <= 0x15) || c == 0x07)
             mapper.put(c, c == 0x07 && at.rowEnd);
@@ -488,21 +599,16 @@ void DocReader::read(GsfInput* file, TextWriter& out) {
         else if (at.symbolChar)  // the symbol, never its placeholder
             mapper.put(at.symbolChar);
     };
+    // A character of the text, a byte of 8-bit text or a UTF-16 unit (width 1 or 2).
+    auto put = [&](uint32_t unit, uint64_t fc, size_t width) {
+        const Shown& at = shownAt(fc);
+        uint32_t c = unit;
+        if (width == 1)  // Word 6's bytes in a symbol font are its codes
+            c = word6 && !at.symbolFont.empty() && unit >= 0x20 ? 0xF000 | unit
+                                                                : upperHalfOr(uint8_t(unit), at.upperHalf);
+        show(c, at);
+    };
 
-    // 8-bit pieces hold Windows-1252: the characters of its upper half.
-    uint32_t upperHalf[128];
-    {
-        CodePageDecoder ansi(1252);
-        std::string utf8;
-        for (unsigned b = 0x80; b <= 0xFF; ++b) {
-            char byte = char(b);
-            utf8.clear();
-            ansi.decode(&byte, 1, utf8);
-            const auto* u = reinterpret_cast<const uint8_t*>(utf8.data());
-            upperHalf[b - 0x80] = utf8.size() == 2 ? uint32_t((u[0] & 0x1F) << 6 | (u[1] & 0x3F))
-                                                   : uint32_t((u[0] & 0x0F) << 12 | (u[1] & 0x3F) << 6 | (u[2] & 0x3F));
-        }
-    }
     // A character that put() would write as it is when its properties let it show.
     auto ordinary = [](uint32_t c) { return printable(c) || (c >= 0x80 && (c < 0xD800 || c > 0xDFFF)); };
 
@@ -510,9 +616,12 @@ void DocReader::read(GsfInput* file, TextWriter& out) {
     // neighbours: such a stretch, outside any field instruction, goes out
     // as put() would write it character by character, but without asking for
     // the properties of each, and printable ASCII in runs. The piece's bytes
-    // come a chunk at a time.
+    // come a chunk at a time; how many were read is returned, which is fewer
+    // when a double-byte character starts at the last byte and more follow.
     char run[1024];
-    auto readChunk = [&](const char* bytes, uint64_t fc, size_t count, size_t width) {
+    auto readChunk = [&](const char* bytes, uint64_t fc, size_t count, size_t width, bool more) -> size_t {
+        // A byte's upper half is a character of some code page: one that is ordinary in all of them.
+        const uint32_t* upperHalf = documentHalf;
         auto unitAt = [&](size_t k) -> uint32_t {
             return width == 1 ? upperHalfOr(uint8_t(bytes[k]), upperHalf)
                               : uint32_t(uint8_t(bytes[2 * k]) | uint8_t(bytes[2 * k + 1]) << 8);
@@ -520,10 +629,11 @@ void DocReader::read(GsfInput* file, TextWriter& out) {
         size_t k = 0;
         while (k < count) {
             uint64_t at = fc + k * width;
-            uint32_t c = unitAt(k);
+            uint32_t c = width == 1 ? uint8_t(bytes[k]) : unitAt(k);
             if (ordinary(c) && mapper.plain()) {
                 const Shown& s = shownAt(at);
-                if (!s.dropped && !s.symbol && s.symbolFont.empty()) {
+                upperHalf = s.upperHalf;
+                if (!s.dropped && !s.symbol && s.symbolFont.empty() && !(s.doubleByte && c >= 0x80)) {
                     // Up to where the properties just found may change (past at: find() saw to that).
                     uint64_t span = std::min(paragraphs.until(), characters.until()) - at;
                     size_t end =
@@ -540,7 +650,7 @@ void DocReader::read(GsfInput* file, TextWriter& out) {
                         }
                         used += n;
                         k += n;
-                        if (k == end || used + 3 > sizeof run) break;
+                        if (k == end || used + 3 > sizeof run || s.doubleByte) break;
                         c = unitAt(k);
                         if (printable(c) || !ordinary(c)) break;
                         used += utf8Bmp(c, run + used);
@@ -550,15 +660,27 @@ void DocReader::read(GsfInput* file, TextWriter& out) {
                     continue;
                 }
             }
-            put(c, at);
+            if (width == 1 && c >= 0x80) {
+                const Shown& s = shownAt(at);
+                if (s.doubleByte && s.doubleByte->isLeadByte(uint8_t(c))) {
+                    if (k + 1 < count) {
+                        show(s.doubleByte->character(bytes + k, 2), s);
+                        k += 2;
+                        continue;
+                    }
+                    if (more && k > 0) return k;  // the next chunk starts with it
+                }
+            }
+            put(c, at, width);
             ++k;
         }
+        return count;
     };
     auto readPiece = [&](uint64_t fc, uint64_t count, size_t width) {
-        for (uint64_t k = 0; k < count; k += kChunk) {
+        for (uint64_t k = 0; k < count;) {
             size_t n = size_t(std::min<uint64_t>(count - k, kChunk));
             uint64_t at = fc + k * width;
-            readChunk(word.bytes(at, n * width), at, n, width);
+            k += readChunk(word.bytes(at, n * width), at, n, width, k + n < count);
         }
     };
 
@@ -566,15 +688,21 @@ void DocReader::read(GsfInput* file, TextWriter& out) {
     uint64_t chars = std::min<uint64_t>(ccpText, wordSize);
     out.expect(size_t(chars + chars / 8));
     for (size_t i = 0; i < pieces; ++i) {
-        uint32_t cpStart = u32(table, plc + i * 4);
-        uint32_t cpEnd = u32(table, plc + (i + 1) * 4);
+        // Without a piece table, Word 6's text is one stretch from fcMin.
+        uint32_t cpStart = complex ? u32(table, plc + i * 4) : 0;
+        uint32_t cpEnd = complex ? u32(table, plc + (i + 1) * 4) : ccpText;
         if (cpStart >= ccpText) break;
         if (cpEnd > ccpText) cpEnd = ccpText;
         if (cpEnd <= cpStart) continue;
-        uint32_t fcRaw = u32(table, pcds + i * 8 + 2);
+        uint32_t fcRaw = complex ? u32(table, pcds + i * 8 + 2) : fcMin;
+        uint64_t count = cpEnd - cpStart;
+        if (word6) {  // always 8-bit, at a plain offset
+            if (uint64_t(fcRaw) + count > wordSize) damaged();
+            readPiece(fcRaw, count, 1);
+            continue;
+        }
         bool compressed = fcRaw & 0x40000000u;
         uint64_t fc = fcRaw & 0x3FFFFFFFu;
-        uint64_t count = cpEnd - cpStart;
         if (compressed) {
             fc /= 2;
             if (fc + count > wordSize) damaged();

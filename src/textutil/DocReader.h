@@ -13,8 +13,12 @@
 
 namespace textutil {
 
-// Word 97-2003 binary document: the OLE2 container through libgsf, then the
-// FIB and the piece table in the table stream give the main document text.
+// Word binary document: the OLE2 container through libgsf, then the FIB and
+// the piece table give the main document text. Word 97-2003 keeps its tables
+// in a table stream of their own and the text as cp1252 or UTF-16; Word 6/95
+// keeps them in the WordDocument stream, the text 8-bit in the code page that
+// the document's language or each run's font gives, in one stretch unless
+// the file was fast-saved.
 class DocReader {
 public:
     explicit DocReader(const Limits& limits) : limits_(limits) {}
@@ -76,7 +80,9 @@ public:
 
     // The runs of a bin table of FKP pages: file offsets [start, end) and
     // where the run's properties (a grpprl) lie in bytes(), the pages read;
-    // for paragraphs (papx), with the paragraph's style.
+    // for paragraphs (papx), with the paragraph's style. Word 6's bin tables
+    // have two-byte page numbers, and may list fewer pages than its FIB
+    // counts (pages): the rest follow the last one listed.
     class Runs {
     public:
         struct Run {
@@ -85,7 +91,8 @@ public:
             uint16_t len;
             uint16_t istd;
         };
-        Runs(OleStream& word, std::string_view table, uint32_t fcPlcf, uint32_t lcbPlcf, bool papx);
+        Runs(OleStream& word, std::string_view table, uint32_t fcPlcf, uint32_t lcbPlcf, bool papx, bool word6 = false,
+             size_t pages = 0);
         std::string_view bytes() const { return pages_; }
         // The run that holds fc, or null. Queries come in file order, so the
         // answer is kept for its whole interval.

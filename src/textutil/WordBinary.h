@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-// Little-endian fields and property modifiers (sprms) of Word 97 binary files;
+// Little-endian fields and property modifiers (sprms) of Word binary files;
 // callers check that the bytes are there.
 namespace textutil::word {
 
@@ -35,9 +35,83 @@ inline size_t sprmSize(std::string_view g, size_t i, size_t end) {
     }
 }
 
+// The sprms of a file: Word 97's, or the one-byte sprms of Word 6 and Word 95.
+enum class Sprms : uint8_t { Word97, Word6 };
+
+// Word 6/95 sprms by number: the operand's size, and the Word 97 sprm that
+// stands for it where the readers look for it (else 0).
+struct Word6Sprms {
+    static constexpr uint8_t kUnknown = 0xFF;   // the walk cannot go past it
+    static constexpr uint8_t kCounted = 0xFE;   // a length byte, then that many bytes
+    static constexpr uint8_t kCounted2 = 0xFD;  // a two-byte length (table definitions)
+    uint8_t size[256] = {};
+    uint16_t word97[256] = {};
+
+    constexpr Word6Sprms() {
+        for (auto& n : size) n = kUnknown;
+        auto set = [this](int from, int to, uint8_t n) {
+            for (int s = from; s <= to; ++s) size[s] = n;
+        };
+        // Paragraphs
+        set(2, 2, 2), set(3, 3, kCounted), set(4, 11, 1), set(12, 12, kCounted), set(13, 14, 1);
+        set(15, 15, kCounted), set(16, 19, 2), set(20, 20, 4), set(21, 22, 2), set(23, 23, kCounted);
+        set(24, 25, 1), set(26, 28, 2), set(29, 29, 1), set(30, 36, 2), set(37, 37, 1), set(38, 43, 2);
+        set(44, 44, 1), set(45, 49, 2), set(50, 51, 1), set(52, 52, kCounted), set(53, 58, 1), set(59, 60, 2);
+        set(61, 61, 1);
+        // Characters
+        set(65, 67, 1), set(68, 68, kCounted), set(69, 69, 2), set(70, 70, 4), set(71, 71, 1), set(72, 72, 2);
+        set(73, 73, 3), set(74, 74, kCounted), set(75, 75, 1), set(77, 77, 1), set(80, 80, 2);
+        set(81, 81, kCounted), set(82, 83, 0), set(85, 92, 1), set(93, 93, 2), set(94, 94, 1), set(95, 95, 3);
+        set(96, 97, 2), set(98, 98, 1), set(99, 99, 2), set(100, 100, 1), set(101, 101, 2), set(102, 102, 1);
+        set(103, 103, kCounted), set(104, 104, 1), set(105, 106, kCounted), set(107, 107, 2);
+        set(108, 108, kCounted), set(109, 114, 2), set(115, 118, 1);
+        // Pictures
+        set(119, 119, 1), set(120, 120, kCounted), set(121, 124, 2);
+        // Sections
+        set(131, 132, 1), set(133, 133, kCounted), set(136, 137, 3), set(138, 139, 1), set(140, 141, 2);
+        set(142, 143, 1), set(144, 145, 2), set(146, 147, 1), set(148, 149, 2), set(150, 153, 1);
+        set(154, 157, 2), set(158, 159, 1), set(160, 161, 2), set(162, 163, 1), set(164, 171, 2);
+        // Tables
+        set(182, 184, 2), set(185, 186, 1), set(187, 187, 12), set(188, 188, kCounted2), set(189, 189, 2);
+        set(190, 190, kCounted2), set(191, 191, kCounted), set(192, 192, 4), set(193, 193, 5);
+        set(194, 194, 4), set(195, 195, 2), set(196, 196, 4), set(197, 198, 2), set(199, 199, 5);
+        set(200, 200, 4);
+        // sprmPFInTable, sprmPFTtp, sprmPDcs; sprmCFRMarkDel, sprmCFRMarkIns,
+        // sprmCSymbol, sprmCIstd, sprmCFVanish, sprmCFtc (as the ASCII font)
+        word97[24] = 0x2416, word97[25] = 0x2417, word97[46] = 0x442C;
+        word97[65] = 0x0800, word97[66] = 0x0801, word97[74] = 0x6A09, word97[80] = 0x4A30;
+        word97[92] = 0x083C, word97[93] = 0x4A4F;
+    }
+};
+inline constexpr Word6Sprms kWord6Sprms{};
+
 // Calls f(sprm, operandOffset, operandSize) for each whole sprm of g[i, end).
+// Word 6 sprms come as the Word 97 sprms that stand for them (0 for the
+// rest); a counted one among those (sprmCSymbol) without its length byte.
 template <class F>
-void forEachSprm(std::string_view g, size_t i, size_t end, F f) {
+void forEachSprm(std::string_view g, size_t i, size_t end, F f, Sprms sprms = Sprms::Word97) {
+    if (sprms == Sprms::Word6) {
+        while (i + 1 <= end) {
+            uint8_t sprm = uint8_t(g[i]);
+            size_t at = i + 1, n = kWord6Sprms.size[sprm];
+            if (n == Word6Sprms::kUnknown) return;
+            if (n == Word6Sprms::kCounted2) {
+                if (at + 2 > end) return;
+                n = size_t(u16(g, at)) + 1;
+            } else if (n == Word6Sprms::kCounted) {
+                if (at >= end) return;
+                n = size_t(uint8_t(g[at])) + 1;
+            }
+            if (at + n > end) return;
+            uint16_t word97 = kWord6Sprms.word97[sprm];
+            if (word97 && kWord6Sprms.size[sprm] == Word6Sprms::kCounted)
+                f(word97, at + 1, n - 1);
+            else
+                f(word97, at, n);
+            i = at + n;
+        }
+        return;
+    }
     while (i + 2 <= end) {
         uint16_t sprm = u16(g, i);
         size_t n = sprmSize(g, i, end);

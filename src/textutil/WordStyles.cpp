@@ -12,14 +12,18 @@ constexpr int kMaxBaseDepth = 64;  // based-on chains are short; a loop must end
 
 }  // namespace
 
-WordStyles::WordStyles(std::string_view table, uint32_t fcStshf, uint32_t lcbStshf) : table_(table) {
+WordStyles::WordStyles(std::string_view table, uint32_t fcStshf, uint32_t lcbStshf, word::Sprms sprms)
+    : table_(table), sprms_(sprms) {
     if (lcbStshf < 6 || uint64_t(fcStshf) + lcbStshf > table.size()) return;
     const size_t end = size_t(fcStshf) + lcbStshf;
+    const bool word6 = sprms == word::Sprms::Word6;
     size_t cbStshi = u16(table, fcStshf);
     if (cbStshi < 4) return;
     size_t cstd = u16(table, fcStshf + 2);
-    size_t cbBase = u16(table, fcStshf + 4);  // cbSTDBaseInFile
-    if (cbBase < 10) return;
+    size_t cbBase = u16(table, fcStshf + 4);  // cbSTDBaseInFile: Word 6's STD has no last two bytes
+    if (cbBase < (word6 ? 8u : 10u)) return;
+    // ftcStandardChpStsh: the font of text whose styles name none
+    if (cbStshi >= 14 && size_t(fcStshf) + 2 + 14 <= end) standardFont_ = u16(table, fcStshf + 2 + 12);
     size_t p = size_t(fcStshf) + 2 + cbStshi;
     for (size_t istd = 0; istd < cstd && istd < 0xFFF && p + 2 <= end; ++istd) {
         size_t cbStd = u16(table, p);
@@ -33,8 +37,9 @@ WordStyles::WordStyles(std::string_view table, uint32_t fcStshf, uint32_t lcbSts
         unsigned stk = u16(table, std + 2) & 0xF;
         // The character properties are the last UPX of paragraph, character and table styles.
         size_t chpxIndex = stk == 1 ? 1 : stk == 2 ? 0 : stk == 3 ? 2 : 99;
-        size_t cch = u16(table, std + cbBase);
-        size_t q = std + cbBase + 2 + cch * 2 + 2;  // past the name and its terminator
+        // Past the name and its terminator: 8-bit characters after a count byte in Word 6.
+        size_t q = word6 ? std + cbBase + 1 + uint8_t(table[std + cbBase]) + 1
+                         : std + cbBase + 2 + size_t(u16(table, std + cbBase)) * 2 + 2;
         for (size_t u = 0; u <= chpxIndex && u < 3; ++u) {
             q += (q - std) & 1;
             if (q + 2 > std + cbStd) break;
@@ -52,10 +57,12 @@ WordStyles::WordStyles(std::string_view table, uint32_t fcStshf, uint32_t lcbSts
         styles_[istd] = s;
     }
     paragraphValues_.assign(styles_.size(), -1);
+    paragraphFonts_.assign(styles_.size(), -1);
 }
 
-uint8_t WordStyles::applyToggles(std::string_view g, size_t i, size_t end, uint8_t value, uint8_t style) {
-    word::forEachSprm(g, i, end, [&](uint16_t sprm, size_t at, size_t) {
+uint8_t WordStyles::applyToggles(std::string_view g, size_t i, size_t end, uint8_t value, uint8_t style,
+                                 word::Sprms sprms) {
+    auto toggle = [&](uint16_t sprm, size_t at, size_t) {
         // sprmCFVanish, sprmCFRMarkDel, sprmCFRMarkIns
         uint8_t bit = sprm == 0x083C ? Hidden : sprm == 0x0800 ? Deleted : sprm == 0x0801 ? Inserted : 0;
         if (!bit) return;
@@ -77,7 +84,8 @@ uint8_t WordStyles::applyToggles(std::string_view g, size_t i, size_t end, uint8
                 return;
         }
         value = on ? uint8_t(value | bit) : uint8_t(value & ~bit);
-    });
+    };
+    word::forEachSprm(g, i, end, toggle, sprms);
     return value;
 }
 
@@ -85,7 +93,30 @@ uint8_t WordStyles::resolve(uint16_t istd, uint8_t start, int depth) {
     if (istd >= styles_.size() || !styles_[istd].present || depth > kMaxBaseDepth) return start;
     const Style& s = styles_[istd];
     uint8_t base = resolve(s.base, start, depth + 1);
-    return applyToggles(table_, s.chpx, size_t(s.chpx) + s.cbChpx, base, base);
+    return applyToggles(table_, s.chpx, size_t(s.chpx) + s.cbChpx, base, base, sprms_);
+}
+
+uint16_t WordStyles::resolveFont(uint16_t istd, uint16_t start, int depth) {
+    if (istd >= styles_.size() || !styles_[istd].present || depth > kMaxBaseDepth) return start;
+    const Style& s = styles_[istd];
+    uint16_t font = resolveFont(s.base, start, depth + 1);
+    word::forEachSprm(
+        table_, s.chpx, size_t(s.chpx) + s.cbChpx,
+        [&](uint16_t sprm, size_t at, size_t) {
+            if (sprm == 0x4A4F) font = u16(table_, at);  // sprmCRgFtc0 (Word 6's sprmCFtc)
+        },
+        sprms_);
+    return font;
+}
+
+uint16_t WordStyles::paragraphFont(uint16_t istd) {
+    if (istd >= paragraphFonts_.size()) return standardFont_;
+    if (paragraphFonts_[istd] < 0) paragraphFonts_[istd] = resolveFont(istd, standardFont_, 0);
+    return uint16_t(paragraphFonts_[istd]);
+}
+
+uint16_t WordStyles::characterFont(uint16_t istd, uint16_t paragraphFont) {
+    return resolveFont(istd, paragraphFont, 0);
 }
 
 uint8_t WordStyles::paragraph(uint16_t istd) {

@@ -348,12 +348,12 @@ TEST(Doc, PropertiesDecideTheText) {
 }
 
 TEST(Doc, RefusalsNameTheReason) {
-    fixtures::Doc word6;
-    word6.text = u"text\r";
-    word6.wIdent = 0xA5DC;
-    fixtures::Doc word95 = word6;
-    word95.wIdent = 0xA5EC;
-    word95.nFib = 104;
+    // Word 97's layout under Word 6's identifier, or under a version older than Word 6.
+    fixtures::Doc word6Id;
+    word6Id.text = u"text\r";
+    word6Id.wIdent = 0xA5DC;
+    fixtures::Doc word2Version = word6Id;
+    word2Version.nFib = 45;
     std::string good = fixtures::doc(u"text\r", false);
     struct {
         const char* name;
@@ -362,8 +362,8 @@ TEST(Doc, RefusalsNameTheReason) {
     } cases[] = {
         {"notWord", fixtures::ole2({{"Workbook", "x"}}), "an OLE2 file that is not a Word document"},
         {"damagedFib", fixtures::ole2({{"WordDocument", std::string(40, '\0')}}), "damaged Word document"},
-        {"word6", fixtures::doc(word6), "Word 6/95 documents are not supported"},
-        {"word95", fixtures::doc(word95), "Word 6/95 documents are not supported"},
+        {"word6Id", fixtures::doc(word6Id), "damaged Word document"},
+        {"word2Version", fixtures::doc(word2Version), "Word documents older than Word 6 are not supported"},
         {"encryptedDocx", fixtures::ole2({{"EncryptionInfo", "info"}, {"EncryptedPackage", "package"}}),
          "an encrypted Office document"},
         {"word2", std::string("\xDB\xA5\x2D\x00", 4) + std::string(600, '\0'), "Word 2 documents are not supported"},
@@ -734,6 +734,166 @@ TEST(Damaged, XmlExternalEntityIsNotRead) {
     EXPECT_EQ(text.find("lol"), std::string::npos) << text;
     std::string html = "<!DOCTYPE html [<!ENTITY xxe SYSTEM \"file://" + secret + "\">]><p>a&xxe;b</p>";
     EXPECT_EQ(convert(html).find("TOPSECRET"), std::string::npos);
+}
+
+// Word 6 and Word 95 .doc files: 8-bit text in the code page of the
+// document's language or of each run's font, one stretch or a piece table,
+// read by the same rules as Word 97's.
+using fixtures::sprm6;
+using fixtures::word6Doc;
+
+const std::string kRussianCp1251 = "\xD0\xF3\xF1\xF1\xEA\xE8\xE9";  // "Русский"
+const std::string kRussian = "\xD0\xA0\xD1\x83\xD1\x81\xD1\x81\xD0\xBA\xD0\xB8\xD0\xB9";
+
+TEST(Word6, VersionsAndCodePages) {
+    using fixtures::Doc;
+    // Font 1 is Cyrillic (charset 204), font 2 Central European (238).
+    auto fonts = [](Doc d) {
+        d.fonts = {"Times New Roman", "Times New Roman Cyr", "Arial CE"};
+        d.fontCharsets = {0, 204, 238};
+        return d;
+    };
+    const std::string ftc1 = sprm6(93, std::string("\x01\0", 2)), ftc2 = sprm6(93, std::string("\x02\0", 2));
+    Doc russian = word6Doc(kRussianCp1251 + "\r", 0xA5DC, 104);
+    russian.lid = 0x0419;
+    Doc runFont = fonts(word6Doc(kRussianCp1251 + " \xB9\r"));  // U+0105 in cp1250, U+2116 in cp1251
+    runFont.characters = {{{0, 7}, ftc1}, {{8, 9}, ftc2}};
+    Doc styleFont = fonts(word6Doc(kRussianCp1251 + "\r"));
+    styleFont.styles = {{0, false, 0xFFF, ftc1}};
+    Doc standardFont = fonts(word6Doc(kRussianCp1251 + "\r"));
+    standardFont.styles = {{0, false, 0xFFF, ""}};
+    standardFont.standardFont = 1;
+    // A run's font over the document's language; a character style's font over its paragraph's.
+    Doc mixed = fonts(word6Doc(kRussianCp1251 + "\xB9\xB9\r"));
+    mixed.lid = 0x0419;
+    mixed.styles = {{0, false, 0xFFF, ftc1}, {10, true, 0xFFF, ftc2}};
+    mixed.characters = {{{7, 8}, ftc2}, {{8, 9}, sprm6(80, std::string("\x0A\0", 2))}};
+    struct {
+        const char* name;
+        Doc doc;
+        std::string text;
+    } cases[] = {
+        {"word6", word6Doc("Caf\xE9 \x80\rnext\r"), "Caf\xC3\xA9 \xE2\x82\xAC\nnext\n"},
+        {"word95", word6Doc("Word 95\r", 0xA5DC, 104), "Word 95\n"},
+        {"word95Far", word6Doc("Word 95\r", 0xA5DC, 105), "Word 95\n"},
+        {"word95Id97", word6Doc("saved by Word 95\r", 0xA5EC, 104), "saved by Word 95\n"},
+        {"identA699", word6Doc("the other identifier\r", 0xA699, 101), "the other identifier\n"},
+        {"russianByLanguage", russian, kRussian + "\n"},
+        {"russianByRunFont", runFont, kRussian + " \xC4\x85\n"},
+        {"russianByStyleFont", styleFont, kRussian + "\n"},
+        {"russianByStandardFont", standardFont, kRussian + "\n"},
+        {"runAndCharacterStyleFonts", mixed, kRussian + "\xC4\x85\xC4\x85\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(convert(fixtures::doc(c.doc)), c.text) << c.name;
+    // The same text under a Western language comes out as Windows-1252.
+    Doc western = russian;
+    western.lid = 0x0409;
+    EXPECT_EQ(convert(fixtures::doc(western)), "\xC3\x90\xC3\xB3\xC3\xB1\xC3\xB1\xC3\xAA\xC3\xA8\xC3\xA9\n");
+}
+
+// Paragraphs, tables, fields, hidden and deleted text and symbols as in Word
+// 97, in one stretch of text and in a fast-saved file's pieces.
+TEST(Word6, ParagraphsTablesFieldsAndProperties) {
+    const std::string text =
+        "a\x13 HYPERLINK x \x14link\x15 b\tc\x0B"
+        "d\r"
+        "c1\x07\x07"
+        "c3\x07\x07"
+        "after\x0Cpage\r"
+        "keep hide del\x13 X \x14r\x15\r"
+        "\x13 EQ \\o\\ad(\\s\\up 9(r),base)\x15 x(y\r";
+    const std::string expected =
+        "alink b\tc\nd\nc1\t\tc3\nafter\npage\n"
+        "keep \n"
+        "base x\xC2\xB0y\n";
+    for (bool complex : {false, true}) {
+        fixtures::Doc d = word6Doc(text);
+        d.complex = complex;
+        d.rowMarks = {text.find("after") - 1};
+        d.fonts = {"Times New Roman", "Symbol"};
+        const size_t hide = text.find("hide"), symbol = text.find("(y");
+        d.characters = {{{hide, hide + 5}, sprm6(92, "\x01")},       // sprmCFVanish
+                        {{hide + 5, hide + 15}, sprm6(65, "\x01")},  // sprmCFStrikeRM: deleted
+                        {{symbol, symbol + 1}, sprm6(74, std::string("\x03\x01\0\xB0", 4))}};  // sprmCSymbol
+        EXPECT_EQ(convert(fixtures::doc(d)), expected) << complex;
+    }
+    // Text typed in a symbol font: its bytes are the font's codes.
+    fixtures::Doc typed = word6Doc("ab\r");
+    typed.fonts = {"Times New Roman", "Symbol"};
+    typed.characters = {{{0, 1}, sprm6(93, std::string("\x01\0", 2))}};
+    EXPECT_EQ(convert(fixtures::doc(typed)),
+              "\xCE\xB1"
+              "b\n");
+}
+
+// Far East versions write the text in a double-byte code page: a lead byte
+// and the next make one character, whatever chunk or run they fall in.
+TEST(Word6, DoubleByteText) {
+    const std::string sjis = "\x93\xFA\x96\x7B\x8C\xEA\x83\x5C \xB1";  // 日本語ソ and a half-width ｱ
+    const std::string utf8 = "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x82\xBD \xEF\xBD\xB1";
+    fixtures::Doc japanese = word6Doc(sjis + "\r", 0xA699, 104);
+    japanese.lid = 0x0411;
+    // Through a font's character set (128, Shift JIS) in a Western document; a hidden pair.
+    fixtures::Doc byFont = word6Doc("x" + sjis + "\r");
+    byFont.fonts = {"Times New Roman", "MS Mincho"};
+    byFont.fontCharsets = {0, 128};
+    byFont.characters = {{{1, 11}, sprm6(93, std::string("\x01\0", 2))},
+                         {{3, 5}, sprm6(93, std::string("\x01\0", 2)) + sprm6(92, "\x01")}};
+    // A pair at every odd offset: one of them across the chunks the text is read in.
+    std::string longBytes = "a", longText = "a";
+    for (int i = 0; i < 20000; ++i) longBytes += "\x93\xFA", longText += "\xE6\x97\xA5";
+    fixtures::Doc longJapanese = word6Doc(longBytes + "\r");
+    longJapanese.lid = 0x0411;
+    struct {
+        const char* name;
+        fixtures::Doc doc;
+        std::string text;
+    } cases[] = {
+        {"byLanguage", japanese, utf8 + "\n"},
+        {"byFont", byFont, "x\xE6\x97\xA5\xE8\xAA\x9E\xE3\x82\xBD \xEF\xBD\xB1\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(convert(fixtures::doc(c.doc)), c.text) << c.name;
+    EXPECT_TRUE(convert(fixtures::doc(longJapanese)) == longText + "\n");  // too long to print
+}
+
+// A long fast-saved text whose hidden stretches lie on many FKP pages, of
+// which the bin table lists only the first: the rest follow it in the file.
+TEST(Word6, BinTablesThatListOnlyTheFirstPages) {
+    std::string text, expected;
+    fixtures::Spans hidden;
+    for (int i = 0; i < 3000; ++i) {
+        std::string word = "w" + std::to_string(i) + (i % 10 == 9 ? "\r" : " ");
+        if (i % 3 == 1)
+            hidden.emplace_back(text.size(), text.size() + word.size());
+        else
+            expected += word == "\r" ? "\n" : word;
+        text += word;
+    }
+    for (char& c : expected)
+        if (c == '\r') c = '\n';
+    for (bool complex : {false, true}) {
+        fixtures::Doc d = word6Doc(text);
+        d.complex = complex;
+        d.listedPages = 1;
+        for (const auto& span : hidden) d.characters.push_back({span, sprm6(92, "\x01")});
+        EXPECT_EQ(convert(fixtures::doc(d)), expected) << complex;
+    }
+}
+
+TEST(Word6, RefusalsNameTheReason) {
+    std::string encrypted = fixtures::doc(word6Doc("secret\r"));
+    size_t fib = encrypted.find(std::string("\xDC\xA5\x65\0", 4));
+    ASSERT_NE(fib, std::string::npos);
+    encrypted[fib + 0x0A] = 0;
+    encrypted[fib + 0x0B] = 1;  // fEncrypted
+    EXPECT_EQ(failure(encrypted), "an encrypted Word document");
+    // Fast-saved without its piece table; a FIB cut short.
+    std::string noPieces = fixtures::doc(word6Doc("text\r"));
+    fib = noPieces.find(std::string("\xDC\xA5\x65\0", 4));
+    noPieces[fib + 0x0A] = 0x04;  // fComplex
+    EXPECT_EQ(failure(noPieces), "damaged Word document");
+    EXPECT_EQ(failure(fixtures::ole2({{"WordDocument", std::string("\xDC\xA5\x65\0", 4) + std::string(0x100, '\0')}})),
+              "damaged Word document");
 }
 
 TEST(Damaged, CapsStopZipBombsAndHugeOutput) {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 
 namespace fixtures {
@@ -127,23 +128,27 @@ std::string doc(const std::u16string& text, bool compressed, const std::vector<s
 namespace {
 
 // A style sheet: the fixed header, then each style's STD (or an empty slot).
-std::string styleSheet(const std::vector<Doc::Style>& styles) {
+// Word 6's STDs are shorter, with 8-bit names, and its header names the
+// standard font.
+std::string styleSheet(const std::vector<Doc::Style>& styles, bool word6 = false, uint16_t standardFont = 0) {
     size_t cstd = 1;
     for (const auto& s : styles) cstd = std::max<size_t>(cstd, s.istd + 1u);
     std::string out(2 + 18, '\0');
     put16(out, 0, 18);  // cbStshi
     put16(out, 2, uint32_t(cstd));
-    put16(out, 4, 10);  // cbSTDBaseInFile
+    put16(out, 4, word6 ? 8 : 10);     // cbSTDBaseInFile
+    put16(out, 2 + 12, standardFont);  // ftcStandardChpStsh
     for (size_t istd = 0; istd < cstd; ++istd) {
         auto it = std::find_if(styles.begin(), styles.end(), [&](const Doc::Style& s) { return s.istd == istd; });
         if (it == styles.end()) {
             out += std::string(2, '\0');
             continue;
         }
-        std::string entry(10, '\0');
+        std::string entry(word6 ? 8 : 10, '\0');
         put16(entry, 2, (it->character ? 2u : 1u) | uint32_t(it->base) << 4);
-        put16(entry, 4, it->character ? 1 : 2);    // cupx
-        entry += std::string("\x01\0S\0\0\0", 6);  // the name "S"
+        put16(entry, 4, it->character ? 1 : 2);  // cupx
+        // The name "S", each UPX at an even offset
+        entry += word6 ? std::string("\x01S\0\0", 4) : std::string("\x01\0S\0\0\0", 6);
         auto upx = [&](const std::string& bytes) {
             std::string cb(2, '\0');
             put16(cb, 0, uint32_t(bytes.size()));
@@ -177,7 +182,105 @@ std::string fontTable(const std::vector<std::string>& fonts) {
 
 }  // namespace
 
+namespace {
+
+using Props = std::vector<std::pair<std::pair<size_t, size_t>, std::string>>;
+// How an FKP page stores a run's properties: a CHPX, or a PAPX of Word 97 or Word 6.
+enum class Fkp { Chpx, Papx97, Papx6 };
+
+// Runs that cover positions [0, length) of the text as it lies in the file
+// (the given ones, and gaps without properties) on as many FKP pages as they
+// fill; equal properties are stored once a page. A run's properties sit at
+// the page's end, each at an even offset. Returns each page with the
+// position of its first run.
+std::vector<std::pair<std::string, size_t>> fkpPages(size_t length, const Props& props, Fkp form,
+                                                     const std::function<uint32_t(size_t)>& fcAt) {
+    const size_t entry = form == Fkp::Chpx ? 1 : form == Fkp::Papx97 ? 13 : 7;
+    std::vector<size_t> bounds = {0, length};
+    for (const auto& [span, bytes] : props) {
+        bounds.push_back(span.first);
+        bounds.push_back(span.second);
+    }
+    std::sort(bounds.begin(), bounds.end());
+    bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
+    std::vector<const std::string*> runProps(bounds.size() - 1, nullptr);
+    for (const auto& [span, b] : props)  // the last that covers a run wins
+        for (auto at = std::lower_bound(bounds.begin(), bounds.end(), span.first); *at < span.second; ++at)
+            runProps[size_t(at - bounds.begin())] = &b;
+    std::vector<std::pair<std::string, size_t>> pages;
+    for (size_t r = 0; r < runProps.size();) {
+        std::string fkp(512, '\0');
+        std::vector<std::pair<const std::string*, size_t>> placed;
+        std::vector<size_t> offsets;
+        size_t free = 511;
+        while (r + offsets.size() < runProps.size()) {
+            size_t n = offsets.size() + 1;
+            size_t header = (n + 1) * 4 + n * entry;
+            const std::string* bytes = runProps[r + offsets.size()];
+            size_t at = 0;
+            if (bytes) {
+                for (const auto& [q, off] : placed)
+                    if (*q == *bytes) at = off;
+                if (!at) {
+                    // chpx: cb, grpprl; Word 97's papx: 0, a count of words, then istd
+                    // and grpprl; Word 6's: a count of words, then istd and grpprl.
+                    std::string stored = form == Fkp::Chpx     ? char(bytes->size()) + *bytes
+                                         : form == Fkp::Papx97 ? std::string(1, '\0') + char(bytes->size() / 2) + *bytes
+                                                               : char((bytes->size() + 1) / 2) + *bytes;
+                    if (stored.size() + header > free) break;
+                    at = (free - stored.size()) & ~size_t(1);
+                    if (at < header) break;
+                    fkp.replace(at, stored.size(), stored);
+                    placed.emplace_back(bytes, at);
+                    free = at;
+                }
+            }
+            if (header > free) break;
+            offsets.push_back(at);
+        }
+        size_t crun = offsets.size();
+        if (crun == 0) throw std::runtime_error("properties too large for an FKP page");
+        for (size_t k = 0; k <= crun; ++k) put32(fkp, k * 4, fcAt(bounds[r + k]));
+        for (size_t k = 0; k < crun; ++k) fkp[(crun + 1) * 4 + k * entry] = char(offsets[k] / 2);
+        fkp[511] = char(crun);
+        pages.emplace_back(std::move(fkp), bounds[r]);
+        r += crun;
+    }
+    return pages;
+}
+
+// The paragraphs' properties: the style index, then their sprms, and a
+// table row's end marked by its sprms (given in Word 97's or Word 6's form).
+Props paragraphProps(const Doc& d, const std::string& rowEnd) {
+    Props paragraphs;
+    for (const auto& [span, istd] : d.paragraphStyles) {
+        std::string papx(2, '\0');
+        put16(papx, 0, istd);
+        paragraphs.push_back({span, papx});
+    }
+    for (size_t k : d.rowMarks) {
+        std::string papx(2, '\0');
+        for (const auto& [span, istd] : d.paragraphStyles)
+            if (k >= span.first && k < span.second) put16(papx, 0, istd);
+        paragraphs.push_back({{k, k + 1}, papx + rowEnd});
+    }
+    for (const auto& [span, grpprl] : d.paragraphs) {
+        std::string papx(2, '\0');
+        for (const auto& [styled, istd] : d.paragraphStyles)
+            if (span.first >= styled.first && span.first < styled.second) put16(papx, 0, istd);
+        papx += grpprl;
+        if (papx.size() % 2) papx.push_back('\0');
+        paragraphs.push_back({span, papx});
+    }
+    return paragraphs;
+}
+
+std::string word6Doc(const Doc& d);
+
+}  // namespace
+
 std::string doc(const Doc& d) {
+    if (d.word6) return word6Doc(d);
     const std::u16string& text = d.text;
     const bool compressed = d.compressed;
     // A minimal Word 97 FIB: csw 14, cslw 22, cbRgFcLcb 93; text at 0x800.
@@ -213,91 +316,17 @@ std::string doc(const Doc& d) {
     put32(lcb, 0, 4 + 4 + 8);
     table += lcb + plc.substr(0, 4 + 4 + 8);
     uint32_t lcbClx = uint32_t(table.size() - fcClx);
-    // Paragraph and character properties: one FKP page each. A run's
-    // properties sit at the page's end, each at an even offset.
+    // Paragraph and character properties: one FKP page each.
     const size_t charSize = compressed ? 1 : 2;
-    using Props = std::vector<std::pair<std::pair<size_t, size_t>, std::string>>;
-    // Runs that cover the text (the given ones, and gaps without properties)
-    // on as many pages as they fill; equal properties are stored once a page.
-    // Returns each page with the index of its first character.
-    auto fkpPages = [&](const Props& props, size_t entry, bool papx) {
-        std::vector<size_t> bounds = {0, text.size()};
-        for (const auto& [span, bytes] : props) {
-            bounds.push_back(span.first);
-            bounds.push_back(span.second);
-        }
-        std::sort(bounds.begin(), bounds.end());
-        bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
-        std::vector<const std::string*> runProps(bounds.size() - 1, nullptr);
-        for (const auto& [span, b] : props)  // the last that covers a run wins
-            for (auto at = std::lower_bound(bounds.begin(), bounds.end(), span.first); *at < span.second; ++at)
-                runProps[size_t(at - bounds.begin())] = &b;
-        std::vector<std::pair<std::string, size_t>> pages;
-        for (size_t r = 0; r < runProps.size();) {
-            std::string fkp(512, '\0');
-            std::vector<std::pair<const std::string*, size_t>> placed;
-            std::vector<size_t> offsets;
-            size_t free = 511;
-            while (r + offsets.size() < runProps.size()) {
-                size_t n = offsets.size() + 1;
-                size_t header = (n + 1) * 4 + n * entry;
-                const std::string* bytes = runProps[r + offsets.size()];
-                size_t at = 0;
-                if (bytes) {
-                    for (const auto& [q, off] : placed)
-                        if (*q == *bytes) at = off;
-                    if (!at) {
-                        // chpx: cb, grpprl; papx: 0, a count of words, then istd and grpprl.
-                        std::string stored = papx ? std::string(1, '\0') + char(bytes->size() / 2) + *bytes
-                                                  : char(bytes->size()) + *bytes;
-                        if (stored.size() + header > free) break;
-                        at = (free - stored.size()) & ~size_t(1);
-                        if (at < header) break;
-                        fkp.replace(at, stored.size(), stored);
-                        placed.emplace_back(bytes, at);
-                        free = at;
-                    }
-                }
-                if (header > free) break;
-                offsets.push_back(at);
-            }
-            size_t crun = offsets.size();
-            if (crun == 0) throw std::runtime_error("properties too large for an FKP page");
-            for (size_t k = 0; k <= crun; ++k) put32(fkp, k * 4, uint32_t(textAt + bounds[r + k] * charSize));
-            for (size_t k = 0; k < crun; ++k) fkp[(crun + 1) * 4 + k * entry] = char(offsets[k] / 2);
-            fkp[511] = char(crun);
-            pages.emplace_back(std::move(fkp), bounds[r]);
-            r += crun;
-        }
-        return pages;
-    };
-    Props paragraphs;
-    for (const auto& [span, istd] : d.paragraphStyles) {
-        std::string papx(2, '\0');
-        put16(papx, 0, istd);
-        paragraphs.push_back({span, papx});
-    }
-    for (size_t k : d.rowMarks) {
-        std::string papx(2, '\0');
-        for (const auto& [span, istd] : d.paragraphStyles)
-            if (k >= span.first && k < span.second) put16(papx, 0, istd);
-        // sprmPFInTable 1, sprmPFTtp 1
-        paragraphs.push_back({{k, k + 1}, papx + std::string("\x16\x24\x01\x17\x24\x01", 6)});
-    }
-    for (const auto& [span, grpprl] : d.paragraphs) {
-        std::string papx(2, '\0');
-        for (const auto& [styled, istd] : d.paragraphStyles)
-            if (span.first >= styled.first && span.first < styled.second) put16(papx, 0, istd);
-        papx += grpprl;
-        if (papx.size() % 2) papx.push_back('\0');
-        paragraphs.push_back({span, papx});
-    }
+    // sprmPFInTable 1, sprmPFTtp 1
+    Props paragraphs = paragraphProps(d, std::string("\x16\x24\x01\x17\x24\x01", 6));
     // Character, then paragraph properties: the pages after the text, each
     // bin table the pages' first positions, the end, then the page numbers.
     word.resize((word.size() + 511) / 512 * 512, '\0');
     uint32_t fcBte[2], lcbBte[2];
     for (bool papx : {false, true}) {
-        auto pages = fkpPages(papx ? paragraphs : d.characters, papx ? 13 : 1, papx);
+        auto pages = fkpPages(text.size(), papx ? paragraphs : d.characters, papx ? Fkp::Papx97 : Fkp::Chpx,
+                              [&](size_t i) { return uint32_t(textAt + i * charSize); });
         std::string bte((pages.size() * 2 + 1) * 4, '\0');
         for (size_t k = 0; k < pages.size(); ++k) {
             put32(bte, k * 4, uint32_t(textAt + pages[k].second * charSize));
@@ -324,6 +353,114 @@ std::string doc(const Doc& d) {
     put32(word, rgFcLcb + 33 * 8 + 4, lcbClx);
     return ole2({{d.streamName, word}, {"1Table", table}});
 }
+
+// Word 6 and Word 95 .doc files: their own FIB, everything in the WordDocument stream.
+Doc word6Doc(const std::string& bytes, uint16_t wIdent, uint16_t nFib) {
+    Doc d;
+    d.word6 = true;
+    d.wIdent = wIdent;
+    d.nFib = nFib;
+    for (char c : bytes) d.text.push_back(char16_t(uint8_t(c)));
+    return d;
+}
+
+std::string sprm6(uint8_t sprm, const std::string& operand) { return std::string(1, char(sprm)) + operand; }
+
+namespace {
+
+std::string word6Doc(const Doc& d) {
+    const size_t length = d.text.size();
+    // The text at 0x300, after the FIB; when complex, its first half stored
+    // after its second, as a fast save leaves text that was inserted.
+    const size_t textAt = 0x300, half = d.complex ? length / 2 : 0;
+    auto fcAt = [&](size_t i) { return uint32_t(textAt + (i < half ? length - half + i : i - half)); };
+    std::string word(textAt, '\0');
+    put16(word, 0, d.wIdent);
+    put16(word, 2, d.nFib);
+    put16(word, 0x06, d.lid);
+    put16(word, 0x0A, d.complex ? 0x0004 : 0);     // fComplex
+    put32(word, 0x18, uint32_t(textAt));           // fcMin
+    put32(word, 0x1C, uint32_t(textAt + length));  // fcMac
+    put32(word, 0x34, uint32_t(length));           // ccpText
+    for (size_t i = half; i < length; ++i) word.push_back(char(d.text[i]));
+    for (size_t i = 0; i < half; ++i) word.push_back(char(d.text[i]));
+    // The properties by where their characters lie: a run over both halves splits.
+    auto inFile = [&](const Props& props) {
+        Props out;
+        for (const auto& [span, bytes] : props) {
+            auto [from, to] = span;
+            if (from >= to) continue;
+            if (from < half && to > half) {
+                out.push_back({{fcAt(from) - textAt, length}, bytes});
+                out.push_back({{0, fcAt(to - 1) + 1 - textAt}, bytes});
+            } else {
+                out.push_back({{fcAt(from) - textAt, fcAt(to - 1) + 1 - textAt}, bytes});
+            }
+        }
+        return out;
+    };
+    // sprmPFInTable 1, sprmPTtp 1
+    const Props paragraphs = inFile(paragraphProps(d, std::string("\x18\x01\x19\x01", 4)));
+    const Props characters = inFile(d.characters);
+    word.resize((word.size() + 511) / 512 * 512, '\0');
+    // The FKP pages, then the tables after them; each table's place in the FIB.
+    std::vector<std::string> bte(2);
+    std::vector<size_t> pageCount(2);
+    for (bool papx : {false, true}) {
+        auto pages = fkpPages(length, papx ? paragraphs : characters, papx ? Fkp::Papx6 : Fkp::Chpx,
+                              [&](size_t i) { return uint32_t(textAt + i); });
+        // The bin table lists the first pages; the rest follow the last one listed.
+        size_t listed = std::min(pages.size(), d.listedPages);
+        bte[papx].assign(listed * 6 + 4, '\0');
+        for (size_t k = 0; k < pages.size(); ++k) {
+            if (k < listed) {
+                put32(bte[papx], k * 4, uint32_t(textAt + pages[k].second));
+                put16(bte[papx], (listed + 1) * 4 + k * 2, uint32_t(word.size() / 512));
+            }
+            word += pages[k].first;
+        }
+        put32(bte[papx], listed * 4, uint32_t(listed < pages.size() ? textAt + pages[listed].second : textAt + length));
+        pageCount[papx] = pages.size();
+    }
+    put16(word, 0x18E, uint32_t(pageCount[0]));  // cpnBteChp
+    put16(word, 0x190, uint32_t(pageCount[1]));  // cpnBtePap
+    auto place = [&](size_t fibAt, const std::string& bytes) {
+        put32(word, fibAt, uint32_t(word.size()));
+        put32(word, fibAt + 4, uint32_t(bytes.size()));
+        word += bytes;
+    };
+    place(0xB8, bte[0]);
+    place(0xC0, bte[1]);
+    if (!d.styles.empty()) place(0x60, styleSheet(d.styles, true, d.standardFont));
+    if (!d.fonts.empty()) {
+        // The FFNs after the table's byte size: charset, then the 8-bit name.
+        std::string fonts(2, '\0');
+        for (size_t i = 0; i < d.fonts.size(); ++i) {
+            std::string ffn(5, '\0');
+            ffn[3] = char(i < d.fontCharsets.size() ? d.fontCharsets[i] : 0);
+            ffn += d.fonts[i] + '\0';
+            fonts += char(ffn.size()) + ffn;
+        }
+        put16(fonts, 0, uint32_t(fonts.size()));
+        place(0xD0, fonts);
+    }
+    if (d.complex) {
+        // Clx: a Prc to step over, then the two pieces.
+        std::string clx = std::string("\x01\x02\x00\x44\x00", 5) + '\x02';
+        std::string plc(3 * 4 + 2 * 8, '\0');
+        put32(plc, 4, uint32_t(half));
+        put32(plc, 8, uint32_t(length));
+        put32(plc, 12 + 2, fcAt(0));
+        put32(plc, 12 + 8 + 2, fcAt(half));
+        std::string lcb(4, '\0');
+        put32(lcb, 0, uint32_t(plc.size()));
+        place(0x160, clx + lcb + plc);
+    }
+    word.resize(std::max<size_t>(word.size(), 4096), '\0');  // out of the container's small-stream area
+    return ole2({{d.streamName, word}});
+}
+
+}  // namespace
 
 std::string webArchive(const std::string& html, const std::string& encoding, const std::string& mime) {
     plist_t root = plist_new_dict();

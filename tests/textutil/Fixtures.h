@@ -45,8 +45,24 @@ struct Doc {
     std::string streamName = "WordDocument";
     uint16_t wIdent = 0xA5EC;
     uint16_t nFib = 0x00C1;
+
+    // A Word 6/95 file instead (give its wIdent and nFib): the text's
+    // characters are its bytes, the sprms Word 6's; the tables lie in the
+    // WordDocument stream.
+    bool word6 = false;
+    uint16_t lid = 0x0409;  // the document's language
+    // Fast-saved: a piece table, the text's first half stored after its second.
+    bool complex = false;
+    // How many FKP pages each bin table lists; the FIB counts all.
+    size_t listedPages = SIZE_MAX;
+    std::vector<uint8_t> fontCharsets;  // by font index; 0 (ANSI) for the rest
+    uint16_t standardFont = 0;          // the style sheet's font for text that names none
 };
 std::string doc(const Doc& d);
+// A Word 6/95 Doc of the given 8-bit text (Word 6: 0xA5DC, 101; Word 95: 104).
+Doc word6Doc(const std::string& bytes, uint16_t wIdent = 0xA5DC, uint16_t nFib = 101);
+// A Word 6 sprm: its one-byte number, then its operand.
+std::string sprm6(uint8_t sprm, const std::string& operand);
 // The same with characters formatted hidden or marked as deleted.
 std::string doc(const std::u16string& text, bool compressed, const std::vector<size_t>& rowMarks = {},
                 const Spans& hidden = {}, const Spans& deleted = {});

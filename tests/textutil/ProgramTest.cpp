@@ -70,6 +70,14 @@ Outcome run(const std::vector<std::string>& args, const std::string& cwd = "") {
 
 Outcome convert(const std::string& path) { return run({"-stdout", "-convert", "txt", path}); }
 
+// A Word 95 document in Russian, fast-saved: Windows-1251 text in pieces.
+std::string russianWord95() {
+    fixtures::Doc d = fixtures::word6Doc("\xCA\xED\xE8\xE3\xE0 Word 95\r", 0xA5DC, 104);
+    d.lid = 0x0419;
+    d.complex = true;
+    return fixtures::doc(d);
+}
+
 TEST(Program, ConvertsByContentWhateverTheName) {
     struct {
         std::string name;
@@ -83,6 +91,7 @@ TEST(Program, ConvertsByContentWhateverTheName) {
         {"mydoc", fixtures::docx("<w:p><w:r><w:t>docx</w:t></w:r></w:p>"), "docx\n"},
         {"a.odt", fixtures::odt("<text:p>odt</text:p>"), "odt\n"},
         {"b.doc", fixtures::doc(u"word 97\r", false), "word 97\n"},
+        {"russian.doc", russianWord95(), "\xD0\x9A\xD0\xBD\xD0\xB8\xD0\xB3\xD0\xB0 Word 95\n"},
         {"page.webarchive", fixtures::webArchive("<p>archived</p>", "UTF-8"), "archived\n"},
         {"empty.doc", "", ""},
         {"word2003.doc", fixtures::wordXml2003("<w:p><w:r><w:t>saved as XML</w:t></w:r></w:p>"), "saved as XML\n"},
@@ -129,6 +138,8 @@ TEST(Program, FailuresGiveOneLineAndNoText) {
         {"encryptedOdt", fixtures::tempFile("locked.odt", fixtures::odtWithManifest("\x8B\x1F", {"content.xml"})),
          "an encrypted OpenDocument document"},
         {"newlineInName", fixtures::tempFile("two\nlines.doc", std::string("\0", 1)), "unknown document format"},
+        {"word2", fixtures::tempFile("old.doc", std::string("\xDB\xA5\x2D\0", 4) + std::string(600, '\0')),
+         "Word 2 documents are not supported"},
     };
     for (const auto& c : cases) {
         Outcome r = convert(c.path);
