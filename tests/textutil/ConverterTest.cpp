@@ -708,6 +708,42 @@ TEST(Detect, HtmlByItsFirstElement) {
     for (const auto& c : cases) EXPECT_EQ(Converter::detect(c.bytes.data(), c.bytes.size()), c.format) << c.bytes;
 }
 
+// Word's web pages wrap list labels, picture fallbacks and the like in
+// <![if ...]> ... <![endif]>: the markers are markup, what lies between them
+// is shown as browsers show it.
+TEST(Html, WordConditionalMarkersAreMarkup) {
+    const std::string nbsp = "\xC2\xA0";
+    struct {
+        const char* name;
+        std::string html, text;
+    } cases[] = {
+        {"listLabel",
+         "<p class=MsoListParagraph style='mso-list:l0 level1 lfo1'><![if !supportLists]><span "
+         "style='mso-list:Ignore'>1.<span style='font:7.0pt \"Times New Roman\"'>&nbsp;&nbsp;&nbsp; </span></span>"
+         "<![endif]>First<o:p></o:p></p>",
+         "1." + nbsp + nbsp + nbsp + " First\n"},
+        {"pictureFallback",
+         "<p><!--[if gte vml 1]><v:shape id=\"_x0000_i1025\"><v:imagedata src=\"a.png\"/></v:shape><![endif]-->"
+         "<![if !vml]><img width=10 height=10 src=\"a.png\" v:shapes=\"_x0000_i1025\"><![endif]>Caption</p>",
+         "Caption\n"},
+        {"emptyParagraph", "<p>a</p><p><![if !supportEmptyParas]>&nbsp;<![endif]><o:p></o:p></p><p>b</p>",
+         "a\n" + nbsp + "\nb\n"},
+        {"caseAndSpaces", "<div><![IF !(supportLists & mso)]>x<![ endif ]>y</div>", "xy\n"},
+        {"hiddenIsAComment",
+         "<head><!--[if gte mso 9]><xml><w:WordDocument>Print</w:WordDocument></xml><![endif]--></head><p>t</p>",
+         "t\n"},
+        {"escapedIsText", "<p>&lt;![if x]&gt; and &lt;![endif]&gt;</p>", "<![if x]> and <![endif]>\n"},
+        {"notAMarker", "<p>a <![endif x]> <![if]> <![iffy]> <![if x></p>",
+         "a <![endif x]> <![if]> <![iffy]> <![if x>\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(convert(c.html), c.text) << c.name;
+    // Wherever a marker falls in the parser's reading window.
+    for (size_t pad = 3990; pad < 4010; ++pad)
+        EXPECT_EQ(convert("<p>" + std::string(pad, 'x') + "<![if !supportLists]>1.<![endif]> y</p>").substr(pad),
+                  "1. y\n")
+            << pad;
+}
+
 TEST(WebArchive, MainResourceDecodedByItsEncoding) {
     EXPECT_EQ(convert(fixtures::webArchive("<html><head><title>t</title></head><body><p>" + kAccents + "</p><p>" +
                                                kCjk + kEmoji + "</p></body></html>",
