@@ -121,6 +121,21 @@ fixtures::Members word6Seeds() {
     };
 }
 
+// HTML under another name: rooted in any HTML element, also after an XML
+// declaration and a foreign document type, with Word's down-level
+// conditional markers around list labels and picture fallbacks (an even
+// first byte each, so that the fuzz target reads them as they are).
+fixtures::Members htmlByElementSeeds() {
+    return {
+        {"htmlmetafirst",
+         "<meta http-equiv=Content-Type content=\"text/html; charset=windows-1252\"><p><![if !supportLists]>"
+         "<span>1.<span>&nbsp; </span></span><![endif]>Caf\xE9<![if !vml]><img src=\"a.png\"><![endif]></p>"
+         "<!--[if gte mso 9]><xml><w:x>y</w:x></xml><![endif]--><![ IF !(a & b)]>c<![endif ]><![if x></p>"},
+        {"xmldl", "<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY e \"]>\">]><!-- c --><dl><dt>a<![endif]><dd>b</dl>"},
+        {"htmlspan16", fixtures::utf16WithBom(u"<span/><![if !supportEmptyParas]>&nbsp;<![endif]>\u00E9", true)},
+    };
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) return 2;
     const std::string dir = argv[1];
@@ -147,7 +162,8 @@ int main(int argc, char** argv) {
         {"webarchive", fixtures::webArchive("<p>x</p>", "UTF-8")},
         {"txt", "plain\r\ntext \xE9"},
     };
-    for (const fixtures::Members& group : {seeds, htmlAndRtfSeeds(), wordSeeds(), moreRtfSeeds(), word6Seeds()})
+    for (const fixtures::Members& group :
+         {seeds, htmlAndRtfSeeds(), wordSeeds(), moreRtfSeeds(), word6Seeds(), htmlByElementSeeds()})
         for (const auto& [name, bytes] : group)
             std::ofstream(dir + "/" + name, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
     return 0;

@@ -15,7 +15,9 @@
 #include <libxml/xmlerror.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 
 namespace textutil {
@@ -38,19 +40,57 @@ bool startsWithNoCase(const char* d, size_t n, const char* word) {
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
 
-// A tag that only HTML starts with, whole (not "<point>" for "<p").
-bool startsWithHtmlTag(const char* p, size_t left) {
-    static const char* tags[] = {
-        "<!doctype html", "<html",  "<head", "<script", "<iframe", "<h1", "<div", "<font", "<table", "<a",
-        "<style",         "<title", "<b",    "<body",   "<br",     "<p",  "<!--"};
-    for (const char* t : tags) {
-        size_t m = std::strlen(t);
-        if (startsWithNoCase(p, left, t)) {
-            if (t[1] == '!' && t[2] == '-') return true;
-            if (left > m && (p[m] == ' ' || p[m] == '>' || p[m] == '\t' || p[m] == '\n' || p[m] == '\r')) return true;
-        }
+// The names of HTML's elements, current and obsolete ones that browsers
+// still know; sorted. Not svg or math: a file rooted in those is no page.
+constexpr std::string_view kHtmlElements[] = {
+    "a",        "abbr",    "acronym",  "address",  "applet",  "area",     "article",    "aside",  "audio",
+    "b",        "base",    "basefont", "bdi",      "bdo",     "bgsound",  "big",        "blink",  "blockquote",
+    "body",     "br",      "button",   "canvas",   "caption", "center",   "cite",       "code",   "col",
+    "colgroup", "data",    "datalist", "dd",       "del",     "details",  "dfn",        "dialog", "dir",
+    "div",      "dl",      "dt",       "em",       "embed",   "fieldset", "figcaption", "figure", "font",
+    "footer",   "form",    "frame",    "frameset", "h1",      "h2",       "h3",         "h4",     "h5",
+    "h6",       "head",    "header",   "hgroup",   "hr",      "html",     "i",          "iframe", "img",
+    "input",    "ins",     "isindex",  "kbd",      "keygen",  "label",    "legend",     "li",     "link",
+    "listing",  "main",    "map",      "mark",     "marquee", "menu",     "menuitem",   "meta",   "meter",
+    "multicol", "nav",     "nextid",   "nobr",     "noembed", "noframes", "noscript",   "object", "ol",
+    "optgroup", "option",  "output",   "p",        "param",   "picture",  "plaintext",  "pre",    "progress",
+    "q",        "rb",      "rp",       "rt",       "rtc",     "ruby",     "s",          "samp",   "script",
+    "search",   "section", "select",   "slot",     "small",   "source",   "spacer",     "span",   "strike",
+    "strong",   "style",   "sub",      "summary",  "sup",     "table",    "tbody",      "td",     "template",
+    "textarea", "tfoot",   "th",       "thead",    "time",    "title",    "tr",         "track",  "tt",
+    "u",        "ul",      "var",      "video",    "wbr",     "xmp"};
+
+// The default namespace a start tag declares, or "" when it declares none.
+std::string_view defaultNamespace(std::string_view tag) {
+    for (size_t at = tag.find("xmlns"); at != std::string_view::npos; at = tag.find("xmlns", at + 5)) {
+        size_t i = at + 5;
+        if (!isSpace(tag[at - 1])) continue;
+        while (i < tag.size() && isSpace(tag[i])) ++i;
+        if (i >= tag.size() || tag[i] != '=') continue;
+        ++i;
+        while (i < tag.size() && isSpace(tag[i])) ++i;
+        if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) continue;
+        size_t close = tag.find(tag[i], i + 1);
+        if (close == std::string_view::npos) return tag.substr(i + 1);
+        return tag.substr(i + 1, close - i - 1);
     }
-    return false;
+    return "";
+}
+
+// A start tag of an HTML element, whole ("<p>", "<br/>", "<meta charset=x>";
+// not "<point>", "<3 you" or "<w:p>"), that does not put its content in
+// another XML vocabulary's namespace.
+bool startsWithHtmlElement(const char* p, size_t left) {
+    if (left < 3 || p[0] != '<') return false;
+    std::string name;
+    size_t i = 1;
+    for (; i < left && i <= 11 && std::isalnum(uint8_t(p[i])); ++i) name.push_back(char(std::tolower(uint8_t(p[i]))));
+    if (i >= left || !std::binary_search(std::begin(kHtmlElements), std::end(kHtmlElements), name)) return false;
+    if (p[i] == '>' || (p[i] == '/' && i + 1 < left && p[i + 1] == '>')) return true;
+    if (!isSpace(p[i])) return false;
+    std::string_view tag(p, size_t(std::find(p, p + std::min<size_t>(left, 4096), '>') - p));
+    std::string_view ns = defaultNamespace(tag);
+    return ns.empty() || ns == "http://www.w3.org/1999/xhtml" || ns == "http://www.w3.org/TR/REC-html40";
 }
 
 // Steps over an XML prolog (declaration, processing instructions, comments,
@@ -95,13 +135,17 @@ const char* afterXmlProlog(const char* p, const char* end) {
     return nullptr;
 }
 
-// Browser-style sniffing: after leading whitespace, a tag that only HTML starts with.
+// Browser-style sniffing: after leading whitespace, a comment, an HTML
+// document type, or an HTML element after a prolog (an XML declaration, a
+// document type, comments, processing instructions).
 bool looksLikeHtml(const char* d, size_t n) {
     size_t i = 0;
     if (startsWith(d, n, "\xEF\xBB\xBF", 3)) i = 3;
     while (i < n && isSpace(d[i])) ++i;
     const char* p = d + i;
     size_t left = n - i;
+    if (startsWith(p, left, "<!--", 4)) return true;
+    if (startsWithNoCase(p, left, "<!doctype html") && left > 14 && (isSpace(p[14]) || p[14] == '>')) return true;
     if (startsWithNoCase(p, left, "<?xml")) {
         // XHTML: look for the root element a little further on, or past a
         // long prolog; a fragment rooted in another HTML element counts too.
@@ -110,11 +154,10 @@ bool looksLikeHtml(const char* d, size_t n) {
         if (head.find("<!doctype html") != std::string::npos || head.find("<html") != std::string::npos ||
             head.find("http://www.w3.org/1999/xhtml") != std::string::npos)
             return true;
-        const char* end = p + std::min<size_t>(left, 64 << 10);
-        const char* root = afterXmlProlog(p, end);
-        return root && startsWithHtmlTag(root, size_t(end - root));
     }
-    return startsWithHtmlTag(p, left);
+    const char* end = p + std::min<size_t>(left, 64 << 10);
+    const char* root = afterXmlProlog(p, end);
+    return root && startsWithHtmlElement(root, size_t(end - root));
 }
 
 // The first kilobyte of a UTF-16 text with its byte-order mark, as UTF-8.

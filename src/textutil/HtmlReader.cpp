@@ -46,6 +46,36 @@ bool isSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c =
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; }
 
+// The length of <![if expression]> or <![endif]> at p, or 0: the markers of
+// Word's down-level-revealed conditional comments. Browsers drop the markers
+// and show what lies between them (a list label, a picture's fallback).
+// The <![endif]--> that closes <!--[if ...]> is no such marker: it ends a comment.
+size_t conditionalMarkerLength(const char* p, const char* end) {
+    auto word = [&](const char* at, std::string_view w) {
+        if (size_t(end - at) < w.size()) return false;
+        for (size_t i = 0; i < w.size(); ++i)
+            if (lower(at[i]) != w[i]) return false;
+        return true;
+    };
+    if (!word(p, "<![")) return 0;
+    const char* q = p + 3;
+    while (q < end && isSpace(uint8_t(*q))) ++q;
+    bool isEnd = word(q, "endif");
+    if (isEnd) {
+        q += 5;
+    } else if (word(q, "if") && q + 2 < end && isSpace(uint8_t(q[2]))) {
+        q += 3;
+    } else {
+        return 0;
+    }
+    // The expression: words, !, &, |, parentheses; never a tag's brackets.
+    for (const char* limit = std::min(end, q + 256); q < limit && *q != '<' && *q != '>'; ++q) {
+        if (*q == ']') return q + 1 < end && q[1] == '>' ? size_t(q + 2 - p) : 0;
+        if (isEnd && !isSpace(uint8_t(*q))) return 0;
+    }
+    return 0;
+}
+
 }  // namespace
 
 std::string HtmlReader::bomCharset(const char* data, size_t size) {
@@ -152,18 +182,31 @@ void HtmlReader::read(const char* data, size_t size, const std::string& charsetI
 
 // The parser pulls its input a window at a time, so the page is never copied
 // whole. NUL bytes are dropped on the way: they carry no text, and inside a
-// tag they would end the parse.
+// tag they would end the parse. So are the markers of Word's down-level-revealed
+// conditional comments, which the parser would give as text.
 int HtmlReader::pull(void* ctx, char* buf, int len) {
     auto* self = static_cast<HtmlReader*>(ctx);
     if (self->thrown_) return 0;
     int n = 0;
-    while (n < len && self->in_ < self->inEnd_) {
-        size_t room = std::min<size_t>(size_t(len - n), size_t(self->inEnd_ - self->in_));
-        const char* nul = static_cast<const char*>(std::memchr(self->in_, 0, room));
-        size_t take = nul ? size_t(nul - self->in_) : room;
-        std::memcpy(buf + n, self->in_, take);
+    const char*& in = self->in_;
+    while (n < len && in < self->inEnd_) {
+        size_t room = std::min<size_t>(size_t(len - n), size_t(self->inEnd_ - in));
+        size_t take = 0;
+        while (take < room && in[take] != '\0' && in[take] != '<') ++take;
+        if (take == 0) {
+            if (*in == '\0') {
+                ++in;
+                continue;
+            }
+            if (size_t marker = conditionalMarkerLength(in, self->inEnd_)) {
+                in += marker;
+                continue;
+            }
+            take = 1;
+        }
+        std::memcpy(buf + n, in, take);
         n += int(take);
-        self->in_ += take + (nul ? 1 : 0);
+        in += take;
     }
     return n;
 }

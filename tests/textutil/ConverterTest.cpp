@@ -673,6 +673,77 @@ TEST(Html, EncodingByMarkThenMeta) {
     EXPECT_EQ(convert(fixtures::webArchive(fixtures::utf16WithBom(u"<p>\u00E9</p>", true), "UTF-8")), "\xC3\xA9\n");
 }
 
+// HTML saved under another name: a page is told by its first element, any of
+// HTML's, also after an XML declaration; text or XML that merely starts with
+// "<" is not one.
+TEST(Detect, HtmlByItsFirstElement) {
+    struct {
+        std::string bytes;
+        Converter::Format format;
+    } cases[] = {
+        {"<dl><dt>term</dt><dd>meaning</dd></dl>", Converter::Format::Html},
+        {"<IMG src=\"a.png\">caption", Converter::Format::Html},
+        {"<link rel=stylesheet href=\"a.css\">\n<p>x</p>", Converter::Format::Html},
+        {"<meta http-equiv=Content-Type content=\"text/html; charset=windows-1252\"><p>x", Converter::Format::Html},
+        {"\xEF\xBB\xBF \r\n<ul>\n<li>a</ul>", Converter::Format::Html},
+        {"<span/>x", Converter::Format::Html},
+        {"<br/>x", Converter::Format::Html},
+        {"<Marquee\tbehavior=alternate>old</marquee>", Converter::Format::Html},
+        {"<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<dl><dt>a</dt></dl>", Converter::Format::Html},
+        {"<?xml version=\"1.0\"?><!-- c --><!DOCTYPE x><meta charset=\"utf-8\">", Converter::Format::Html},
+        {"<!DOCTYPE x SYSTEM \"y.dtd\">\n<center>x</center>", Converter::Format::Html},
+        {"<section xmlns=\"http://www.w3.org/1999/xhtml\"><p>x</p></section>", Converter::Format::Html},
+        {fixtures::utf16WithBom(u"<meta charset=\"utf-16\"><p>x</p>", false), Converter::Format::Html},
+        {"<3 you", Converter::Format::Text},
+        {"<note><to>x</to></note>", Converter::Format::Text},
+        {"<?xml version=\"1.0\"?>\n<note><p>x</p></note>", Converter::Format::Text},
+        {"<?xml version=\"1.0\"?><data xmlns=\"urn:example\"><p>x</p></data>", Converter::Format::Text},
+        {"<svg xmlns=\"http://www.w3.org/2000/svg\"><text>x</text></svg>", Converter::Format::Text},
+        {"<spanish> lesson", Converter::Format::Text},
+        {"<b-side> track", Converter::Format::Text},
+        {"<w:p>x</w:p>", Converter::Format::Text},
+        {"<a/b> c", Converter::Format::Text},
+        {"<p", Converter::Format::Text},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Converter::detect(c.bytes.data(), c.bytes.size()), c.format) << c.bytes;
+}
+
+// Word's web pages wrap list labels, picture fallbacks and the like in
+// <![if ...]> ... <![endif]>: the markers are markup, what lies between them
+// is shown as browsers show it.
+TEST(Html, WordConditionalMarkersAreMarkup) {
+    const std::string nbsp = "\xC2\xA0";
+    struct {
+        const char* name;
+        std::string html, text;
+    } cases[] = {
+        {"listLabel",
+         "<p class=MsoListParagraph style='mso-list:l0 level1 lfo1'><![if !supportLists]><span "
+         "style='mso-list:Ignore'>1.<span style='font:7.0pt \"Times New Roman\"'>&nbsp;&nbsp;&nbsp; </span></span>"
+         "<![endif]>First<o:p></o:p></p>",
+         "1." + nbsp + nbsp + nbsp + " First\n"},
+        {"pictureFallback",
+         "<p><!--[if gte vml 1]><v:shape id=\"_x0000_i1025\"><v:imagedata src=\"a.png\"/></v:shape><![endif]-->"
+         "<![if !vml]><img width=10 height=10 src=\"a.png\" v:shapes=\"_x0000_i1025\"><![endif]>Caption</p>",
+         "Caption\n"},
+        {"emptyParagraph", "<p>a</p><p><![if !supportEmptyParas]>&nbsp;<![endif]><o:p></o:p></p><p>b</p>",
+         "a\n" + nbsp + "\nb\n"},
+        {"caseAndSpaces", "<div><![IF !(supportLists & mso)]>x<![ endif ]>y</div>", "xy\n"},
+        {"hiddenIsAComment",
+         "<head><!--[if gte mso 9]><xml><w:WordDocument>Print</w:WordDocument></xml><![endif]--></head><p>t</p>",
+         "t\n"},
+        {"escapedIsText", "<p>&lt;![if x]&gt; and &lt;![endif]&gt;</p>", "<![if x]> and <![endif]>\n"},
+        {"notAMarker", "<p>a <![endif x]> <![if]> <![iffy]> <![if x></p>",
+         "a <![endif x]> <![if]> <![iffy]> <![if x>\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(convert(c.html), c.text) << c.name;
+    // Wherever a marker falls in the parser's reading window.
+    for (size_t pad = 3990; pad < 4010; ++pad)
+        EXPECT_EQ(convert("<p>" + std::string(pad, 'x') + "<![if !supportLists]>1.<![endif]> y</p>").substr(pad),
+                  "1. y\n")
+            << pad;
+}
+
 TEST(WebArchive, MainResourceDecodedByItsEncoding) {
     EXPECT_EQ(convert(fixtures::webArchive("<html><head><title>t</title></head><body><p>" + kAccents + "</p><p>" +
                                                kCjk + kEmoji + "</p></body></html>",

@@ -104,6 +104,21 @@ TEST(Program, ConvertsByContentWhateverTheName) {
     }
 }
 
+// Word's "web page" saved as .doc: HTML in Windows-1252 that starts with a
+// <meta>, its list labels between down-level conditional markers.
+TEST(Program, WordWebPageSavedAsDoc) {
+    const std::string page =
+        "<meta http-equiv=Content-Type content=\"text/html; charset=windows-1252\">\r\n"
+        "<meta name=ProgId content=Word.Document>\r\n"
+        "<p class=MsoListParagraphCxSpFirst style='mso-list:l0 level1 lfo1'><![if !supportLists]><span "
+        "style='mso-list:Ignore'>1.<span>&nbsp;&nbsp; </span></span><![endif]>Caf\xE9</p>\r\n"
+        "<p class=MsoNormal><![if !vml]><img src=\"page_files/image001.png\"><![endif]>cr\xE8me</p>\r\n";
+    Outcome r = convert(fixtures::tempFile("web page.doc", page));
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "1.\xC2\xA0\xC2\xA0 Caf\xC3\xA9\ncr\xC3\xA8me\n");
+    EXPECT_EQ(r.err, "");
+}
+
 TEST(Program, FileArgumentIsTakenLiterally) {
     std::string path = fixtures::tempFile("-x.rtf", "{\\rtf1 dash}");
     std::string dir = std::filesystem::path(path).parent_path();
