@@ -405,7 +405,7 @@ std::string word6Doc(const Doc& d) {
     word.resize((word.size() + 511) / 512 * 512, '\0');
     // The FKP pages, then the tables after them; each table's place in the FIB.
     std::vector<std::string> bte(2);
-    std::vector<size_t> pageCount(2);
+    std::vector<size_t> pageCount(2), firstPage(2);
     for (bool papx : {false, true}) {
         auto pages = fkpPages(length, papx ? paragraphs : characters, papx ? Fkp::Papx6 : Fkp::Chpx,
                               [&](size_t i) { return uint32_t(textAt + i); });
@@ -417,13 +417,18 @@ std::string word6Doc(const Doc& d) {
                 put32(bte[papx], k * 4, uint32_t(textAt + pages[k].second));
                 put16(bte[papx], (listed + 1) * 4 + k * 2, uint32_t(word.size() / 512));
             }
+            if (k == 0) firstPage[papx] = word.size() / 512;
             word += pages[k].first;
         }
         put32(bte[papx], listed * 4, uint32_t(listed < pages.size() ? textAt + pages[listed].second : textAt + length));
         pageCount[papx] = pages.size();
     }
-    put16(word, 0x18E, uint32_t(pageCount[0]));  // cpnBteChp
-    put16(word, 0x190, uint32_t(pageCount[1]));  // cpnBtePap
+    // pnChpFirst, pnPapFirst, cpnBteChp, cpnBtePap: an office suite takes the
+    // pages a short bin table leaves out from the first page on.
+    put16(word, 0x18A, uint32_t(firstPage[0]));
+    put16(word, 0x18C, uint32_t(firstPage[1]));
+    put16(word, 0x18E, uint32_t(pageCount[0]));
+    put16(word, 0x190, uint32_t(pageCount[1]));
     auto place = [&](size_t fibAt, const std::string& bytes) {
         put32(word, fibAt, uint32_t(word.size()));
         put32(word, fibAt + 4, uint32_t(bytes.size()));
