@@ -38,6 +38,8 @@ void HistoryWindow::Layout() {
     setObjectName("HistoryWindow");
     setWindowFlags(Qt::Sheet | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowModality(Qt::WindowModal);
+    // It asks nothing: the menu's shortcuts still work while it is up.
+    MenuBar::letShortcutsThrough(this);
     setWindowTitle("History");
     setFixedSize(689, 506);
 }
