@@ -250,3 +250,15 @@ TEST_F(ShortcutsTest, CommandsFromOtherWindowsShowTheirWindowsInFront) {
     EXPECT_TRUE(prefs->isVisible());
     EXPECT_EQ(prefs->parentWidget(), w);
 }
+
+TEST_F(ShortcutsTest, ADocumentOpenedFromTheHistorySheetJoinsItsList) {
+    w->OptionsHistory()->choose();
+    HistoryWindow* sheet = HistoryWindow::existing();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->HistoryBox()->RowCount(), 1);
+    dialogs.openAnswers.push_back(writeFile("Documents/b.txt", "b"));
+    press(sheet, Qt::Key_O);
+    EXPECT_EQ(w->windowTitle(), "Brindlecot - b.txt");
+    ASSERT_EQ(sheet->HistoryBox()->RowCount(), 2);
+    EXPECT_EQ(sheet->HistoryBox()->CellTextAt(1), "b.txt");
+}
