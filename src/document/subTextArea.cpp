@@ -123,9 +123,7 @@ void subTextArea::keyPressEvent(QKeyEvent* event) {
     // The view claims the standard editing keys before the menus see them;
     // they are menu commands here and never reach the key-down handler.
     if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
-        if (MenuItem* item = Menu::instance()->itemForShortcut(event->keyCombination().toCombined())) {
-            Menu::instance()->runEnablingPass();
-            if (item->Enabled()) item->choose();
+        if (Menu::instance()->chooseByShortcut(event->keyCombination().toCombined())) {
             event->accept();
             return;
         }

@@ -191,6 +191,7 @@ QMenuBar* MenuBar::createMenuBar(QWidget* parent) {
     auto* bar = new QMenuBar(parent);
     bar->setObjectName("MenuBar");
     for (int i = 0; i < Count(); ++i) bar->addAction(Child(i)->action());
+    shownIn_.append(bar);
     return bar;
 }
 
@@ -206,9 +207,12 @@ bool MenuBar::hasHandler(QObject* owner, const QString& name) const {
 }
 
 QWidget* MenuBar::commandWindow() const {
-    if (QWidget* focus = QApplication::focusWidget()) return focus->window();
-    if (QWidget* active = QApplication::activeWindow()) return active;
-    return defaultWindow_.data();
+    QWidget* window =
+        QApplication::focusWidget() ? QApplication::focusWidget()->window() : QApplication::activeWindow();
+    // Windows with no menu handlers of their own (notes, find, history, help)
+    // send the bar's commands to the main window, enabled as it enables them.
+    if (window && (handlers_.contains(window) || dynamic_cast<MenuBarSelectedHandler*>(window))) return window;
+    return defaultWindow_ ? defaultWindow_.data() : window;
 }
 
 bool MenuBar::dispatch(MenuItem* item) {
@@ -285,14 +289,74 @@ MenuItem* MenuBar::itemForShortcut(int keyCombination) const {
     return walk(this);
 }
 
-bool MenuBar::matchesShortcut(int keyCombination) const { return itemForShortcut(keyCombination) != nullptr; }
+bool MenuBar::chooseByShortcut(int keyCombination) {
+    MenuItem* item = itemForShortcut(keyCombination);
+    if (!item) return false;
+    runEnablingPass();
+    if (item->Enabled()) item->choose();
+    return true;
+}
+
+namespace {
+const char* const kShortcutsThrough = "menuShortcutsThrough";
+}
+
+void MenuBar::letShortcutsThrough(QWidget* modalWindow) { modalWindow->setProperty(kShortcutsThrough, true); }
+
+bool MenuBar::showsBar(const QWidget* window) const {
+    for (const QPointer<QMenuBar>& bar : shownIn_)
+        if (bar && bar->window() == window) return true;
+    return false;
+}
+
+bool MenuBar::takesShortcutIn(const QWidget* window, const QKeyEvent* key) const {
+    // Where the bar is shown, its actions' own shortcuts serve it.
+    if (showsBar(window)) return false;
+    // The editing keys belong to the field that has the focus, read-only or not.
+    for (QKeySequence::StandardKey editing : {QKeySequence::Undo, QKeySequence::Redo, QKeySequence::Cut,
+                                              QKeySequence::Copy, QKeySequence::Paste, QKeySequence::SelectAll})
+        if (key->matches(editing)) return false;
+    // A command must not run under a question that a handler is waiting for,
+    // nor over an open menu.
+    if (QApplication::activePopupWidget()) return false;
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (modal && !modal->property(kShortcutsThrough).toBool()) return false;
+    // Without the main window on screen (the terms at first start) there is
+    // nothing to command.
+    return defaultWindow_ && defaultWindow_->isVisible();
+}
 
 bool MenuBar::eventFilter(QObject* watched, QEvent* event) {
-    // Shortcuts must see fresh states: run the pass before one is matched.
-    if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType()) {
+    if (!watched->isWidgetType()) return MenuItem::eventFilter(watched, event);
+    auto* widget = static_cast<QWidget*>(watched);
+    if (event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-            if (matchesShortcut(key->keyCombination().toCombined())) runEnablingPass();
+        const int combination = key->keyCombination().toCombined();
+        if ((key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
+            itemForShortcut(combination)) {
+            // The offer goes from the focused control up to its window; one
+            // that reaches another window of the program unclaimed is the
+            // bar's, and the key press that follows chooses the item.
+            if (widget->isWindow() && takesShortcutIn(widget, key)) {
+                claimedKey_ = combination;
+                claimedIn_ = widget;
+                key->accept();
+                return true;
+            }
+            // Shortcuts must see fresh states: run the pass before one is matched.
+            runEnablingPass();
+        }
+    } else if (event->type() == QEvent::KeyPress && claimedIn_) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const int combination = key->keyCombination().toCombined();
+        const bool claimed = combination == claimedKey_ && widget->window() == claimedIn_;
+        claimedKey_ = 0;
+        claimedIn_ = nullptr;
+        if (claimed) {
+            key->accept();
+            chooseByShortcut(combination);
+            return true;
+        }
     }
     return MenuItem::eventFilter(watched, event);
 }

@@ -9,6 +9,7 @@
 #include <functional>
 
 class QAction;
+class QKeyEvent;
 class QMenu;
 class QMenuBar;
 class QWidget;
@@ -120,6 +121,14 @@ public:
     void attachTopLevel(MenuItem* item);  // called by append on the root
     // The item, at any depth, whose shortcut is this key combination; null if none.
     MenuItem* itemForShortcut(int keyCombination) const;
+    // A key of the bar pressed: the enabling pass runs, then the item is
+    // chosen when it is enabled. False when no item has this shortcut.
+    bool chooseByShortcut(int keyCombination);
+
+    // The bar's shortcuts work in every window of the program, but not while
+    // a modal window is up, unless it is one that asks nothing (a sheet that
+    // only shows and edits a list) and was marked here.
+    static void letShortcutsThrough(QWidget* modalWindow);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -127,9 +136,14 @@ protected:
 private:
     QWidget* commandWindow() const;
     void enableRecursively(MenuItem* item, QWidget* focus, QWidget* window);
-    bool matchesShortcut(int keyCombination) const;
+    bool showsBar(const QWidget* window) const;
+    bool takesShortcutIn(const QWidget* window, const QKeyEvent* key) const;
 
     QHash<QObject*, QHash<QString, Handler>> handlers_;
     QPointer<QWidget> defaultWindow_;
+    QList<QPointer<QMenuBar>> shownIn_;
+    // A key that reached another window unclaimed, chosen when it is pressed.
+    int claimedKey_ = 0;
+    QPointer<QWidget> claimedIn_;
     bool inPass_ = false;
 };

@@ -45,10 +45,8 @@ Brindlecot::Brindlecot() {
     // hidden: its key is the window's own, checked against the item's state.
     auto* exportKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this);
     exportKey->setObjectName("ExportTextToAudioShortcut");
-    connect(exportKey, &QShortcut::activated, this, [this] {
-        menuBar_->runEnablingPass();
-        if (FileExportTextToAudio()->Enabled()) FileExportTextToAudio()->choose();
-    });
+    connect(exportKey, &QShortcut::activated, this,
+            [this, exportKey] { menuBar_->chooseByShortcut(exportKey->key()[0].toCombined()); });
     // The controls' opening events run before the window's own.
     BCToolbar_Opening(bcToolbar_);
     TesselListBox_Opening(tesselListBox_);

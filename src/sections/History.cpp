@@ -143,6 +143,9 @@ void History::AddToHistory(const QString& file) {
         const int k = static_cast<int>(HistoryLocation.size());
         HistoryLocation.append(absolute);
         menu->insert(k, entry);
+        // An open history sheet lists every entry at its index: a text saved
+        // or a document opened while it is up joins it too.
+        if (HistoryWindow* sheet = HistoryWindow::existing()) sheet->HistoryBox()->AddRow(name);
         SaveHistory();
     }
     Globaly::LoadingFile = false;

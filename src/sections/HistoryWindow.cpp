@@ -13,7 +13,6 @@
 #include "SystemState.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 
@@ -38,6 +37,8 @@ void HistoryWindow::Layout() {
     setObjectName("HistoryWindow");
     setWindowFlags(Qt::Sheet | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowModality(Qt::WindowModal);
+    // It asks nothing: the menu's shortcuts still work while it is up.
+    MenuBar::letShortcutsThrough(this);
     setWindowTitle("History");
     setFixedSize(689, 506);
 }
@@ -100,13 +101,10 @@ bool HistoryWindow::Remove(int index) {
     const bool inRange = index >= 0 && index < h->HistoryLocation.size();
     if (inRange) {
         // Emptying the reader would lose unsaved changes: ask first.
-        const qsizetype before = h->HistoryLocation.size();
+        // A text saved on Yes enters the history, and this list, there.
         const bool goOn = reader->runSaveProtocol(OpenRecentMenuItem::savePolicy());
         Globaly::Ok = false;
         if (!goOn) return false;
-        // A text saved on Yes may have entered the history.
-        for (qsizetype i = before; i < h->HistoryLocation.size(); ++i)
-            historyBox_->AddRow(QFileInfo(h->HistoryLocation.at(i)).fileName());
     }
     reader->ChangeLock("lock");
     if (!inRange) {

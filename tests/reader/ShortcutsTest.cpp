@@ -1,0 +1,264 @@
+#include "ReaderFixture.h"
+
+#include "AboutWindow.h"
+#include "FindWindow.h"
+#include "HistoryWindow.h"
+#include "HowToWindow.h"
+#include "NotesWin.h"
+#include "PrefsWind.h"
+#include "SystemState.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+// The menu's keys pressed in each of the program's windows, as the keyboard
+// sends them: to the focused control of the window in front.
+class ShortcutsTest : public ReaderTest {
+protected:
+    void SetUp() override {
+        ReaderTest::SetUp();
+        openDocument("a.txt");
+    }
+
+    void openDocument(const QString& name) {
+        const QString path = writeFile("Documents/" + name, "first line\nsecond line\n");
+        ASSERT_EQ(w->openDocument(path, OpenOptions{}), OpenResult::Opened);
+    }
+
+    // After Quit: a main window as at start, with the document open again.
+    void startAgain() {
+        TestSupport::settle();
+        ASSERT_EQ(Brindlecot::existing(), nullptr);
+        SystemState::resetQuitRequest();
+        w = Brindlecot::instance();
+        w->history().Parent = w->HistoryMenu();
+        openDocument("a.txt");
+    }
+
+    // Brings the window to the front, then presses the key on its focused
+    // control (on the window itself when nothing in it takes the focus).
+    static void press(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
+        window->activateWindow();
+        // A window that belongs to the main one counts as active with it: wait for this one itself.
+        ASSERT_TRUE(QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }))
+            << window->objectName().toStdString();
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus && focus->window() == window ? focus : window, key, modifiers);
+    }
+
+    QWidget* openNotes() {
+        w->BCToolbar_Pressed(w->BCToolbar(), w->TBNotes);
+        return NotesWin::existing();
+    }
+
+    struct Window {
+        const char* name;
+        std::function<QWidget*()> open;
+    };
+    // The main window first: there the bar's own shortcuts serve, once each.
+    QList<Window> windows() {
+        return {
+            {"main window", [this] { return static_cast<QWidget*>(w); }},
+            {"Notes", [this] { return openNotes(); }},
+            {"Find",
+             [] {
+                 FindWindow::OptionsFind(QString(), 0);
+                 return FindWindow::existing();
+             }},
+            {"History",
+             [this] {
+                 w->OptionsHistory()->choose();
+                 return HistoryWindow::existing();
+             }},
+            {"About",
+             [this] {
+                 w->About()->choose();
+                 return AboutWindow::existing();
+             }},
+            {"Help",
+             [this] {
+                 w->HelpHowto()->choose();
+                 return HowToWindow::existing();
+             }},
+        };
+    }
+};
+}  // namespace
+
+TEST_F(ShortcutsTest, TheMenusKeysReachTheMainWindowFromEveryWindow) {
+    struct Key {
+        const char* name;
+        Qt::Key key;
+        std::function<void()> before;
+        std::function<void()> check;
+    };
+    int opened = 0;
+    bool adjust = false;
+    const Key keys[] = {
+        {"Ctrl+O", Qt::Key_O,
+         [&] {
+             opened = dialogs.openCount;
+             dialogs.openAnswers.push_back("");
+         },
+         [&] { EXPECT_EQ(dialogs.openCount, opened + 1); }},
+        {"Ctrl+J", Qt::Key_J, [&] { adjust = w->AutoAdjust()->HasCheckMark(); },
+         [&] { EXPECT_NE(w->AutoAdjust()->HasCheckMark(), adjust); }},
+        // Last: it closes every window.
+        {"Ctrl+Q", Qt::Key_Q, [] {},
+         [&] {
+             EXPECT_TRUE(SystemState::quitRequested());
+             TestSupport::settle();
+             EXPECT_EQ(Brindlecot::existing(), nullptr);
+         }},
+    };
+    for (const Window& window : windows()) {
+        for (const Key& key : keys) {
+            SCOPED_TRACE(std::string(window.name) + ", " + key.name);
+            QWidget* shown = window.open();
+            ASSERT_NE(shown, nullptr);
+            key.before();
+            press(shown, key.key);
+            key.check();
+        }
+        startAgain();
+        if (HasFatalFailure()) return;
+    }
+}
+
+TEST_F(ShortcutsTest, TheMainWindowsEnablingDecidesInTheOtherWindowsToo) {
+    struct Case {
+        const char* name;
+        std::function<void()> state;
+        Qt::Key key;
+        int saveDialogs;
+    };
+    const Case cases[] = {
+        {"Save, nothing changed",
+         [this] {
+             Globaly::EditMode = true;
+             w->TBSave->setEnabled(false);
+             w->Save()->setEnabled(false);
+         },
+         Qt::Key_S, 0},
+        {"Save, a change to save", [this] { w->TBSave->setEnabled(true); }, Qt::Key_S, 1},
+        // The hidden item's key works as it does in the main window.
+        {"Export Text To Audio, a text", [] {}, Qt::Key_E, 1},
+        {"Export Text To Audio, no text", [this] { w->TextDisplay()->setText(QString()); }, Qt::Key_E, 0},
+    };
+    QWidget* notes = openNotes();
+    ASSERT_NE(notes, nullptr);
+    for (const Case& c : cases) {
+        c.state();
+        const int before = dialogs.saveCount;
+        if (c.saveDialogs) dialogs.saveAnswers.push_back("");
+        press(notes, c.key);
+        EXPECT_EQ(dialogs.saveCount - before, c.saveDialogs) << c.name;
+    }
+}
+
+TEST_F(ShortcutsTest, EditingKeysStayWithTheFocusedField) {
+    w->TextDisplay()->setSelStart(3);
+    QWidget* notes = openNotes();
+    ASSERT_NE(notes, nullptr);
+    QPlainTextEdit* area = NotesWin::existing()->NotesArea();
+    QTest::keyClicks(area, "some notes");
+    press(notes, Qt::Key_A);
+    EXPECT_EQ(area->textCursor().selectedText(), "some notes");
+    EXPECT_EQ(w->TextDisplay()->SelLength(), 0);
+
+    FindWindow::OptionsFind(QString(), 0);
+    FindWindow* find = FindWindow::existing();
+    QApplication::clipboard()->setText("pasted");
+    find->Findtext()->clear();
+    find->activateWindow();
+    find->Findtext()->setFocus();
+    press(find, Qt::Key_V);
+    EXPECT_EQ(find->Findtext()->text(), "pasted");
+    EXPECT_EQ(w->TextDisplay()->Text(), "first line\nsecond line");
+    EXPECT_FALSE(w->document().CheckForSave);
+}
+
+TEST_F(ShortcutsTest, NothingFiresWhileAModalQuestionIsUp) {
+    QWidget* notes = openNotes();
+    ASSERT_NE(notes, nullptr);
+    QPlainTextEdit* area = NotesWin::existing()->NotesArea();
+    const bool adjust = w->AutoAdjust()->HasCheckMark();
+    // The keys typed in the notes while the question is up.
+    auto pressKeys = [&] {
+        QTest::keyClick(area, Qt::Key_J, Qt::ControlModifier);
+        QTest::keyClick(area, Qt::Key_O, Qt::ControlModifier);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> whileUp;  // puts the question up, presses the keys, answers it
+    };
+    const Case cases[] = {
+        {"save prompt",
+         [&] {
+             w->document().CheckForSave = true;
+             dialogs.pressInNextModal("CancelBtn", [&](QDialog*) { pressKeys(); });
+             press(notes, Qt::Key_O);
+             w->document().CheckForSave = false;
+         }},
+        {"section-name sheet",
+         [&] {
+             w->TextDisplay()->setSelStart(3);
+             dialogs.pressInNextModal("CancelButton", [&](QDialog*) { pressKeys(); });
+             press(notes, Qt::Key_B);
+         }},
+        {"preferences sheet",
+         [&] {
+             w->Prefs()->choose();
+             ASSERT_TRUE(PrefsWind::existing() && PrefsWind::existing()->isVisible());
+             pressKeys();
+             delete PrefsWind::existing();
+         }},
+        {"an open menu",
+         [&] {
+             QMenu menu;
+             menu.addAction("entry");
+             menu.popup(QPoint(0, 0));
+             ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == &menu; }));
+             pressKeys();
+         }},
+    };
+    for (const Case& c : cases) {
+        c.whileUp();
+        EXPECT_EQ(dialogs.openCount, 0) << c.name;
+        EXPECT_EQ(w->AutoAdjust()->HasCheckMark(), adjust) << c.name;
+    }
+    EXPECT_EQ(dialogs.modalsRun, QStringList({"SaveWindow", "SectionWin"}));
+}
+
+TEST_F(ShortcutsTest, CommandsFromOtherWindowsShowTheirWindowsInFront) {
+    QWidget* notes = openNotes();
+    ASSERT_NE(notes, nullptr);
+    press(notes, Qt::Key_F);
+    ASSERT_NE(FindWindow::existing(), nullptr);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(FindWindow::existing()));
+
+    press(notes, Qt::Key_Comma);
+    PrefsWind* prefs = PrefsWind::existing();
+    ASSERT_NE(prefs, nullptr);
+    EXPECT_TRUE(prefs->isVisible());
+    EXPECT_EQ(prefs->parentWidget(), w);
+}
+
+TEST_F(ShortcutsTest, ADocumentOpenedFromTheHistorySheetJoinsItsList) {
+    w->OptionsHistory()->choose();
+    HistoryWindow* sheet = HistoryWindow::existing();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->HistoryBox()->RowCount(), 1);
+    dialogs.openAnswers.push_back(writeFile("Documents/b.txt", "b"));
+    press(sheet, Qt::Key_O);
+    EXPECT_EQ(w->windowTitle(), "Brindlecot - b.txt");
+    ASSERT_EQ(sheet->HistoryBox()->RowCount(), 2);
+    EXPECT_EQ(sheet->HistoryBox()->CellTextAt(1), "b.txt");
+}
