@@ -148,7 +148,7 @@ void NotesWin::SaveNotes() {
     }
     // What could not be read may still be the user's: it is not replaced
     // while it is there. NotesSave stays set, and with it the window.
-    if (!loadError_.isEmpty() && (QFileInfo::exists(path) || QFileInfo(path).isSymLink())) {
+    if (!loadError_.isEmpty() && Folders::taken(path)) {
         Dialogs::instance().message("Can't save notes. \"" + path + "\" could not be read (" + loadError_ +
                                     "), so it is not replaced. Move it away to save these notes, or empty them "
                                     "to close the window.");
