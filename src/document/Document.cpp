@@ -166,6 +166,13 @@ bool Document::openableFile(const QString& path) {
         Dialogs::instance().message(notOpened(path, "it is not a regular file."));
         return false;
     }
+    // Tried before anything changes: a file that cannot be read leaves the
+    // shown document, the notes and the history as they were.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Dialogs::instance().message(notOpened(path, file.errorString()));
+        return false;
+    }
     return true;
 }
 

@@ -28,7 +28,8 @@ public:
     // Loads `file` into the reader. A file that is missing, no regular file
     // or unreadable is reported and leaves the reader as it was.
     bool GetTextFile(const QString& file);
-    // Whether `path` names a regular file; when not, the user is told why.
+    // Whether `path` names a regular file that can be read; when not, the
+    // user is told why.
     static bool openableFile(const QString& path);
     QString TEXTutil(const QString& file);
     static QString Get_File_Ext(const QString& file);

@@ -23,8 +23,9 @@ OpenResult Brindlecot::openDocument(const QString& given, const OpenOptions& opt
         } loading;
         QString path = given.isEmpty() ? document_.askForDocument() : QFileInfo(given).absoluteFilePath();
         if (path.isEmpty()) return false;
-        // A chosen file that cannot be read joins no history.
-        if (options.history == OpenOptions::History::AddFirst && !Document::openableFile(path)) return false;
+        // A file that cannot be read changes nothing: a chosen one joins no
+        // history, and the notes and sections of the shown document stay.
+        if (!Document::openableFile(path)) return false;
         const bool leavingNewPage = document_.FileName.isEmpty();
         // A new page saved under a name takes its open notes along; other
         // notes typed for the page being left are saved under its name.
