@@ -51,6 +51,8 @@ public:
 private:
     subTextArea* text() const;
     static QString notOpened(const QString& path, const QString& reason);
+    // The text is still to be saved: marked so, for the next save and the prompt.
+    SaveTextResult textNotSaved();
 
     ReaderLink& reader_;
     // Whether the open document's text came through textutil (its saved
