@@ -302,8 +302,8 @@ Document::SaveTextResult Document::SaveText() {
     reopen.history = OpenOptions::History::AddOnceOpen;
     reopen.loadSections = false;
     // The sections belong to the text on show: reopening empties the list,
-    // so they go along to the saved name (whichever sections file that
-    // maps to) and are written there.
+    // so they go along to the saved name where its sections file is theirs
+    // or none is there yet; stored sections of another document are kept.
     reopen.carrySections = true;
     const OpenResult reopened = reader_.openDocument(path, reopen);
     // Written but not reopened, the text is not on show under its name: the
