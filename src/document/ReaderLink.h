@@ -30,7 +30,7 @@ struct OpenOptions {
     bool loadSections = true;
     // A text saved under a name: the list's rows go along and are saved there
     // when the name's sections file is theirs or there is none yet (else the
-    // name's own are shown); a new page's notes go along too.
+    // name's own are shown), and a new page's notes when it has none yet.
     bool carrySections = false;
     // A History entry: the size kept for it, the text shown from its start.
     bool entrySize = false;
