@@ -62,11 +62,6 @@ void unlock(const QByteArray& path) {
     if (!(status.st_mode & S_IWUSR)) ::chmod(path.constData(), (status.st_mode & 07777) | S_IWUSR);
 }
 
-bool taken(const QString& path) {
-    const QFileInfo item(path);
-    return item.exists() || item.isSymLink();
-}
-
 // A rename that never replaces an existing item and never copies across
 // devices: the item either arrives whole or stays where it is. Returns 0,
 // or the reason as an errno value (EEXIST when the place is taken).
@@ -76,7 +71,7 @@ int moveWithoutReplacing(const QString& from, const QString& to) {
     if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0) return 0;
     if (errno != EINVAL && errno != ENOSYS) return errno;
     // File systems without the no-replace flag: look first.
-    if (taken(to)) return EEXIST;
+    if (Folders::taken(to)) return EEXIST;
     return std::rename(source.constData(), target.constData()) == 0 ? 0 : errno;
 }
 
@@ -147,7 +142,8 @@ void LegacyMigration::UpdateBRC() {
             const QString renamed = name.section('.', 0, 0) + ".brc";
             // Renaming onto a name already used where the files are going
             // would only turn one clash into another at the next start.
-            int error = taken(folder + "/" + renamed) || taken(destination + "/" + renamed) ? EEXIST : 0;
+            int error =
+                Folders::taken(folder + "/" + renamed) || Folders::taken(destination + "/" + renamed) ? EEXIST : 0;
             if (!error) error = moveWithoutReplacing(folder + "/" + name, folder + "/" + renamed);
             if (error) {
                 leave(folder + "/" + name, error == EEXIST ? "its new name " + renamed + " is taken"

@@ -166,6 +166,13 @@ bool Document::openableFile(const QString& path) {
         Dialogs::instance().message(notOpened(path, "it is not a regular file."));
         return false;
     }
+    // Tried before anything changes: a file that cannot be read leaves the
+    // shown document, the notes and the history as they were.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Dialogs::instance().message(notOpened(path, file.errorString()));
+        return false;
+    }
     return true;
 }
 
@@ -288,27 +295,27 @@ Document::SaveTextResult Document::SaveText() {
         BinaryFile::writeAtomically(path, bytes);
     } catch (const IOError& e) {
         Dialogs::instance().message("The text could not be saved as \"" + path + "\".\n" + QString::fromUtf8(e.what()));
-        CheckForSave = true;
-        Globaly::EditMode = true;
-        reader_.setButtonEnabled("TBSave", true);
-        if (MenuItem* save = Menu::instance()->find("Save")) save->setEnabled(true);
-        return SaveTextResult::Failed;
+        return textNotSaved();
     }
     CheckForSave = false;
     OpenOptions reopen;
     reopen.history = OpenOptions::History::AddOnceOpen;
     reopen.loadSections = false;
     // The sections belong to the text on show: reopening empties the list,
-    // so they go along to the saved name (whichever sections file that
-    // maps to) and are written there.
+    // so they go along to the saved name where its sections file is theirs
+    // or none is there yet; stored sections of another document are kept.
     reopen.carrySections = true;
-    const bool sectionsSaved = reader_.openDocument(path, reopen) != OpenResult::SectionsNotSaved;
+    const OpenResult reopened = reader_.openDocument(path, reopen);
+    // Written but not reopened, the text is not on show under its name: the
+    // reader still shows it as before, edited and unsaved, and an action
+    // waiting on this save must not go on and replace it.
+    if (reopened == OpenResult::NotOpened) return textNotSaved();
     Globaly::EditMode = false;
     Globaly::UnlockedMode = true;
     Globaly::NewPage = true;
     reader_.setButtonEnabled("TBSave", false);
     reader_.ChangeLock("unlocked");
-    if (!sectionsSaved) {
+    if (reopened == OpenResult::SectionsNotSaved) {
         // The text is saved; the sections that could not be written are not,
         // and an action waiting on this save must not go on and drop them.
         CheckForSave = true;
@@ -316,6 +323,14 @@ Document::SaveTextResult Document::SaveText() {
         return SaveTextResult::Failed;
     }
     return SaveTextResult::Saved;
+}
+
+Document::SaveTextResult Document::textNotSaved() {
+    CheckForSave = true;
+    Globaly::EditMode = true;
+    reader_.setButtonEnabled("TBSave", true);
+    if (MenuItem* save = Menu::instance()->find("Save")) save->setEnabled(true);
+    return SaveTextResult::Failed;
 }
 
 bool Document::RunSaveProtocol(const SavePolicy& policy) {

@@ -28,7 +28,8 @@ public:
     // Loads `file` into the reader. A file that is missing, no regular file
     // or unreadable is reported and leaves the reader as it was.
     bool GetTextFile(const QString& file);
-    // Whether `path` names a regular file; when not, the user is told why.
+    // Whether `path` names a regular file that can be read; when not, the
+    // user is told why.
     static bool openableFile(const QString& path);
     QString TEXTutil(const QString& file);
     static QString Get_File_Ext(const QString& file);
@@ -50,6 +51,8 @@ public:
 private:
     subTextArea* text() const;
     static QString notOpened(const QString& path, const QString& reason);
+    // The text is still to be saved: marked so, for the next save and the prompt.
+    SaveTextResult textNotSaved();
 
     ReaderLink& reader_;
     // Whether the open document's text came through textutil (its saved

@@ -28,8 +28,9 @@ struct OpenOptions {
     History history = History::AddFirst;
     // Web pages open without sections.
     bool loadSections = true;
-    // The list's rows go along to the new name and are saved there (a text
-    // saved under a name); a new page's notes go along too.
+    // A text saved under a name: the list's rows go along and are saved there
+    // when the name's sections file is theirs or there is none yet (else the
+    // name's own are shown), and a new page's notes when it has none yet.
     bool carrySections = false;
     // A History entry: the size kept for it, the text shown from its start.
     bool entrySize = false;

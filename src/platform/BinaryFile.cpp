@@ -1,6 +1,7 @@
 #include "BinaryFile.h"
 
 #include "Errors.h"
+#include "Folders.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -118,7 +119,7 @@ void replaceAtomically(const QString& path, const QByteArray& data) {
     QString beside;
     do {
         beside = info.absolutePath() + "/.brindlecot-" + QString::number(QRandomGenerator::global()->generate64(), 16);
-    } while (QFileInfo(beside).exists() || QFileInfo(beside).isSymLink());
+    } while (Folders::taken(beside));
     writeAtomically(beside, data);
     if (std::rename(QFile::encodeName(beside).constData(), QFile::encodeName(path).constData()) != 0) {
         const int error = errno;

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace {
@@ -27,5 +28,10 @@ void ensureBaseFolders() {
 
 bool isPlainFileName(const QString& name) {
     return !name.isEmpty() && name != "." && name != ".." && !name.contains('/') && !name.contains(QChar(0));
+}
+
+bool taken(const QString& path) {
+    const QFileInfo item(path);
+    return item.exists() || item.isSymLink();
 }
 }  // namespace Folders

@@ -16,4 +16,7 @@ void ensureBaseFolders();
 // Whether a name taken from data may name a file inside one folder: not
 // empty, not "." or "..", no "/" and no NUL.
 bool isPlainFileName(const QString& name);
+// Whether anything is at `path`: a file, a folder, a pipe, or a link even
+// when it leads nowhere.
+bool taken(const QString& path);
 }  // namespace Folders

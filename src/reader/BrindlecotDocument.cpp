@@ -1,6 +1,7 @@
 // Opening a document with what goes with it, the lock and the editing state.
 #include "Brindlecot.h"
 
+#include "Folders.h"
 #include "Globaly.h"
 #include "ListBox.h"
 #include "Menu.h"
@@ -23,28 +24,37 @@ OpenResult Brindlecot::openDocument(const QString& given, const OpenOptions& opt
         } loading;
         QString path = given.isEmpty() ? document_.askForDocument() : QFileInfo(given).absoluteFilePath();
         if (path.isEmpty()) return false;
-        // A chosen file that cannot be read joins no history.
-        if (options.history == OpenOptions::History::AddFirst && !Document::openableFile(path)) return false;
+        // A file that cannot be read changes nothing: a chosen one joins no
+        // history, and the notes and sections of the shown document stay.
+        if (!Document::openableFile(path)) return false;
+        const QString name = QFileInfo(path).fileName();
         const bool leavingNewPage = document_.FileName.isEmpty();
+        const QString leftFile = sections_.sectionsFilePath();
+        // A text saved under a name takes its sections along only to their own
+        // file or to a name that has none yet: another document's stored
+        // sections are never replaced, and the list shows them instead.
+        const QString savedFile = Sections::sectionsFilePathFor(name);
+        const bool carry = options.carrySections && (savedFile == leftFile || !Folders::taken(savedFile));
+        // Rows that stay behind must be in their own file before the list
+        // shows another's; when they cannot be written there, nothing changes.
+        if (options.carrySections && !carry && !sections_.sectionsStored() && !sections_.SaveSections()) return false;
         // A new page saved under a name takes its open notes along; other
         // notes typed for the page being left are saved under its name.
         // Notes that could not be saved stop the opening before anything
         // changes, except after a text save: the text is already written
         // under the new name, and the notes window stays open with its text.
-        if (options.carrySections && leavingNewPage) NotesWin::carryNewPageNotesTo(QFileInfo(path).fileName());
+        if (options.carrySections && leavingNewPage) NotesWin::carryNewPageNotesTo(name);
         if (!NotesWin::closeNotes() && !options.carrySections) return false;
         // A large text keeps the window busy for a while: the dialog or menu
         // that chose it is gone from the screen and the wait cursor shows first.
         SystemState::WaitCursor wait;
         SystemState::showScreenNow();
         if (options.history == OpenOptions::History::AddFirst) history_.AddToHistory(path);
-        const QList<Sections::SectionRow> carried =
-            options.carrySections ? sections_.SectionRows() : QList<Sections::SectionRow>();
-        const QString leftFile = sections_.sectionsFilePath();
+        const QList<Sections::SectionRow> carried = carry ? sections_.SectionRows() : QList<Sections::SectionRow>();
         if (!document_.GetTextFile(path)) return false;
         result = OpenResult::Opened;
         if (options.history == OpenOptions::History::AddOnceOpen) history_.AddToHistory(path);
-        if (options.loadSections) {
+        if (options.loadSections || (options.carrySections && !carry)) {
             if (options.entrySize) textDisplay_->hide();
             sections_.LoadSections();
             if (options.entrySize) {
@@ -53,7 +63,7 @@ OpenResult Brindlecot::openDocument(const QString& given, const OpenOptions& opt
                 textDisplay_->show();
             }
         }
-        if (options.carrySections) {
+        if (carry) {
             // The list holds what it held before, and never is a sections
             // file rewritten from the list that the reopening emptied.
             sections_.PutBackSectionRows(carried);
@@ -62,16 +72,15 @@ OpenResult Brindlecot::openDocument(const QString& given, const OpenOptions& opt
                 // Carried to their own file, a new page's sections must not
                 // also stay in the file every nameless page shares, where the
                 // next such page would find them.
-                else if (leavingNewPage && sections_.sectionsFilePath() != leftFile && QFileInfo(leftFile).isFile())
+                else if (leavingNewPage && savedFile != leftFile && QFileInfo(leftFile).isFile())
                     QFile::remove(leftFile);
             }
         }
         if (options.entrySize) {
-            const QString entry = QFileInfo(path).fileName();
-            windowSize_.SelectedHistoryMenuItem = entry;
+            windowSize_.SelectedHistoryMenuItem = name;
             if (MenuItem* autoAdjust = AutoAdjust(); autoAdjust && autoAdjust->HasCheckMark()) {
                 windowSize_.SkipResize = true;
-                windowSize_.GetWindow(entry);
+                windowSize_.GetWindow(name);
             }
         }
         return true;

@@ -36,9 +36,35 @@ Sections::~Sections() { release(this); }
 
 // --- The sections file -------------------------------------------------------
 
-QString Sections::sectionsFilePath() const {
+QString Sections::sectionsFilePath() const { return sectionsFilePathFor(reader_.documentName()); }
+
+QString Sections::sectionsFilePathFor(const QString& documentName) {
     // Documents whose names agree up to the first "." share one file.
-    return sectionsFolder() + "/" + Document::baseName(reader_.documentName()) + ".brc";
+    return sectionsFolder() + "/" + Document::baseName(documentName) + ".brc";
+}
+
+QByteArray Sections::encodedSections(QProgressBar* bar) const {
+    const DesktopListBox* list = reader_.sectionList();
+    const int rows = list->RowCount();
+    // The bar is redrawn on each visible step only, not on each of many rows.
+    const int step = std::max(1, rows / 100);
+    BinaryWriter writer;
+    writer.writeInt32(rows - 1);
+    for (int i = 0; i < rows; ++i) {
+        writer.writePString(list->CellTextAt(i));
+        writer.writeInt32(static_cast<std::int32_t>(list->CellTagAt(i).toLongLong()));
+        if (bar && ((i + 1) % step == 0 || i + 1 == rows)) bar->setValue(i + 1);
+    }
+    return writer.data();
+}
+
+bool Sections::sectionsStored() const {
+    if (reader_.sectionList()->RowCount() == 0) return true;
+    try {
+        return BinaryFile::readDataFile(sectionsFilePath(), kLargestSectionsFile) == encodedSections(nullptr);
+    } catch (const IOError&) {
+        return false;
+    }
 }
 
 bool Sections::SaveSections() {
@@ -65,21 +91,11 @@ bool Sections::SaveSections() {
         return false;
     }
 
-    const int rows = list->RowCount();
     QProgressBar* bar = reader_.progressBar();
-    bar->setMaximum(rows + reader_.document().AmountOfLines);
+    bar->setMaximum(list->RowCount() + reader_.document().AmountOfLines);
     bar->setVisible(true);
-    // The bar is redrawn on each visible step only, not on each of many rows.
-    const int step = std::max(1, rows / 100);
-    BinaryWriter writer;
-    writer.writeInt32(rows - 1);
-    for (int i = 0; i < rows; ++i) {
-        writer.writePString(list->CellTextAt(i));
-        writer.writeInt32(static_cast<std::int32_t>(list->CellTagAt(i).toLongLong()));
-        if ((i + 1) % step == 0 || i + 1 == rows) bar->setValue(i + 1);
-    }
     try {
-        BinaryFile::writeAtomically(path, writer.data());
+        BinaryFile::writeAtomically(path, encodedSections(bar));
     } catch (const IOError& e) {
         bar->setVisible(false);
         bar->setValue(0);

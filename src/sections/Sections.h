@@ -1,10 +1,12 @@
 #pragma once
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
 #include "SingleInstance.h"
 
 class DesktopListBox;
+class QProgressBar;
 class ReaderLink;
 
 // The section list of the open document and its file: loading, saving,
@@ -25,8 +27,13 @@ public:
     };
     QList<SectionRow> SectionRows() const;
     void PutBackSectionRows(const QList<SectionRow>& rows);
-    // Documents/Brindlecot/Sections/<base name>.brc of the open document.
+    // Documents/Brindlecot/Sections/<base name>.brc of the open document,
+    // and of a document of that name.
     QString sectionsFilePath() const;
+    static QString sectionsFilePathFor(const QString& documentName);
+    // Whether the open document's sections file holds the list as it is
+    // (an empty list has nothing to lose).
+    bool sectionsStored() const;
     void DeleteSections(DesktopListBox* list);
     void deleteAllSections(DesktopListBox* list);
     void AddBookMark();
@@ -42,6 +49,9 @@ public:
     bool jumping() const { return jumpingToSection_; }
 
 private:
+    // The list as the sections file holds it; the bar, when given, shows
+    // the progress.
+    QByteArray encodedSections(QProgressBar* bar) const;
     // Whether the user's own deletions emptied the list of this document
     // since it was loaded, added to or saved (saving then removes its file).
     void noteUserDeletion();

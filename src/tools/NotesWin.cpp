@@ -102,7 +102,11 @@ bool NotesWin::NotesArea_KeyDown(const QString&) {
     return false;
 }
 
-QString NotesWin::notesFile() const { return notesFolder() + "/" + Document::baseName(documentName_) + ".note"; }
+QString NotesWin::notesFile() const { return notesFileFor(documentName_); }
+
+QString NotesWin::notesFileFor(const QString& documentName) {
+    return notesFolder() + "/" + Document::baseName(documentName) + ".note";
+}
 
 void NotesWin::OpenNotes() {
     ReaderLink* reader = ReaderLink::get();
@@ -148,7 +152,7 @@ void NotesWin::SaveNotes() {
     }
     // What could not be read may still be the user's: it is not replaced
     // while it is there. NotesSave stays set, and with it the window.
-    if (!loadError_.isEmpty() && (QFileInfo::exists(path) || QFileInfo(path).isSymLink())) {
+    if (!loadError_.isEmpty() && Folders::taken(path)) {
         Dialogs::instance().message("Can't save notes. \"" + path + "\" could not be read (" + loadError_ +
                                     "), so it is not replaced. Move it away to save these notes, or empty them "
                                     "to close the window.");
@@ -199,7 +203,11 @@ void NotesWin::setNotesAreaFontSize(int pixels) {
 
 void NotesWin::carryNewPageNotesTo(const QString& documentName) {
     NotesWin* w = existing();
-    if (w && w->documentName_.isEmpty()) w->documentName_ = documentName;
+    if (!w || !w->documentName_.isEmpty()) return;
+    // Notes already kept under that name are another document's: the page's
+    // notes then stay in its own notes file.
+    if (Folders::taken(notesFileFor(documentName))) return;
+    w->documentName_ = documentName;
 }
 
 bool NotesWin::eventFilter(QObject* watched, QEvent* event) {

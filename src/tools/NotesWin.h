@@ -34,11 +34,13 @@ public:
     // Documents/Brindlecot/Notes/<base name>.note of the document the notes
     // were loaded for.
     QString notesFile() const;
+    static QString notesFileFor(const QString& documentName);
 
     // What the reader asks of the notes: show them (loading them first when
     // the window is new), close them (saving), the size of their text in
     // pixels (the window is made, hidden, when there is none), and a new
-    // page's notes going along with it when it is saved under a name.
+    // page's notes going along with it when it is saved under a name that
+    // has no notes file yet.
     static void showNotes();
     // False when the notes could not be saved: the window then stays, shown,
     // with its text, and the caller's action must stop.

@@ -167,8 +167,7 @@ QString WebFetch::SaveURLFile(const QString& name, const QByteArray& content) {
         return {};
     }
     const QString path = folder + "/" + name;
-    const QFileInfo existing(path);
-    if (existing.exists() || existing.isSymLink())
+    if (Folders::taken(path))
         if (!Alert("File already exists. Do you wish to replace it ?")) return {};
     SystemState::setCursor(SystemState::Cursor::Wait);
     try {

@@ -110,6 +110,54 @@ TEST_F(SavingTest, AFailedSaveAfterYesDropsTheAction) {
     EXPECT_EQ(text()->Text(), "edited");
 }
 
+TEST_F(SavingTest, ASaveCountsOnlyWhenTheWrittenTextIsShownWithItsSections) {
+    // The reopening of the written file decides: a text that could not be
+    // reopened, or whose sections could not follow it, is not saved, and
+    // the action waiting on the save is dropped.
+    struct Case {
+        const char* name;
+        OpenResult reopened;
+        Document::SaveTextResult result;
+        bool editMode;  // the text still to be saved
+    };
+    const Case cases[] = {
+        {"reopened", OpenResult::Opened, Document::SaveTextResult::Saved, false},
+        {"its sections not saved", OpenResult::SectionsNotSaved, Document::SaveTextResult::Failed, false},
+        {"not reopened", OpenResult::NotOpened, Document::SaveTextResult::Failed, true},
+    };
+    const QString path = home() + "/Documents/saved.txt";
+    for (const Case& c : cases) {
+        for (const bool onYes : {false, true}) {
+            const std::string what = std::string(c.name) + (onYes ? ", on Yes" : "");
+            text()->setText("edited");
+            document().CheckForSave = true;
+            Globaly::EditMode = true;
+            TBSave()->setEnabled(true);
+            saveItem()->setEnabled(true);
+            QFile::remove(path);
+            dialogs.saveAnswers.push_back(path);
+            link->openAnswers.push_back(c.reopened);
+            if (onYes) {
+                dialogs.pressInNextModal("YesButton");
+                Globaly::bookmarkchange = false;
+                // The action goes on only after a save that counts.
+                EXPECT_EQ(document().RunSaveProtocol(SavePolicy{}), c.result == Document::SaveTextResult::Saved)
+                    << what;
+                EXPECT_FALSE(Globaly::Ok) << what;
+            } else {
+                EXPECT_EQ(document().SaveText(), c.result) << what;
+            }
+            EXPECT_EQ(readFile(path), "edited\n") << what;
+            EXPECT_EQ(document().CheckForSave, c.result != Document::SaveTextResult::Saved) << what;
+            EXPECT_EQ(TBSave()->Enabled(), c.result != Document::SaveTextResult::Saved) << what;
+            EXPECT_EQ(Globaly::EditMode, c.editMode) << what;
+            if (c.editMode) {
+                EXPECT_TRUE(saveItem()->Enabled()) << what;
+            }
+        }
+    }
+}
+
 TEST_F(SavingTest, ThePromptAnswersOnlyThroughItsButtons) {
     document().CheckForSave = true;
     bool stillOpen = false;

@@ -362,6 +362,9 @@ TEST_F(CommandsTest, OpenNewAndWebAskBeforeUnsavedChangesAreLost) {
                 Brindlecot* w = Brindlecot::instance();
                 const QString sectionsFile = home() + "/Documents/Brindlecot/Sections/doc.brc";
                 QFile::remove(sectionsFile);
+                // Sections that an earlier case saved under the saved name would
+                // be kept there, and the rows written to doc.brc instead.
+                QFile::remove(home() + "/Documents/Brindlecot/Sections/saved.brc");
                 prepareDocument(w, m);
                 const bool yes = QString(answer) == "YesButton";
                 const bool cancel = QString(answer) == "CancelBtn";

@@ -7,9 +7,11 @@
 #include "SystemState.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <QCursor>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <iostream>
 
 using OpeningTest = ReaderTest;
 
@@ -20,6 +22,20 @@ QByteArray record(const QString& path) {
     writer.writeInt32(static_cast<std::int32_t>(data.size()));
     writer.writeBytes(data);
     return writer.data();
+}
+// A regular file at `path` that this process cannot read. Root reads past
+// permission bits, so for root it is a link to a kernel setting that can
+// only be written. False where neither can be had.
+bool makeUnreadable(const QString& path) {
+    if (::geteuid() != 0) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write("private") != 7) return false;
+        file.close();
+        return QFile::setPermissions(path, QFile::WriteOwner);
+    }
+    const QString setting = "/proc/sys/vm/drop_caches";
+    if (!QFileInfo(setting).isFile() || QFile(setting).open(QIODevice::ReadOnly)) return false;
+    return QFile::link(setting, path);
 }
 // Short ASCII lines, `size` bytes in all.
 QByteArray lines(int size) { return QByteArray("0123456789abcde\n").repeated(size / 16 + 1).left(size); }
@@ -78,7 +94,7 @@ TEST_F(OpeningTest, CancelledDialogChangesNothing) {
 }
 
 TEST_F(OpeningTest, FilesThatCannotBeReadLeaveTheShownDocumentAsItWas) {
-    enum Kind { Missing, Folder, Pipe };
+    enum Kind { Missing, Folder, Pipe, Unreadable };
     enum Way { Given, Chosen, HistoryEntry };
     struct Case {
         const char* name;
@@ -87,7 +103,8 @@ TEST_F(OpeningTest, FilesThatCannotBeReadLeaveTheShownDocumentAsItWas) {
     // A pipe would block the window until a writer came, as a plain or a
     // converted name alike; a folder has no text.
     const Case cases[] = {
-        {"gone.txt", Missing}, {"folder.txt", Folder}, {"folder.doc", Folder}, {"pipe.txt", Pipe}, {"pipe.doc", Pipe},
+        {"gone.txt", Missing}, {"folder.txt", Folder}, {"folder.doc", Folder},
+        {"pipe.txt", Pipe},    {"pipe.doc", Pipe},     {"unreadable.txt", Unreadable},
     };
     const QString shown = writeFile("Documents/kept.txt", "kept");
     for (const Case& c : cases) {
@@ -105,6 +122,9 @@ TEST_F(OpeningTest, FilesThatCannotBeReadLeaveTheShownDocumentAsItWas) {
                 ASSERT_TRUE(QDir().mkpath(path));
             } else if (c.kind == Pipe) {
                 ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+            } else if (c.kind == Unreadable && !makeUnreadable(path)) {
+                std::cout << "[ SKIPPED  ] " << what << ": no file here that this user cannot read\n";
+                continue;
             }
             ASSERT_TRUE(w->document().GetTextFile(shown));
             w->TesselListBox()->AddRow("Chapter");

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using SavingTest = ReaderTest;
 
 TEST_F(SavingTest, SavedTextIsWrittenReopenedUnlockedAndEnteredInTheHistory) {
@@ -267,26 +269,48 @@ TEST_F(SavingTest, ToolbarSaveOfANewPageLeavesNoSectionsInTheNamelessFile) {
     EXPECT_EQ(w->TesselListBox()->RowCount(), 0);
 }
 
+namespace {
+using Rows = QList<std::pair<QString, int>>;
+QByteArray sectionsFileOf(const Rows& rows) {
+    BinaryWriter file;
+    file.writeInt32(static_cast<std::int32_t>(rows.size()) - 1);
+    for (const auto& [name, line] : rows) {
+        file.writePString(name);
+        file.writeInt32(line);
+    }
+    return file.data();
+}
+Rows listed(DesktopListBox* list) {
+    Rows rows;
+    for (int i = 0; i < list->RowCount(); ++i) rows.append({list->CellTextAt(i), list->CellTagAt(i).toInt()});
+    return rows;
+}
+// No in the prompt, then the open dialog cancelled: the document stays with
+// its sections in no file; then it is unlocked and typed in.
+void leaveSectionsUnsavedAndEdit(Brindlecot* w, FakeDialogs& dialogs) {
+    dialogs.pressInNextModal("NoButton");
+    dialogs.openAnswers = {QString()};
+    w->BCToolbar()->press(w->TBOpen);
+    w->LockSwitch();
+    QTest::keyClicks(w->TextDisplay(), "X");
+}
+}  // namespace
+
 TEST_F(SavingTest, AFailedCarryOfANewPagesSectionsDropsTheAction) {
     w->BCToolbar()->press(w->TBNew);
-    w->TextDisplay()->setText("intro\nmiddle");
-    Globaly::EditMode = true;
-    Globaly::bookmarkchange = true;
-    w->document().CheckForSave = true;
-    w->TesselListBox()->AddRow("Middle");
-    w->TesselListBox()->setCellTagAt(0, 1);
-    const QString sections = home() + "/Documents/Brindlecot/Sections/";
-    ASSERT_TRUE(QDir().mkpath(sections + "chapter.brc"));  // a folder in the way
+    QTest::keyClicks(w->TextDisplay(), "intro");
+    w->sections().addSection("Intro", 0);
+    leaveSectionsUnsavedAndEdit(w, dialogs);
+    writeFile("Documents/Brindlecot/Sections", "a file where the folder should be");
     dialogs.saveAnswers.push_back(home() + "/Documents/chapter.txt");
     dialogs.pressInNextModal("YesButton");
     w->BCToolbar()->press(w->TBOpen);
 
-    EXPECT_EQ(dialogs.openCount, 0);  // Open was abandoned
-    ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_TRUE(dialogs.messages[0].contains(sections + "chapter.brc"));
+    EXPECT_EQ(dialogs.openCount, 1);  // the second Open was abandoned
+    EXPECT_EQ(dialogs.messages, QStringList{"Cannot save. Sections folder is missing."});
     EXPECT_TRUE(w->document().CheckForSave && w->TBSave->Enabled());
     ASSERT_EQ(w->TesselListBox()->RowCount(), 1);
-    EXPECT_EQ(w->TesselListBox()->CellTextAt(0), "Middle");
+    EXPECT_EQ(w->TesselListBox()->CellTextAt(0), "Intro");
     EXPECT_FALSE(Globaly::Ok);
 }
 
@@ -350,4 +374,159 @@ TEST_F(SavingTest, SavingTheTextKeepsItsSections) {
         EXPECT_FALSE(w->document().CheckForSave);
         EXPECT_TRUE(dialogs.allAnswersUsed());
     }
+}
+
+TEST_F(SavingTest, ASaveAsNeverReplacesAnotherDocumentsSections) {
+    enum class Under { Nothing, Sections, Folder, Pipe, LinkToNowhere };
+    struct Case {
+        const char* name;
+        bool newPage;
+        const char* savedAs;
+        Under underSavedName;  // at the saved name's sections file, before the save
+        bool sectionInNoFile;  // the added section left unsaved by No in the prompt
+    };
+    const Case cases[] = {
+        {"its own sections file", false, "Notes.text", Under::Sections, false},
+        {"its own sections file, a section in no file", false, "Notes.text", Under::Sections, true},
+        {"a name without sections", false, "Fresh.txt", Under::Nothing, false},
+        {"a name without sections, a section in no file", false, "Fresh.txt", Under::Nothing, true},
+        {"a name with sections", false, "Diary.txt", Under::Sections, false},
+        {"a name with sections, a section in no file", false, "Diary.txt", Under::Sections, true},
+        {"a new page, a name without sections", true, "Fresh.txt", Under::Nothing, false},
+        {"a new page, a name with sections", true, "Diary.txt", Under::Sections, false},
+        {"a new page, a name with sections, a section in no file", true, "Diary.txt", Under::Sections, true},
+        {"a folder under the name", false, "Diary.txt", Under::Folder, false},
+        {"a pipe under the name", false, "Diary.txt", Under::Pipe, false},
+        {"a link to nowhere under the name", false, "Diary.txt", Under::LinkToNowhere, false},
+        {"a new page, a folder under the name", true, "Diary.txt", Under::Folder, false},
+    };
+    const QString sections = home() + "/Documents/Brindlecot/Sections/";
+    const Rows notesRows{{"Notes section", 2}};
+    const Rows diaryRows{{"Diary chapter", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        delete w;
+        TestSupport::settle();
+        Globaly::reset();
+        QDir(home() + "/Documents").removeRecursively();
+        w = Brindlecot::instance();
+        w->history().Parent = w->HistoryMenu();
+        const QString notes = writeFile("Documents/Notes.txt", "one\ntwo\nthree\n");
+        writeFile("Documents/Brindlecot/Sections/Notes.brc", sectionsFileOf(notesRows));
+        const QString target = home() + "/Documents/" + c.savedAs;
+        const QString savedFile = sections + Document::baseName(c.savedAs) + ".brc";
+        const QString leftFile = sections + (c.newPage ? "" : "Notes") + ".brc";
+        switch (savedFile == leftFile ? Under::Nothing : c.underSavedName) {
+            case Under::Sections:
+                writeFile(savedFile.mid(home().size() + 1), sectionsFileOf(diaryRows));
+                break;
+            case Under::Folder:
+                ASSERT_TRUE(QDir().mkpath(savedFile));
+                break;
+            case Under::Pipe:
+                ASSERT_EQ(::mkfifo(QFile::encodeName(savedFile).constData(), 0600), 0);
+                break;
+            case Under::LinkToNowhere:
+                ASSERT_TRUE(QFile::link("nowhere.brc", savedFile));
+                break;
+            case Under::Nothing:
+                break;
+        }
+
+        if (c.newPage) {
+            w->BCToolbar()->press(w->TBNew);
+            QTest::keyClicks(w->TextDisplay(), "page");
+        } else {
+            ASSERT_EQ(w->openDocument(notes, OpenOptions{}), OpenResult::Opened);
+        }
+        w->sections().addSection("Added", 1);
+        const Rows shown = listed(w->TesselListBox());
+        dialogs.saveAnswers = {target};
+        if (c.sectionInNoFile) {
+            leaveSectionsUnsavedAndEdit(w, dialogs);
+            // The menu item saves the sections only when marked changed: these are not.
+            w->Save()->choose();
+        } else {
+            if (!c.newPage) w->LockSwitch();
+            QTest::keyClicks(w->TextDisplay(), "X");
+            w->BCToolbar()->press(w->TBSave);
+        }
+        TestSupport::settle();
+
+        ASSERT_EQ(w->document().FileName, c.savedAs);
+        EXPECT_FALSE(w->document().CheckForSave);
+        EXPECT_TRUE(w->TesselListBox()->isEnabled());
+        const bool carried = savedFile == leftFile || c.underSavedName == Under::Nothing;
+        const bool unreadable = c.underSavedName == Under::Folder || c.underSavedName == Under::Pipe;
+        if (carried) {
+            EXPECT_EQ(listed(w->TesselListBox()), shown);
+            EXPECT_EQ(readFile(savedFile), sectionsFileOf(shown));
+            // A new page's sections are not left behind for the next nameless page.
+            if (c.newPage) {
+                EXPECT_FALSE(QFileInfo::exists(leftFile));
+            }
+        } else {
+            // The name's own sections are shown and stay as they were; the
+            // rows left behind are in their own file.
+            EXPECT_EQ(listed(w->TesselListBox()), c.underSavedName == Under::Sections ? diaryRows : Rows{});
+            EXPECT_EQ(readFile(leftFile), sectionsFileOf(shown));
+            const QFileInfo after(savedFile);
+            switch (c.underSavedName) {
+                case Under::Sections:
+                    EXPECT_EQ(readFile(savedFile), sectionsFileOf(diaryRows));
+                    break;
+                case Under::Folder:
+                    EXPECT_TRUE(after.isDir());
+                    break;
+                case Under::Pipe:
+                    EXPECT_TRUE(after.exists() && !after.isFile() && !after.isDir());
+                    break;
+                case Under::LinkToNowhere:
+                    EXPECT_TRUE(after.isSymLink() && !after.exists());
+                    break;
+                case Under::Nothing:
+                    break;
+            }
+        }
+        if (unreadable) {
+            ASSERT_EQ(dialogs.messages.size(), 1);
+            EXPECT_TRUE(dialogs.messages[0].contains(savedFile));
+        } else {
+            EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("; ").toStdString();
+        }
+        dialogs.messages.clear();
+        EXPECT_TRUE(dialogs.allAnswersUsed());
+    }
+}
+
+TEST_F(SavingTest, RowsThatCannotStayInTheirOwnFileStopTheSaveBeforeTheListChanges) {
+    // The shown document's sections file cannot be written, and the saved
+    // name keeps its own sections: the text is written, but the reader stays
+    // on the document with its sections, unsaved, and the waiting Open is dropped.
+    const QString notes = writeFile("Documents/Notes.txt", "one\ntwo\n");
+    const QString sections = home() + "/Documents/Brindlecot/Sections/";
+    ASSERT_TRUE(QDir().mkpath(sections + "Notes.brc"));
+    const QByteArray diary = sectionsFileOf({{"Diary chapter", 1}});
+    writeFile("Documents/Brindlecot/Sections/Diary.brc", diary);
+    ASSERT_EQ(w->openDocument(notes, OpenOptions{}), OpenResult::Opened);
+    dialogs.messages.clear();  // the folder could not be read either
+    w->sections().addSection("Added", 1);
+    leaveSectionsUnsavedAndEdit(w, dialogs);
+    dialogs.saveAnswers = {home() + "/Documents/Diary.txt"};
+    dialogs.pressInNextModal("YesButton");
+    w->BCToolbar()->press(w->TBOpen);
+
+    EXPECT_EQ(dialogs.openCount, 1);  // the second Open was dropped
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].contains(sections + "Notes.brc"));
+    EXPECT_EQ(readFile(home() + "/Documents/Diary.txt"), "Xone\ntwo\n");
+    EXPECT_EQ(w->document().FileName, "Notes.txt");
+    EXPECT_EQ(w->windowTitle(), "Brindlecot - Notes.txt");
+    EXPECT_EQ(w->TextDisplay()->Text(), "Xone\ntwo");
+    EXPECT_EQ(listed(w->TesselListBox()), (Rows{{"Added", 1}}));
+    EXPECT_EQ(readFile(sections + "Diary.brc"), diary);
+    EXPECT_TRUE(w->document().CheckForSave && Globaly::EditMode && w->TBSave->Enabled() && w->Save()->Enabled());
+    EXPECT_FALSE(w->TextDisplay()->isReadOnly());
+    EXPECT_FALSE(Globaly::Ok);
+    EXPECT_TRUE(dialogs.allAnswersUsed());
 }

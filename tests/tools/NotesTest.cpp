@@ -15,6 +15,7 @@
 
 #include <sys/stat.h>
 #include <QPlainTextEdit>
+#include <functional>
 
 namespace {
 class NotesTest : public AppTest {
@@ -279,6 +280,40 @@ TEST_F(NotesTest, NewPageNotesGoWithThePageSavedUnderAName) {
     closeWith("closeIfOpen");
     EXPECT_EQ(readFile(notes("other.note")), "other\n");
     EXPECT_EQ(readFile(notes("chapter.note")), "page\n");
+}
+
+TEST_F(NotesTest, NewPageNotesNeverReplaceWhatIsKeptUnderTheSavedName) {
+    // Whatever stands under the saved name's notes file stays as it was; the
+    // page's notes then stay in its own notes file.
+    const struct {
+        const char* name;
+        std::function<void(const QString&)> make;
+    } kept[] = {
+        {"notes of another document", [this](const QString& p) { writeFile(p.mid(home().size() + 1), "diary\n"); }},
+        {"a folder", [](const QString& p) { ASSERT_TRUE(QDir().mkpath(p)); }},
+        {"a pipe", [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0); }},
+        {"a link to nowhere", [](const QString& p) { ASSERT_TRUE(QFile::link("nowhere.note", p)); }},
+    };
+    for (const auto& k : kept) {
+        QDir(home() + "/Documents/Brindlecot").removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(notes("")));
+        k.make(notes("diary.note"));
+        const QFileInfo before(notes("diary.note"));
+        NotesWin* w = open("");
+        QTest::keyClicks(w->NotesArea(), "page");
+        reader->document().FileName = "diary.txt";
+        NotesWin::carryNewPageNotesTo("diary.txt");
+        closeWith("closeIfOpen");
+        EXPECT_EQ(readFile(notes(".note")), "page\n") << k.name;
+        const QFileInfo after(notes("diary.note"));
+        EXPECT_EQ(after.isSymLink(), before.isSymLink()) << k.name;
+        EXPECT_EQ(after.isDir(), before.isDir()) << k.name;
+        EXPECT_EQ(after.isFile(), before.isFile()) << k.name;
+        if (before.isFile() && !before.isSymLink()) {
+            EXPECT_EQ(readFile(notes("diary.note")), "diary\n") << k.name;
+        }
+        EXPECT_TRUE(dialogs.messages.isEmpty()) << k.name;
+    }
 }
 
 TEST_F(NotesTest, MisspeltWordsInTheNotesAreUnderlined) {
