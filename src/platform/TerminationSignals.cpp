@@ -41,6 +41,12 @@ void onWakeUp() {
     running = false;
     SystemState::quit();
 }
+
+bool ignoredAtStartUp(int signal) {
+    struct sigaction current = {};
+    return ::sigaction(signal, nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO) &&
+           current.sa_handler == SIG_IGN;
+}
 }  // namespace
 
 namespace TerminationSignals {
@@ -54,7 +60,8 @@ void install() {
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     ::sigaction(SIGTERM, &action, nullptr);
-    ::sigaction(SIGHUP, &action, nullptr);
+    // Started with hang-ups ignored (nohup), the program outlives its terminal.
+    if (!ignoredAtStartUp(SIGHUP)) ::sigaction(SIGHUP, &action, nullptr);
 }
 
 void setBeforeQuit(std::function<void()> beforeQuit) { beforeQuitHook() = std::move(beforeQuit); }
