@@ -15,8 +15,8 @@ namespace {
 // [0] is written by the handler, [1] read by the event loop.
 int sockets[2] = {-1, -1};
 
-std::function<void()>& beforeQuitHook() {
-    static std::function<void()> hook;
+std::function<bool()>& beforeQuitHook() {
+    static std::function<bool()> hook;
     return hook;
 }
 
@@ -33,13 +33,15 @@ void onWakeUp() {
     while (::read(sockets[1], bytes, sizeof bytes) > 0) {
     }
     // A second signal while the first is still being handled (a message
-    // box is open) adds nothing.
+    // box is open) adds nothing: the first one quits once it is answered.
     static bool running = false;
     if (running) return;
     running = true;
-    if (const std::function<void()>& hook = beforeQuitHook()) HandlerGuard::run(hook);
+    // A hook that failed unexpectedly cannot say that nothing is lost.
+    const std::function<bool()>& hook = beforeQuitHook();
+    const bool mayQuit = !hook || HandlerGuard::run(hook);
     running = false;
-    SystemState::quit();
+    if (mayQuit) SystemState::quit();
 }
 
 bool ignoredAtStartUp(int signal) {
@@ -64,5 +66,5 @@ void install() {
     if (!ignoredAtStartUp(SIGHUP)) ::sigaction(SIGHUP, &action, nullptr);
 }
 
-void setBeforeQuit(std::function<void()> beforeQuit) { beforeQuitHook() = std::move(beforeQuit); }
+void setBeforeQuit(std::function<bool()> beforeQuit) { beforeQuitHook() = std::move(beforeQuit); }
 }  // namespace TerminationSignals

@@ -10,5 +10,7 @@ namespace TerminationSignals {
 // was ignored when the program started (nohup) stays ignored.
 void install();
 // What runs before the quit when a signal arrives (replaces the last one).
-void setBeforeQuit(std::function<void()> beforeQuit);
+// The quit follows only when it answers true: false means that something
+// would be lost, and the program keeps running.
+void setBeforeQuit(std::function<bool()> beforeQuit);
 }  // namespace TerminationSignals
