@@ -45,6 +45,8 @@ void SaveWindow::_CreateControls0() {
     cancelBtn_ = DialogLook::button(this, "CancelBtn", "Cancel", QRect(34, 62, 80, 20));
     setTabOrder(noButton_, yesButton_);
     setTabOrder(yesButton_, cancelBtn_);
+    // Ended with no answer (the program quits while it asks), it changes nothing.
+    setUnansweredButton(cancelBtn_);
 
     connect(noButton_, &QPushButton::clicked, this, guarded(this, &SaveWindow::NoButton_Pressed));
     connect(yesButton_, &QPushButton::clicked, this, guarded(this, &SaveWindow::YesButton_Pressed));

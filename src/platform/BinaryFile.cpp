@@ -107,6 +107,27 @@ void writeAtomically(const QString& path, const QByteArray& data) {
     if (!file.commit()) throw IOError(file.errorString().toStdString());
 }
 
+bool writeNewFile(const QString& path, const QByteArray& data) {
+    QFile file(path);
+    // Created exclusively (O_CREAT | O_EXCL): a link by that name fails too.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        const QFileInfo there(path);
+        if (there.exists() || there.isSymLink()) return false;
+        throw IOError(file.errorString().toStdString());
+    }
+    // On disk before the program goes on, as it may be about to end.
+    const bool written = file.write(data) == data.size() && file.flush() && ::fsync(file.handle()) == 0;
+    if (!written) {
+        const std::string reason =
+            file.error() != QFileDevice::NoError ? file.errorString().toStdString() : std::strerror(errno);
+        file.close();
+        file.remove();
+        throw IOError(reason);
+    }
+    file.close();
+    return true;
+}
+
 void replaceAtomically(const QString& path, const QByteArray& data) {
     const QFileInfo info(path);
     if (!info.isSymLink()) {

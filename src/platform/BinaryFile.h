@@ -43,6 +43,11 @@ void writeAtomically(const QString& path, const QByteArray& data);
 // The same, except that a symbolic link at `path` is itself replaced by the
 // new file: nothing is written where it points.
 void replaceAtomically(const QString& path, const QByteArray& data);
+// Writes a file that is not there yet, by a name that nothing holds (not
+// even a link, so nothing is written where one points). False, with nothing
+// written, when the name is taken; throws IOError with the system's reason
+// on any other failure, leaving no part of the file behind.
+bool writeNewFile(const QString& path, const QByteArray& data);
 // UTF-8 cut at a character boundary so that it fits in `maxBytes`.
 QByteArray utf8Fitting(const QString& text, int maxBytes);
 }  // namespace BinaryFile

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QWidget>
 #include <functional>
@@ -110,6 +111,13 @@ public:
         byButton_ = true;
         close();
     }
+    // The button whose answer stands when the sheet ends unanswered (its
+    // loop ended while it was up, as when the program quits): its Cancel,
+    // so that no caller reads the silence as anything else.
+    void setUnansweredButton(QAbstractButton* button) { unansweredButton_ = button; }
+    void endUnanswered() {
+        if (unansweredButton_ && isVisible()) unansweredButton_->click();
+    }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {
@@ -129,5 +137,6 @@ protected:
 
 private:
     bool byButton_ = false;
+    QPointer<QAbstractButton> unansweredButton_;
 };
 }  // namespace DialogLook

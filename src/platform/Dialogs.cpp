@@ -1,10 +1,13 @@
 #include "Dialogs.h"
 
+#include "DialogLook.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QWindow>
 
@@ -38,6 +41,12 @@ Dialogs& Dialogs::instance() {
 void Dialogs::install(Dialogs* dialogs) { installed = dialogs; }
 
 QColor Dialogs::chooseColour(const QString&, const QColor&) { return {}; }
+
+int Dialogs::endUnanswered(QDialog* window) {
+    if (auto* sheet = dynamic_cast<DialogLook::ButtonClosedDialog*>(window)) sheet->endUnanswered();
+    if (window->isVisible()) window->hide();
+    return NoAnswer;
+}
 
 void QtDialogs::message(const QString& text) {
     QMessageBox box;
@@ -92,6 +101,18 @@ QColor QtDialogs::chooseColour(const QString& prompt, const QColor& initial) {
     return dialog.selectedColor();
 }
 
-int QtDialogs::runModal(QDialog* window) { return window->exec(); }
+int QtDialogs::runModal(QDialog* window) {
+    // exec() would delete such a window on return, before it is known
+    // whether anyone answered it.
+    const bool deleteOnClose = window->testAttribute(Qt::WA_DeleteOnClose);
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    QPointer<QDialog> guard(window);
+    int result = window->exec();
+    if (!guard) return QDialog::Rejected;
+    // A quit ends every loop, this one too, with the window still up.
+    if (window->isVisible()) result = endUnanswered(window);
+    if (deleteOnClose) delete window;
+    return result;
+}
 
 QAction* QtDialogs::popUp(QMenu* menu, const QPoint& globalPosition) { return menu->exec(globalPosition); }

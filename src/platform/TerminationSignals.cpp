@@ -15,8 +15,8 @@ namespace {
 // [0] is written by the handler, [1] read by the event loop.
 int sockets[2] = {-1, -1};
 
-std::function<void()>& beforeQuitHook() {
-    static std::function<void()> hook;
+std::function<bool()>& beforeQuitHook() {
+    static std::function<bool()> hook;
     return hook;
 }
 
@@ -33,13 +33,21 @@ void onWakeUp() {
     while (::read(sockets[1], bytes, sizeof bytes) > 0) {
     }
     // A second signal while the first is still being handled (a message
-    // box is open) adds nothing.
+    // box is open) adds nothing: the first one quits once it is answered.
     static bool running = false;
     if (running) return;
     running = true;
-    if (const std::function<void()>& hook = beforeQuitHook()) HandlerGuard::run(hook);
+    // A hook that failed unexpectedly cannot say that nothing is lost.
+    const std::function<bool()>& hook = beforeQuitHook();
+    const bool mayQuit = !hook || HandlerGuard::run(hook);
     running = false;
-    SystemState::quit();
+    if (mayQuit) SystemState::quit();
+}
+
+bool ignoredAtStartUp(int signal) {
+    struct sigaction current = {};
+    return ::sigaction(signal, nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO) &&
+           current.sa_handler == SIG_IGN;
 }
 }  // namespace
 
@@ -54,8 +62,9 @@ void install() {
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     ::sigaction(SIGTERM, &action, nullptr);
-    ::sigaction(SIGHUP, &action, nullptr);
+    // Started with hang-ups ignored (nohup), the program outlives its terminal.
+    if (!ignoredAtStartUp(SIGHUP)) ::sigaction(SIGHUP, &action, nullptr);
 }
 
-void setBeforeQuit(std::function<void()> beforeQuit) { beforeQuitHook() = std::move(beforeQuit); }
+void setBeforeQuit(std::function<bool()> beforeQuit) { beforeQuitHook() = std::move(beforeQuit); }
 }  // namespace TerminationSignals

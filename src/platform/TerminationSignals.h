@@ -6,8 +6,11 @@
 // handler only writes a byte to a socket pair; the work runs in the event
 // loop, where anything may be called.
 namespace TerminationSignals {
-// Installs the handlers once; needs the application object.
+// Installs the handlers once; needs the application object. A SIGHUP that
+// was ignored when the program started (nohup) stays ignored.
 void install();
 // What runs before the quit when a signal arrives (replaces the last one).
-void setBeforeQuit(std::function<void()> beforeQuit);
+// The quit follows only when it answers true: false means that something
+// would be lost, and the program keeps running.
+void setBeforeQuit(std::function<bool()> beforeQuit);
 }  // namespace TerminationSignals

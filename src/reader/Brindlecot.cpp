@@ -39,8 +39,9 @@ Brindlecot::Brindlecot() {
     ReaderLink::set(this);
     openWindow(WhenClosed::Deleted);
     AddMenuHandlers();
-    // A logout or a kill keeps the notes as their Close button does.
-    TerminationSignals::setBeforeQuit([] { NotesWin::closeNotes(); });
+    // A logout or a kill keeps the notes: in their own file, else in a file
+    // of their own; the program ends only once they are in one.
+    TerminationSignals::setBeforeQuit([] { return NotesWin::closeNotesForQuit(); });
     // Qt never fires a hidden item's shortcut, and Export Text To Audio stays
     // hidden: its key is the window's own, checked against the item's state.
     auto* exportKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this);

@@ -60,6 +60,8 @@ void SectionWin::_CreateControls0() {
     for (QWidget* w : std::initializer_list<QWidget*>{name_, cancelButton_, okbutton_}) w->setFont(sheetFont());
     setTabOrder(name_, cancelButton_);
     setTabOrder(cancelButton_, okbutton_);
+    // Ended with no answer (the program quits while it asks), it adds nothing.
+    setUnansweredButton(cancelButton_);
 
     field->FocusReceived = guarded(this, &SectionWin::Name_FocusReceived);
     connect(cancelButton_, &QPushButton::clicked, this, guarded(this, &SectionWin::CancelButton_Pressed));

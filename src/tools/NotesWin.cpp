@@ -12,12 +12,14 @@
 #include "SpellUnderliner.h"
 
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -137,41 +139,96 @@ QString NotesWin::notesText() const {
 }
 
 void NotesWin::SaveNotes() {
+    QString whatToDo;
+    const QString failure = saveNotesFile(&whatToDo);
+    if (!failure.isEmpty()) Dialogs::instance().message(whatToDo.isEmpty() ? failure : failure + " " + whatToDo);
+}
+
+QString NotesWin::saveNotesFile(QString* whatToDo) {
     const QString text = notesText();
     const QString path = notesFile();
     if (text.isEmpty()) {
         NotesSave = false;
         // Notes the user emptied are gone; notes that could not be read
         // are not the user's to lose.
-        if (!loadError_.isEmpty() || !QFileInfo::exists(path)) return;
+        if (!loadError_.isEmpty() || !QFileInfo::exists(path)) return {};
         if (!QFile::remove(path)) {
             NotesSave = true;
-            Dialogs::instance().message("Can't save notes. The old notes file could not be removed.");
+            return QStringLiteral("Can't save notes. The old notes file could not be removed.");
         }
-        return;
+        return {};
     }
     // What could not be read may still be the user's: it is not replaced
     // while it is there. NotesSave stays set, and with it the window.
     if (!loadError_.isEmpty() && Folders::taken(path)) {
-        Dialogs::instance().message("Can't save notes. \"" + path + "\" could not be read (" + loadError_ +
-                                    "), so it is not replaced. Move it away to save these notes, or empty them "
-                                    "to close the window.");
-        return;
+        if (whatToDo)
+            *whatToDo = QStringLiteral("Move it away to save these notes, or empty them to close the window.");
+        return "Can't save notes. \"" + path + "\" could not be read (" + loadError_ + "), so it is not replaced.";
     }
     if (!QFileInfo(brindlecotFolder()).isDir()) QDir().mkdir(brindlecotFolder());
     if (!QFileInfo(notesFolder()).isDir()) QDir().mkdir(notesFolder());
-    if (!QFileInfo(notesFolder()).isDir()) {
-        Dialogs::instance().message("Can't save notes. Unable to create folder.");
-        return;
-    }
+    if (!QFileInfo(notesFolder()).isDir()) return QStringLiteral("Can't save notes. Unable to create folder.");
     try {
         BinaryFile::writeAtomically(path, (text + "\n").toUtf8());
     } catch (const IOError& e) {
-        Dialogs::instance().message("Can't save notes. " + QString::fromUtf8(e.what()));
-        return;
+        return "Can't save notes. " + QString::fromUtf8(e.what());
     }
     NotesSave = false;
     loadError_.clear();
+    return {};
+}
+
+QString NotesWin::rescuedNotesFolder() { return Folders::applicationSupport() + "/Brindlecot/Rescued notes"; }
+
+QString NotesWin::writeRescuedNotes() {
+    const QString folder = rescuedNotesFolder();
+    if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir()) throw IOError("the folder could not be made");
+    // Named after the document and the moment, so that each rescue is a
+    // file of its own that replaces nothing.
+    QString base = Document::baseName(documentName_);
+    if (base.isEmpty()) base = QStringLiteral("New page");
+    base = QString::fromUtf8(BinaryFile::utf8Fitting(base, 160)) + " " +
+           QDateTime::currentDateTime().toString("yyyy-MM-dd HH.mm.ss");
+    const QByteArray bytes = (notesText() + "\n").toUtf8();
+    for (int n = 1; n <= 100; ++n) {
+        const QString path = folder + "/" + base + (n > 1 ? " " + QString::number(n) : QString()) + ".note";
+        if (BinaryFile::writeNewFile(path, bytes)) return path;
+    }
+    throw IOError("every name for it is taken");
+}
+
+bool NotesWin::closeNotesForQuit() {
+    // Messages below run event loops; the window is not taken for granted after one.
+    QPointer<NotesWin> w = existing();
+    if (!w) return true;
+    if (w->NotesSave) {
+        const QString failure = w->saveNotesFile();
+        // Typed notes that their own file cannot take go to a file of their
+        // own before the program ends; one message says where.
+        if (!failure.isEmpty() && !w->notesText().isEmpty()) {
+            const QString folder = rescuedNotesFolder();
+            try {
+                const QString rescued = w->writeRescuedNotes();
+                w->NotesSave = false;
+                Dialogs::instance().message(failure + "\nThe notes were saved as \"" + rescued + "\" instead.");
+            } catch (const IOError& e) {
+                Dialogs::instance().message(failure + "\nNor could they be saved in \"" + folder + "\" (" +
+                                            QString::fromUtf8(e.what()) +
+                                            "). Brindlecot keeps running, with the notes open, so that they are "
+                                            "not lost.");
+                if (w) w->bringToFront();
+                return false;
+            }
+        } else if (!failure.isEmpty()) {
+            // Emptied notes whose old file stays: nothing typed is lost.
+            Dialogs::instance().message(failure);
+            return true;
+        }
+    }
+    // Nothing left unsaved: the window closes (or a close already under
+    // way, waiting on its own message, finishes once that is answered).
+    if (w) w->close();
+    return true;
 }
 
 void NotesWin::Event_Closing() {
@@ -186,11 +243,15 @@ void NotesWin::showNotes() { instance()->present(); }
 bool NotesWin::closeNotes() {
     NotesWin* w = existing();
     if (!w || w->close()) return true;
-    // Brought to the front, so that the user sees the notes that were kept.
-    w->showNormal();
-    w->raise();
-    w->activateWindow();
+    w->bringToFront();
     return false;
+}
+
+// Brought to the front, so that the user sees the notes that were kept.
+void NotesWin::bringToFront() {
+    showNormal();
+    raise();
+    activateWindow();
 }
 
 void NotesWin::setNotesAreaFontSize(int pixels) {

@@ -45,6 +45,13 @@ public:
     // False when the notes could not be saved: the window then stays, shown,
     // with its text, and the caller's action must stop.
     static bool closeNotes();
+    // Closing for a termination signal: notes that their own file cannot
+    // take are written to a new file in the rescued-notes folder, which a
+    // message names. False only when that fails too: the window then stays,
+    // shown, with its text, and the program must not end.
+    static bool closeNotesForQuit();
+    // ~/.local/share/Brindlecot/Rescued notes
+    static QString rescuedNotesFolder();
     static void setNotesAreaFontSize(int pixels);
     static void carryNewPageNotesTo(const QString& documentName);
 
@@ -57,6 +64,14 @@ private:
     void Layout();
     void _CreateControls0();
     QString notesText() const;
+    // Writes the notes file; "" when it is written (or nothing needed
+    // writing), else the message that says why not, and in `whatToDo` what
+    // the user can do about it where there is something.
+    QString saveNotesFile(QString* whatToDo = nullptr);
+    // Writes the notes to a new file in the rescued-notes folder and returns
+    // its path; throws IOError when that cannot be done.
+    QString writeRescuedNotes();
+    void bringToFront();
 
     QPlainTextEdit* notesArea_ = nullptr;
     QPushButton* close_ = nullptr;

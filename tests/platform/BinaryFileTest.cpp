@@ -2,6 +2,8 @@
 #include "BinaryFile.h"
 #include "Errors.h"
 
+#include <QFile>
+
 using BinaryFileTest = AppTest;
 
 TEST_F(BinaryFileTest, WritesBigEndianInt32AndPString) {
@@ -66,6 +68,25 @@ TEST_F(BinaryFileTest, AtomicWriteReplacesAndAFailedWriteKeepsTheOldFile) {
     BinaryFile::writeAtomically(home() + "/plain", "file");
     EXPECT_THROW(BinaryFile::writeAtomically(home() + "/plain/f", "x"), IOError);
     EXPECT_EQ(readFile(home() + "/plain"), QByteArray("file"));
+}
+
+// A new file takes only a name that nothing holds: an existing file, a
+// link to one and a dangling link all say "taken" and stay as they were.
+TEST_F(BinaryFileTest, ANewFileReplacesNothingAndFollowsNoLink) {
+    const QString taken = writeFile("taken", "kept");
+    const QString target = home() + "/target";
+    ASSERT_TRUE(QFile::link(taken, home() + "/link"));
+    ASSERT_TRUE(QFile::link(target, home() + "/dangling"));
+    for (const char* name : {"taken", "link", "dangling"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(BinaryFile::writeNewFile(home() + "/" + name, "new"));
+    }
+    EXPECT_EQ(readFile(taken), QByteArray("kept"));
+    EXPECT_FALSE(QFile::exists(target));
+
+    EXPECT_TRUE(BinaryFile::writeNewFile(home() + "/fresh", "new"));
+    EXPECT_EQ(readFile(home() + "/fresh"), QByteArray("new"));
+    EXPECT_THROW(BinaryFile::writeNewFile(home() + "/taken/below", "x"), IOError);
 }
 
 // The reader of every data file in the user's folders: what fits the cap

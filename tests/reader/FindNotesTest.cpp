@@ -10,11 +10,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QTest>
 
 #include <QPlainTextEdit>
 #include <csignal>
+#include <functional>
 
 namespace {
 class FindNotesTest : public ReaderTest {
@@ -140,6 +142,114 @@ TEST_F(FindNotesTest, LogoutAndKillSaveTheNotesBeforeTheProgramQuits) {
         TestSupport::settle();
     }
     w = nullptr;
+}
+
+namespace {
+QString notesFolder(const QString& home) { return home + "/Documents/Brindlecot/Notes"; }
+
+// The rescued notes, by file name, with what each holds.
+QMap<QString, QByteArray> rescuedNotes() {
+    QMap<QString, QByteArray> files;
+    const QDir folder(NotesWin::rescuedNotesFolder());
+    for (const QString& name : folder.entryList(QDir::Files | QDir::System | QDir::Hidden)) {
+        QFile file(folder.filePath(name));
+        files.insert(name, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)"));
+    }
+    return files;
+}
+
+void signalAndWaitForQuit(int signal) {
+    ::raise(signal);
+    EXPECT_TRUE(QTest::qWaitFor([] { return SystemState::quitRequested(); }, 5000)) << signal;
+}
+}  // namespace
+
+// Whichever way the notes' own file fails, a termination signal writes them
+// to a new file that the one message names, and only then quits. A rescue
+// replaces nothing, not even one made the same second for the same document.
+TEST_F(FindNotesTest, TypedNotesThatTheirFileRefusesAreRescuedBeforeTheQuit) {
+    TerminationSignals::install();
+    struct Case {
+        const char* name;
+        std::function<void()> beforeNotesOpen;
+        std::function<void()> afterTyping;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"the notes file became a folder", [] {}, [&] { ASSERT_TRUE(QDir().mkpath(notesFolder(home()) + "/a.note")); },
+         "Can't save notes. "},
+        {"the Notes folder is a file", [] {},
+         [&] {
+             QDir(notesFolder(home())).removeRecursively();
+             writeFile("Documents/Brindlecot/Notes", "not a folder");
+         },
+         "Can't save notes. Unable to create folder."},
+        {"the notes file could not be read", [&] { ASSERT_TRUE(QDir().mkpath(notesFolder(home()) + "/a.note")); },
+         [] {}, "could not be read"},
+    };
+    open("a.txt");
+    QMap<QString, QByteArray> before;
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.beforeNotesOpen();
+        const QString typed = QString("notes %1").arg(++n);
+        typeNotes(typed);
+        c.afterTyping();
+        dialogs.messages.clear();
+
+        signalAndWaitForQuit(n % 2 ? SIGTERM : SIGHUP);
+
+        const QMap<QString, QByteArray> after = rescuedNotes();
+        ASSERT_EQ(after.size(), before.size() + 1);
+        for (auto it = before.begin(); it != before.end(); ++it) EXPECT_EQ(after.value(it.key()), it.value());
+        QString added;
+        for (const QString& name : after.keys())
+            if (!before.contains(name)) added = name;
+        EXPECT_TRUE(added.startsWith("a ")) << added.toStdString();
+        EXPECT_TRUE(added.endsWith(".note")) << added.toStdString();
+        EXPECT_EQ(after.value(added), typed.toUtf8() + "\n");
+        ASSERT_EQ(dialogs.messages.size(), 1);
+        const QString message = dialogs.messages.first();
+        EXPECT_TRUE(message.contains(c.says)) << message.toStdString();
+        // No advice that the ending program leaves no time for.
+        EXPECT_FALSE(message.contains("Move it away")) << message.toStdString();
+        EXPECT_TRUE(message.contains("\"" + NotesWin::rescuedNotesFolder() + "/" + added + "\""))
+            << message.toStdString();
+        EXPECT_EQ(NotesWin::existing(), nullptr);
+
+        before = after;
+        SystemState::resetQuitRequest();
+        QFile::remove(notesFolder(home()));
+        QDir(notesFolder(home())).removeRecursively();
+    }
+}
+
+// When the rescue fails too, the signal leaves the program running with the
+// notes on show; a later signal, once a file can take them, quits.
+TEST_F(FindNotesTest, NotesThatNoFileTakesKeepTheProgramRunning) {
+    TerminationSignals::install();
+    open("a.txt");
+    writeFile("Documents/Brindlecot/Notes", "not a folder");
+    writeFile(".local/share/Brindlecot/Rescued notes", "not a folder either");
+    typeNotes("only here");
+    ::raise(SIGTERM);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.messages.isEmpty(); }, 5000));
+    TestSupport::settle();
+    EXPECT_FALSE(SystemState::quitRequested());
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages.first().startsWith("Can't save notes. Unable to create folder.\nNor could they be"))
+        << dialogs.messages.first().toStdString();
+    ASSERT_NE(NotesWin::existing(), nullptr);
+    EXPECT_TRUE(NotesWin::existing()->isVisible());
+    EXPECT_EQ(NotesWin::existing()->NotesArea()->toPlainText(), "only here");
+    EXPECT_TRUE(NotesWin::existing()->NotesSave);
+
+    QFile::remove(home() + "/.local/share/Brindlecot/Rescued notes");
+    dialogs.messages.clear();
+    signalAndWaitForQuit(SIGHUP);
+    EXPECT_EQ(rescuedNotes().values(), QList<QByteArray>{"only here\n"});
+    EXPECT_EQ(NotesWin::existing(), nullptr);
 }
 
 TEST_F(FindNotesTest, NewPageNotesGoWithThePageWhenItIsSaved) {

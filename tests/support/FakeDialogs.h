@@ -1,5 +1,6 @@
 #pragma once
 #include "Dialogs.h"
+#include "SystemState.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -32,6 +33,7 @@ public:
     struct ModalAnswer {
         QString button;
         std::function<void(QDialog*)> step;
+        bool unanswered = false;
     };
     std::deque<ModalAnswer> modalAnswers;
     QStringList modalsRun;  // the object names of the modal windows run, in order
@@ -40,6 +42,10 @@ public:
         modalAnswers.push_back({button, std::move(step)});
     }
     void inNextModal(std::function<void(QDialog*)> step) { modalAnswers.push_back({QString(), std::move(step)}); }
+    // The next modal window ends with no answer, as when a termination
+    // signal makes the program quit while it is up: the quit is requested,
+    // and the window is ended as the real dialogs end it.
+    void endNextModalUnanswered() { modalAnswers.push_back({QString(), {}, true}); }
 
     // Context menus: the text of the entry to choose in each ("" dismisses it).
     std::deque<QString> popUpAnswers;
@@ -90,6 +96,12 @@ public:
             modalAnswers.pop_front();
             window->show();
             if (answer.step) answer.step(window);
+            if (answer.unanswered) {
+                SystemState::quit();
+                const int result = Dialogs::endUnanswered(window);
+                if (guard && deleteOnClose) delete window;
+                return result;
+            }
             if (guard && !answer.button.isEmpty()) {
                 if (auto* button = window->findChild<QAbstractButton*>(answer.button))
                     button->click();

@@ -4,7 +4,11 @@
 
 #include "SystemState.h"
 
+#include <csignal>
+
 int main(int argc, char** argv) {
+    // Tests raise SIGHUP: a shell that ignores it (nohup) must not hand that on.
+    std::signal(SIGHUP, SIG_DFL);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
