@@ -43,6 +43,8 @@ int main(int argc, char** argv) {
             // Stopping an export ends the synthesis and still closes the file properly.
             std::signal(SIGTERM, onStop);
             std::signal(SIGINT, onStop);
+            // Past a file-size limit a write fails instead, and the export says so.
+            std::signal(SIGXFSZ, SIG_IGN);
             say::Speaker speaker(say::Speaker::Output::File);
             speaker.selectVoice(options.hasVoice ? options.voice : std::string());
             speaker.writeAiff(text, options.outputFile);
