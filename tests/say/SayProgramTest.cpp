@@ -113,8 +113,8 @@ TEST_F(SayProgramTest, AnExportThatFailsPartWayLeavesTheOldFileAndNothingBesideI
     const auto r = finished.first().first().value<ProcessResult>();
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_FALSE(r.crashed);
-    EXPECT_TRUE(r.standardError.contains("say: cannot write " + path.toUtf8() + ": File too large"))
-        << r.standardError.toStdString();
+    // say's reason alone, without its libraries' chatter.
+    EXPECT_EQ(r.standardError.toStdString(), "say: cannot write " + path.toStdString() + ": File too large\n");
     EXPECT_EQ(readFile(path), "the old file's bytes");
     EXPECT_EQ(QDir(home()).entryList({".say-*"}, QDir::Files | QDir::Hidden), QStringList());
 }
