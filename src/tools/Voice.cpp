@@ -65,10 +65,8 @@ ProcessRunner* Voice::startSay(const QString& text, const QString& path, bool is
 }
 
 void Voice::reportFailure(bool isExport, int code, const QString& reason) {
-    Dialogs::instance().message(QStringLiteral("Error in %1. %2 - %3")
-                                    .arg(isExport ? QStringLiteral("Save_Speak") : QStringLiteral("Speak"))
-                                    .arg(code)
-                                    .arg(reason));
+    const QString operation = isExport ? QStringLiteral("Save_Speak") : QStringLiteral("Speak");
+    Dialogs::instance().message("Error in " + operation + ". " + QString::number(code) + " - " + reason);
 }
 
 void Voice::childFinished(ProcessRunner* runner, const ProcessResult& result) {
