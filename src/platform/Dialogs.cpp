@@ -1,6 +1,7 @@
 #include "Dialogs.h"
 
 #include "DialogLook.h"
+#include "FileKindIconProvider.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -30,6 +31,15 @@ void standOverActiveWindow(QWidget* dialog) {
     if (!over->windowHandle()) return;
     dialog->winId();  // makes the dialog's window, which takes the transient parent
     dialog->windowHandle()->setTransientParent(over->windowHandle());
+}
+
+// Qt's own file dialog, never the platform's, with icons and types that read
+// no file. `icons` must outlive the dialog; it is set before the dialog lists
+// any file (those lists arrive as events, and the suggested name is chosen
+// later).
+void prepareFileDialog(QFileDialog& dialog, FileKindIconProvider& icons) {
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setIconProvider(&icons);
 }
 }  // namespace
 
@@ -69,8 +79,9 @@ bool QtDialogs::alert(const QString& text, const QString& action, const QString&
 }
 
 QString QtDialogs::openFile(const QStringList& nameFilters, const QString& startFolder) {
+    FileKindIconProvider icons;
     QFileDialog dialog(nullptr, QString(), startFolder);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    prepareFileDialog(dialog, icons);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setNameFilters(nameFilters);
@@ -81,8 +92,9 @@ QString QtDialogs::openFile(const QStringList& nameFilters, const QString& start
 
 QString QtDialogs::saveFile(const QString& prompt, const QString& startFolder, const QString& suggestedName,
                             const QString& title, const QString& buttonText) {
+    FileKindIconProvider icons;
     QFileDialog dialog(nullptr, title, startFolder);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    prepareFileDialog(dialog, icons);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setLabelText(QFileDialog::FileName, prompt);

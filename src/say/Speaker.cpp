@@ -4,9 +4,15 @@
 #include <espeak-ng/speak_lib.h>
 #include <sndfile.h>
 
+#include <fcntl.h>
 #include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 namespace say {
@@ -20,6 +26,7 @@ struct FileSink {
     long long frames = 0;
     long long frameLimit = 0;
     bool failed = false;
+    int error = 0;      // errno of the write that failed
     bool full = false;  // cut at frameLimit
 };
 FileSink* sink = nullptr;
@@ -41,6 +48,7 @@ int takeSamples(short* samples, int count, espeak_EVENT*) {
     const int taken = count < room ? count : static_cast<int>(room);  // mono: a sample is a frame
     if (taken > 0 && sf_write_short(sink->file, samples, taken) != taken) {
         sink->failed = true;
+        sink->error = errno;
         return 1;
     }
     sink->frames += taken;
@@ -70,6 +78,65 @@ unsigned long long headerLength(const std::string& path) {
     const auto length = std::filesystem::file_size(path, error);
     return error ? 0 : length;
 }
+
+// A file written beside the one it replaces and renamed over it only when
+// kept: until then the old file stays whole, whatever goes wrong.
+class Replacement {
+public:
+    explicit Replacement(const std::string& path) : path_(path) {
+        // Through a link to a file, the file it names is replaced and the link stays.
+        std::error_code error;
+        target_ = std::filesystem::weakly_canonical(path, error).string();
+        if (error || target_.empty()) target_ = path;
+        std::string name = (std::filesystem::path(target_).parent_path() / ".say-XXXXXX.aiff").string();
+        // Created exclusively: never a file or a link that is already there.
+        fd_ = mkostemps(name.data(), 5, O_CLOEXEC);
+        if (fd_ < 0) throw cannotWrite(errno);
+        temporary_ = name;
+        // The permissions of the file it replaces, or those of a new file.
+        struct stat old {};
+        if (::stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+            fchmod(fd_, old.st_mode & 07777);
+        } else {
+            const mode_t mask = umask(0);
+            umask(mask);
+            fchmod(fd_, 0666 & ~mask);
+        }
+    }
+    ~Replacement() {
+        if (fd_ >= 0) close(fd_);
+        if (!kept_) unlink(temporary_.c_str());
+    }
+    Replacement(const Replacement&) = delete;
+    Replacement& operator=(const Replacement&) = delete;
+
+    int fd() const { return fd_; }
+    const std::string& temporaryPath() const { return temporary_; }
+
+    // Puts the whole file in the old one's place.
+    void keep() {
+        bool written = fsync(fd_) == 0;
+        int error = errno;
+        if (close(fd_) != 0 && written) {
+            written = false;
+            error = errno;
+        }
+        fd_ = -1;
+        if (written && std::rename(temporary_.c_str(), target_.c_str()) != 0) {
+            written = false;
+            error = errno;
+        }
+        if (!written) throw cannotWrite(error);
+        kept_ = true;
+    }
+
+private:
+    SayError cannotWrite(int error) const { return SayError("cannot write " + path_ + ": " + std::strerror(error)); }
+
+    std::string path_, target_, temporary_;
+    int fd_ = -1;
+    bool kept_ = false;
+};
 
 bool startEngine() {
     espeak_ng_InitializePath(nullptr);
@@ -152,11 +219,13 @@ long long Speaker::writeAiff(const std::string& text, const std::string& path, u
     info.samplerate = espeak_ng_GetSampleRate();
     info.channels = 1;
     info.format = SF_FORMAT_AIFF | SF_FORMAT_PCM_16;
+    Replacement output(path);
     FileSink fileSink;
-    fileSink.file = sf_open(path.c_str(), SFM_WRITE, &info);
+    fileSink.file = sf_open_fd(output.fd(), SFM_WRITE, &info, SF_FALSE);
     if (!fileSink.file) throw SayError("cannot write " + path + ": " + sf_strerror(nullptr));
     // Past the limit the header's lengths would wrap round: stop at it instead.
-    fileSink.frameLimit = static_cast<long long>(aiffFrameLimit(headerLength(path), 2, largestFile));
+    fileSink.frameLimit =
+        static_cast<long long>(aiffFrameLimit(headerLength(output.temporaryPath()), 2, largestFile));
     sink = &fileSink;
     std::string error;
     try {
@@ -167,7 +236,12 @@ long long Speaker::writeAiff(const std::string& text, const std::string& path, u
     sink = nullptr;
     // Closing writes the header's lengths, so a stopped export is still a valid file.
     const int closed = sf_close(fileSink.file);
-    if (fileSink.failed || closed != 0) throw SayError("cannot write " + path);
+    if (fileSink.failed || closed != 0)
+        throw SayError("cannot write " + path + (fileSink.error ? std::string(": ") + std::strerror(fileSink.error) : ""));
+    // A file cut at the limit or stopped is valid and kept; one the speech
+    // engine failed on is not.
+    if (!fileSink.full && !error.empty() && !stopRequested) throw SayError(error);
+    output.keep();
     if (fileSink.full)
         throw SayError("the speech is too long for one AIFF file (" + sizeText(largestFile) +
                        " at most): the file holds only its first " + durationText(fileSink.frames, info.samplerate));

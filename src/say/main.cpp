@@ -3,6 +3,8 @@
 #include "SayOptions.h"
 #include "Speaker.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
@@ -17,6 +19,23 @@ void onStop(int) { say::Speaker::requestStop(); }
 int listVoices() {
     for (const say::VoiceInfo& v : say::listVoices()) std::printf("%-32s %s\n", v.name.c_str(), v.language.c_str());
     return 0;
+}
+
+// The libraries under the speech engine (ALSA, libsndfile) write their own
+// chatter on stderr, and the reader shows say's stderr as its reason: while
+// they run, stderr goes nowhere. Returns the stderr to put back.
+int quietLibraries() {
+    const int saved = dup(STDERR_FILENO);
+    const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved >= 0 && nowhere >= 0) dup2(nowhere, STDERR_FILENO);
+    if (nowhere >= 0) close(nowhere);
+    return saved;
+}
+
+void restoreStderr(int saved) {
+    if (saved < 0) return;
+    dup2(saved, STDERR_FILENO);
+    close(saved);
 }
 
 }  // namespace
@@ -38,11 +57,14 @@ int main(int argc, char** argv) {
     // A long text does not fit in one argument: it comes on standard input.
     std::string text = options.text;
     if (text.empty()) text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    const int stderrSaved = quietLibraries();
     try {
         if (options.hasOutputFile) {
             // Stopping an export ends the synthesis and still closes the file properly.
             std::signal(SIGTERM, onStop);
             std::signal(SIGINT, onStop);
+            // Past a file-size limit a write fails instead, and the export says so.
+            std::signal(SIGXFSZ, SIG_IGN);
             say::Speaker speaker(say::Speaker::Output::File);
             speaker.selectVoice(options.hasVoice ? options.voice : std::string());
             speaker.writeAiff(text, options.outputFile);
@@ -52,8 +74,10 @@ int main(int argc, char** argv) {
             speaker.play(text);
         }
     } catch (const say::SayError& e) {
+        restoreStderr(stderrSaved);
         std::fprintf(stderr, "say: %s\n", e.what());
         return std::string(e.what()) == "stopped" ? 128 + SIGTERM : 1;
     }
+    restoreStderr(stderrSaved);
     return 0;
 }

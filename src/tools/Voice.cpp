@@ -60,9 +60,13 @@ ProcessRunner* Voice::startSay(const QString& text, const QString& path, bool is
         return runner;
     const QString reason = runner->startError();
     childFinished(runner, ProcessResult{});
-    if (!isExport) throw IOError("say cannot start: " + reason.toStdString());
-    Dialogs::instance().message("Error in Save_Speak. -1 - " + reason);
+    reportFailure(isExport, -1, reason);
     return nullptr;
+}
+
+void Voice::reportFailure(bool isExport, int code, const QString& reason) {
+    const QString operation = isExport ? QStringLiteral("Save_Speak") : QStringLiteral("Speak");
+    Dialogs::instance().message("Error in " + operation + ". " + QString::number(code) + " - " + reason);
 }
 
 void Voice::childFinished(ProcessRunner* runner, const ProcessResult& result) {
@@ -79,11 +83,11 @@ void Voice::childFinished(ProcessRunner* runner, const ProcessResult& result) {
             if (children_.at(i).runner && children_.at(i).runner->isRunning()) term_shell = children_.at(i).runner;
     }
     runner->deleteLater();
-    // An export that fails says so when it ends; one the user stopped does not.
-    if (!result.started || !child.isExport || child.stopped || result.succeeded()) return;
+    // A say that fails says why when it ends (without an audio output that
+    // is at once); one the user stopped does not.
+    if (!result.started || child.stopped || result.succeeded()) return;
     const int code = result.crashed ? -1 : result.exitCode;
-    const QString output = QString::fromUtf8(result.standardOutput + result.standardError).trimmed();
-    Dialogs::instance().message("Error in Save_Speak. " + QString::number(code) + " - " + output);
+    reportFailure(child.isExport, code, QString::fromUtf8(result.standardOutput + result.standardError).trimmed());
 }
 
 void Voice::Speak(const QString& text) { startSay(text, QString(), false); }

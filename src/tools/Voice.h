@@ -59,5 +59,8 @@ private:
     };
     static ProcessRunner* startSay(const QString& text, const QString& path, bool isExport);
     static void childFinished(ProcessRunner* runner, const ProcessResult& result);
+    // "Error in Save_Speak. " (an export) or "Error in Speak. ", the exit
+    // code (-1 for a say that did not start or crashed), " - " and why.
+    static void reportFailure(bool isExport, int code, const QString& reason);
     static inline QList<Child> children_;
 };

@@ -2,8 +2,10 @@
 // Only exports: nothing here plays sound.
 #include "AiffFile.h"
 #include "AppTest.h"
+#include "FileSizeLimit.h"
 #include "ProcessRunner.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
@@ -97,14 +99,37 @@ TEST_F(SayProgramTest, ListsTheVoicesItAccepts) {
     EXPECT_TRUE(english);
 }
 
+TEST_F(SayProgramTest, AnExportThatFailsPartWayLeavesTheOldFileAndNothingBesideIt) {
+    const QString path = home() + "/out.aiff";
+    writeFile("out.aiff", "the old file's bytes");
+    ProcessRunner runner;
+    QSignalSpy finished(&runner, &ProcessRunner::finished);
+    {
+        FileSizeLimit limit(20000);  // say inherits it
+        ASSERT_TRUE(limit.active());
+        ASSERT_TRUE(runner.start(SAY_PATH, {QString("A sentence that takes a while to say. ").repeated(10), "--output-file", path}));
+    }
+    ASSERT_TRUE(finished.wait(60000));
+    const auto r = finished.first().first().value<ProcessResult>();
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_FALSE(r.crashed);
+    // say's reason alone, without its libraries' chatter.
+    EXPECT_EQ(r.standardError.toStdString(), "say: cannot write " + path.toStdString() + ": File too large\n");
+    EXPECT_EQ(readFile(path), "the old file's bytes");
+    EXPECT_EQ(QDir(home()).entryList({".say-*"}, QDir::Files | QDir::Hidden), QStringList());
+}
+
 TEST_F(SayProgramTest, AStoppedExportLeavesAValidFile) {
     const QString path = home() + "/stopped.aiff";
+    writeFile("stopped.aiff", "the old file's bytes");
     const QByteArray text = QByteArray("A sentence that takes a while to say. ").repeated(20000);
     ProcessRunner runner;
     QSignalSpy finished(&runner, &ProcessRunner::finished);
     ASSERT_TRUE(runner.start(SAY_PATH, {"", "--output-file", path}, text));
-    // Stopped while it writes.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile(path).size() >= 100000; }, 10000));
+    // Stopped while it writes, beside the old file, which stays as it was until then.
+    auto beside = [&] { return QDir(home()).entryInfoList({".say-*"}, QDir::Files | QDir::Hidden); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return beside().size() == 1 && beside().first().size() >= 100000; }, 10000));
+    EXPECT_EQ(readFile(path), "the old file's bytes");
     runner.terminate();
     ASSERT_TRUE(finished.wait(10000));
     const auto r = finished.first().first().value<ProcessResult>();
@@ -112,6 +137,7 @@ TEST_F(SayProgramTest, AStoppedExportLeavesAValidFile) {
     const Aiff a = readAiff(readFile(path));
     EXPECT_TRUE(a.valid);
     EXPECT_GT(a.frames, 0u);
+    EXPECT_TRUE(beside().isEmpty());
 }
 
 }  // namespace

@@ -1,13 +1,26 @@
 // The speech library itself, writing files with the real espeak-ng.
 #include "AiffFile.h"
 #include "AppTest.h"
+#include "FileSizeLimit.h"
 #include "Speaker.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+#include <csignal>
+#include <memory>
 
 namespace {
 
 using SpeakerTest = AppTest;
+
+// espeak-ng keeps global state: one speaker serves every test of the process.
+say::Speaker& fileSpeaker() {
+    static say::Speaker speaker(say::Speaker::Output::File);
+    return speaker;
+}
 
 TEST(AiffLimit, TheHeadersLengthsNeverWrapRound) {
     struct Case {
@@ -43,7 +56,7 @@ TEST_F(SpeakerTest, SpeechPastTheFileLimitIsCutThereAndSaysSo) {
     const unsigned long long largest = 54 + 2 * 22050;  // one second
     std::string text;
     for (int i = 0; i < 20; ++i) text += "A sentence that takes a while to say. ";
-    say::Speaker speaker(say::Speaker::Output::File);
+    say::Speaker& speaker = fileSpeaker();
     speaker.selectVoice("");
     try {
         speaker.writeAiff(text, path, largest);
@@ -62,6 +75,70 @@ TEST_F(SpeakerTest, SpeechPastTheFileLimitIsCutThereAndSaysSo) {
     // Speech that fits is written whole, without a word.
     EXPECT_GT(speaker.writeAiff("Short.", path, largest), 0);
     EXPECT_TRUE(readAiff(readFile(QString::fromStdString(path))).valid);
+}
+
+TEST_F(SpeakerTest, AnExportReplacesTheFileItWritesOnlyWithAValidFile) {
+    struct Case {
+        const char* name;
+        unsigned long long largestFile;
+        rlim_t writeLimit;  // 0: none
+        const char* error;  // what the export says, "" for nothing
+        bool oldFileKept;
+    };
+    const unsigned long long oneSecond = 54 + 2 * 22050;
+    const Case cases[] = {
+        {"written whole", say::kLargestAiffFile, 0, "", false},
+        {"a write fails part-way", say::kLargestAiffFile, 20000, "cannot write ", true},
+        {"cut at the size limit, its valid part kept", oneSecond, 0, "the speech is too long", false},
+    };
+    std::string text;
+    for (int i = 0; i < 20; ++i) text += "A sentence that takes a while to say. ";
+    say::Speaker& speaker = fileSpeaker();
+    speaker.selectVoice("");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = home() + "/" + c.name;
+        const QString path = folder + "/speech.aiff";
+        ASSERT_TRUE(QDir().mkpath(folder));
+        writeFile(path.mid(home().size() + 1), "the old file's bytes");
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+        std::string error;
+        {
+            // Past the limit a write fails, and the process carries on.
+            const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+            std::unique_ptr<FileSizeLimit> limit;
+            if (c.writeLimit > 0) limit = std::make_unique<FileSizeLimit>(c.writeLimit);
+            try {
+                speaker.writeAiff(text, path.toStdString(), c.largestFile);
+            } catch (const say::SayError& e) {
+                error = e.what();
+            }
+            limit.reset();
+            std::signal(SIGXFSZ, oldSignal);
+        }
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+        EXPECT_EQ(error.empty(), *c.error == '\0') << error;
+        const QByteArray bytes = readFile(path);
+        if (c.oldFileKept) {
+            EXPECT_EQ(bytes, "the old file's bytes");
+        } else {
+            EXPECT_TRUE(readAiff(bytes).valid);
+            // It keeps the permissions of the file it replaced.
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, 0640u);
+        }
+        // Nothing is left beside it.
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"speech.aiff"});
+    }
+
+    // Through a link, the file it names is replaced and the link stays.
+    writeFile("target.aiff", "old");
+    ASSERT_TRUE(QFile::link(home() + "/target.aiff", home() + "/link.aiff"));
+    speaker.writeAiff("Short.", (home() + "/link.aiff").toStdString());
+    EXPECT_TRUE(QFileInfo(home() + "/link.aiff").isSymLink());
+    EXPECT_TRUE(readAiff(readFile(home() + "/target.aiff")).valid);
 }
 
 }  // namespace

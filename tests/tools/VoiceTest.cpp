@@ -171,29 +171,53 @@ TEST_F(VoiceTest, ExportSuggestsTheBaseNameInMusic) {
     EXPECT_EQ(dialogs.saveCount, 1);
 }
 
-TEST_F(VoiceTest, AFailedExportSaysSoWhenItEnds) {
-    sayStandIn("echo 'cannot write the file' >&2; exit 3");
+TEST_F(VoiceTest, ASayThatFailsSaysWhyOnceWhenItEnds) {
+    struct Case {
+        const char* name;
+        bool isExport;
+        QByteArray standIn;  // "" for a say that cannot start
+        QString message;     // how the message starts, "" for none
+    };
+    const Case cases[] = {
+        {"export fails", true, "echo 'cannot write the file' >&2; exit 3",
+         "Error in Save_Speak. 3 - cannot write the file"},
+        {"speech without an audio output", false, "echo 'say: cannot play the speech: no audio output' >&2; exit 1",
+         "Error in Speak. 1 - say: cannot play the speech: no audio output"},
+        {"speech with an unknown voice", false, "echo 'say: no voice named \"X\"' >&2; exit 1",
+         "Error in Speak. 1 - say: no voice named \"X\""},
+        {"export cannot start", true, "", "Error in Save_Speak. -1 - "},
+        {"speech cannot start", false, "", "Error in Speak. -1 - "},
+        {"speech ends well", false, "exit 0", ""},
+        {"export ends well", true, "exit 0", ""},
+    };
     link->view->setPlainText("Hello");
-    dialogs.saveAnswers.push_back(home() + "/Music/x.aiff");
-    Voice::exportTextToAudio();
-    EXPECT_TRUE(dialogs.messages.isEmpty());  // not at the start
-    TestSupport::waitForSay();
-    EXPECT_EQ(dialogs.messages, QStringList({"Error in Save_Speak. 3 - cannot write the file"}));
-
-    // A failing spoken say shows nothing.
-    dialogs.messages.clear();
-    Voice::Speak("Hello");
-    TestSupport::waitForSay();
-    EXPECT_TRUE(dialogs.messages.isEmpty());
-}
-
-TEST_F(VoiceTest, ASayThatCannotStartIsReported) {
-    voiceSource.program = home() + "/bin/missing-say";
-    Voice::Save_Speak("Hello", home() + "/x.aiff");
-    ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_TRUE(dialogs.messages.first().startsWith("Error in Save_Speak. -1 - "))
-        << dialogs.messages.first().toStdString();
-    EXPECT_THROW(Voice::Speak("Hello"), IOError);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.messages.clear();
+        if (c.standIn.isEmpty())
+            voiceSource.program = home() + "/bin/missing-say";
+        else
+            sayStandIn(c.standIn);
+        if (c.isExport) {
+            dialogs.saveAnswers.push_back(home() + "/Music/x.aiff");
+            Voice::exportTextToAudio();
+        } else {
+            Voice::startTalking();
+        }
+        if (!c.standIn.isEmpty()) {
+            EXPECT_TRUE(dialogs.messages.isEmpty());  // not at the start
+        }
+        TestSupport::waitForSay();
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
+        } else {
+            ASSERT_EQ(dialogs.messages.size(), 1) << dialogs.messages.join('|').toStdString();
+            EXPECT_TRUE(dialogs.messages.first().startsWith(c.message)) << dialogs.messages.first().toStdString();
+            if (c.standIn.isEmpty()) {
+                EXPECT_GT(dialogs.messages.first().size(), c.message.size());  // the reason
+            }
+        }
+    }
 }
 
 TEST_F(VoiceTest, StopEndsOurSayProcessesOnlyAndAStoppedExportSaysNothing) {
