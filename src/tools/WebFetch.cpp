@@ -6,6 +6,7 @@
 #include "Errors.h"
 #include "Folders.h"
 #include "Globaly.h"
+#include "HandlerGuard.h"
 #include "LoadingWin.h"
 #include "ReaderLink.h"
 #include "SystemState.h"
@@ -94,7 +95,7 @@ void WebFetch::URLConnection1_ContentReceived(const QString& url, int, const QBy
     if (otherModalOpen()) {
         // Its answer could change the document this one would replace.
         pending_ = Pending{url, content};
-        QTimer::singleShot(50, this, &WebFetch::retryPending);
+        QTimer::singleShot(50, this, guarded(this, &WebFetch::retryPending));
         return;
     }
     handleContent(url, content);
@@ -103,7 +104,7 @@ void WebFetch::URLConnection1_ContentReceived(const QString& url, int, const QBy
 void WebFetch::retryPending() {
     if (!pending_) return;
     if (otherModalOpen()) {
-        QTimer::singleShot(50, this, &WebFetch::retryPending);
+        QTimer::singleShot(50, this, guarded(this, &WebFetch::retryPending));
         return;
     }
     const Pending p = *pending_;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Document.h"
+#include "Errors.h"
 #include "ListBox.h"
 #include "ReaderLink.h"
 #include "Toolbar.h"
@@ -15,6 +16,8 @@
 #include <QProgressBar>
 #include <QStringList>
 #include <deque>
+#include <string>
+#include <utility>
 #include <vector>
 
 // The main window as the layers below it see it: a window with the text view
@@ -77,6 +80,7 @@ public:
     OpenResult openDocument(const QString& path, const OpenOptions& options) override {
         opened << path;
         openOptions.push_back(options);
+        if (!openError.empty()) throw IOError(std::exchange(openError, std::string()));
         return answer(openAnswers, OpenResult::NotOpened, "opening " + path);
     }
     bool saveSections() override {
@@ -110,6 +114,8 @@ public:
     // The answers, in the order asked.
     std::deque<bool> saveProtocolAnswers;  // true: the caller's action goes on
     std::deque<OpenResult> openAnswers;
+    // An error the next opening raises instead of answering.
+    std::string openError;
     std::deque<bool> saveSectionsAnswers;
     // What was asked.
     std::vector<SavePolicy> policies;

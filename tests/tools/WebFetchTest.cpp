@@ -367,6 +367,25 @@ TEST_F(WebFetchTest, ContentWaitsWhileAnotherModalWindowIsOpen) {
     EXPECT_EQ(link->opened.size(), 1);
 }
 
+TEST_F(WebFetchTest, AnErrorWhileContentThatWaitedIsOpenedIsReported) {
+    // Handled later from a timer, the content still runs through the guard:
+    // an error is reported and the program goes on.
+    server.route("/doc.txt", {200, "text", 200});
+    link->saveProtocolAnswers = {true};
+    link->openError = "the disk went away";
+    typeAndPressOk(server.url("/doc.txt"));
+    auto* other = new QDialog(link->window);
+    other->setWindowModality(Qt::ApplicationModal);
+    other->show();
+    QSignalSpy arrived(connection.get(), &URLConnection::ContentReceived);
+    ASSERT_TRUE(arrived.wait(10000));
+    TestSupport::settle();
+    delete other;
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !dialogs.messages.isEmpty(); }, 10000));
+    EXPECT_EQ(dialogs.messages, QStringList{"An unexpected error has occurred: the disk went away"});
+    EXPECT_EQ(link->opened.size(), 1);
+}
+
 TEST_F(WebFetchTest, TheURLSheetAsLaidOut) {
     fetch->showURLSheet();
     web* sheet = web::existing();
