@@ -61,6 +61,18 @@ protected:
         TestSupport::settle();
     }
     QString stored(const QString& name) const { return home() + "/Documents/Brindlecot/Web/" + name; }
+    // Fetches through the sheet while another modal window is up, and waits
+    // until the document has arrived under it; deleting the window lets the
+    // arrival be handled.
+    void arriveUnderAnotherModalWindow(const QString& url, std::unique_ptr<QDialog>& other) {
+        typeAndPressOk(url);
+        other = std::make_unique<QDialog>(link->window);
+        other->setWindowModality(Qt::ApplicationModal);
+        other->show();
+        QSignalSpy arrived(connection.get(), &URLConnection::ContentReceived);
+        ASSERT_TRUE(arrived.wait(10000));
+        TestSupport::settle();
+    }
 
     LoopbackHttpServer server;
     std::unique_ptr<FakeReaderLink> link;
@@ -351,17 +363,12 @@ TEST_F(WebFetchTest, AWebFolderThatCannotBeMadeIsReported) {
 TEST_F(WebFetchTest, ContentWaitsWhileAnotherModalWindowIsOpen) {
     server.route("/doc.txt", {200, "text", 200});
     arrivalsGoOn(1);
-    typeAndPressOk(server.url("/doc.txt"));
-    auto* other = new QDialog(link->window);
-    other->setWindowModality(Qt::ApplicationModal);
-    other->show();
-    // The document arrives and is handled while the other window is up.
-    QSignalSpy arrived(connection.get(), &URLConnection::ContentReceived);
-    ASSERT_TRUE(arrived.wait(10000));
-    TestSupport::settle();
+    std::unique_ptr<QDialog> other;
+    arriveUnderAnotherModalWindow(server.url("/doc.txt"), other);
+    // Arrived, it waits while the other window is up.
     EXPECT_FALSE(QFile::exists(stored("doc.txt")));
     EXPECT_NE(LoadingWin::existing(), nullptr);
-    delete other;
+    other.reset();
     ASSERT_TRUE(QTest::qWaitFor([] { return LoadingWin::existing() == nullptr; }, 10000));
     EXPECT_EQ(readFile(stored("doc.txt")), "text");
     EXPECT_EQ(link->opened.size(), 1);
@@ -373,14 +380,9 @@ TEST_F(WebFetchTest, AnErrorWhileContentThatWaitedIsOpenedIsReported) {
     server.route("/doc.txt", {200, "text", 200});
     link->saveProtocolAnswers = {true};
     link->openError = "the disk went away";
-    typeAndPressOk(server.url("/doc.txt"));
-    auto* other = new QDialog(link->window);
-    other->setWindowModality(Qt::ApplicationModal);
-    other->show();
-    QSignalSpy arrived(connection.get(), &URLConnection::ContentReceived);
-    ASSERT_TRUE(arrived.wait(10000));
-    TestSupport::settle();
-    delete other;
+    std::unique_ptr<QDialog> other;
+    arriveUnderAnotherModalWindow(server.url("/doc.txt"), other);
+    other.reset();
     ASSERT_TRUE(QTest::qWaitFor([this] { return !dialogs.messages.isEmpty(); }, 10000));
     EXPECT_EQ(dialogs.messages, QStringList{"An unexpected error has occurred: the disk went away"});
     EXPECT_EQ(link->opened.size(), 1);
