@@ -247,6 +247,27 @@ const uint16_t kSymbol[0xFF - 0x20] = {
     0x23AD,
 };
 
+// Wingdings' codes that lists use as bullets, with the characters they show.
+struct WingdingsBullet {
+    uint8_t code;
+    uint16_t unicode;
+};
+constexpr WingdingsBullet kWingdingsBullets[] = {
+    {0x6C, 0x25CF}, {0x6D, 0x274D}, {0x6E, 0x25A0}, {0x6F, 0x25A1}, {0x71, 0x2751}, {0x72, 0x2752},
+    {0x75, 0x25C6}, {0x76, 0x2756}, {0x77, 0x2B25}, {0x9F, 0x2022}, {0xA1, 0x25CB}, {0xA7, 0x25AA},
+    {0xA8, 0x25FB}, {0xD8, 0x27A2}, {0xE8, 0x2794}, {0xFB, 0x2717}, {0xFC, 0x2713},
+};
+
+uint32_t wingdingsBullet(uint32_t code) {
+    for (const auto& b : kWingdingsBullets)
+        if (b.code == code) return b.unicode;
+    return 0;
+}
+
+uint32_t symbolCharacter(uint32_t code) { return code >= 0x20 && code < 0xFF ? kSymbol[code - 0x20] : 0; }
+
+bool privateUse(uint32_t c) { return (c >= 0xE000 && c <= 0xF8FF) || (c >= 0xF0000 && c <= 0x10FFFF); }
+
 // Case-insensitive, as font names are matched.
 bool startsWithNoCase(std::string_view s, std::string_view prefix) {
     if (s.size() < prefix.size()) return false;
@@ -276,8 +297,22 @@ uint32_t SymbolFont::toUnicode(std::string_view font, uint32_t code) {
     if (code >= 0xF000 && code <= 0xF0FF) code -= 0xF000;
     if (code > 0xFF) return code;  // already a Unicode character
     if (code == 0) return 0;
-    if (symbol && code >= 0x20 && code < 0xFF && kSymbol[code - 0x20]) return kSymbol[code - 0x20];
+    if (symbol && symbolCharacter(code)) return symbolCharacter(code);
     return 0xF000 + code;
+}
+
+uint32_t SymbolFont::bullet(std::string_view font, uint32_t code) {
+    constexpr uint32_t kBullet = 0x2022;
+    const bool symbolFont = isSymbolFont(font);
+    if (!symbolFont && !(code >= 0xF000 && code <= 0xF0FF)) return privateUse(code) || code == 0 ? kBullet : code;
+    if (code >= 0xF000 && code <= 0xF0FF) code -= 0xF000;
+    if (code > 0xFF) return privateUse(code) ? kBullet : code;
+    const bool symbol = symbolFont && startsWithNoCase(trimmed(font), "Symbol");
+    // A private-use code in a font that is not a symbol font still names a
+    // symbol font's glyph: writers keep the code and lose the font.
+    uint32_t c = symbol ? symbolCharacter(code) : wingdingsBullet(code);
+    if (!c && !symbolFont) c = symbolCharacter(code);
+    return c ? c : kBullet;
 }
 
 }  // namespace textutil

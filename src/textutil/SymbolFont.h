@@ -17,6 +17,11 @@ public:
     static uint32_t toUnicode(std::string_view font, uint32_t code);
     // Symbol, Wingdings or Webdings: a font whose codes are not characters.
     static bool isSymbolFont(std::string_view font);
+    // A list's bullet as the character it shows: a symbol font's code (or
+    // its private-use U+F0xx form, whatever font claims it) by the font's
+    // mapping, Wingdings' usual bullets included; a bullet that maps to
+    // nothing prints as U+2022, never as a private-use code point.
+    static uint32_t bullet(std::string_view font, uint32_t code);
 };
 
 }  // namespace textutil

@@ -8,6 +8,7 @@ set(textutil_library_sources
   GsfSupport.cpp
   HtmlReader.cpp
   InputFile.cpp
+  ListNumbering.cpp
   PageMemory.cpp
   PlainTextReader.cpp
   RtfReader.cpp
