@@ -97,14 +97,20 @@ public:
         std::error_code error;
         target_ = std::filesystem::weakly_canonical(path, error).string();
         if (error || target_.empty()) target_ = path;
+        // A file its user may not write is not replaced, even where the folder
+        // would allow it. Root may write any file: one that nobody may write
+        // still counts as read-only.
+        struct stat old {};
+        const bool exists = ::stat(target_.c_str(), &old) == 0;
+        if (exists && faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) throw cannotWrite(errno);
+        if (exists && (old.st_mode & 0222) == 0) throw cannotWrite(EACCES);
         std::string name = (std::filesystem::path(target_).parent_path() / ".say-XXXXXX.aiff").string();
         // Created exclusively: never a file or a link that is already there.
         fd_ = mkostemps(name.data(), 5, O_CLOEXEC);
         if (fd_ < 0) throw cannotWrite(errno);
         temporary_ = name;
         // The permissions of the file it replaces, or those of a new file.
-        struct stat old {};
-        if (::stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+        if (exists && S_ISREG(old.st_mode)) {
             fchmod(fd_, old.st_mode & 07777);
         } else {
             const mode_t mask = umask(0);

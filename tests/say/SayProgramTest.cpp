@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
+#include <sys/stat.h>
 #include <csignal>
 #include <cstring>
 
@@ -240,6 +241,40 @@ TEST_F(SayProgramTest, AStopBeforeAnythingIsSpokenKeepsTheOldFile) {
     EXPECT_EQ(process.readAllStandardError(), "say: stopped\n");
     EXPECT_EQ(readFile(path), "the old file's bytes");
     EXPECT_EQ(besideFiles(home()).join(' ').toStdString(), "");
+}
+
+TEST_F(SayProgramTest, AnExportNeverReplacesAFileItsUserMayNotWrite) {
+    // Root may write any file: the refusal holds for it too, for a file that nobody may write.
+    struct Case {
+        const char* name;
+        bool throughLink;
+    };
+    const Case cases[] = {
+        {"a read-only file in a writable folder", false},
+        {"a link to a read-only file", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = home() + "/" + c.name;
+        const QString file = writeFile(QString(c.name) + "/old.aiff", "the old file's bytes");
+        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0444), 0);
+        QString path = file;
+        if (c.throughLink) {
+            path = folder + "/link.aiff";
+            ASSERT_TRUE(QFile::link(file, path));
+        }
+        const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        const ProcessResult r = runSay({"Hello there", "--output-file", path});
+        ASSERT_TRUE(r.started);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.standardError.toStdString(), ("say: cannot write " + path + ": Permission denied\n").toStdString());
+        EXPECT_EQ(readFile(file), "the old file's bytes");
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0444u);
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(' ').toStdString(),
+                  before.join(' ').toStdString());
+    }
 }
 
 }  // namespace
