@@ -4,6 +4,9 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <sys/types.h>
+#include <csignal>
+
 namespace {
 bool usable(const QString& program) { return QFileInfo(program).isAbsolute(); }
 }  // namespace
@@ -76,9 +79,13 @@ bool ProcessRunner::start(const QString& program, const QStringList& arguments, 
 
 bool ProcessRunner::isRunning() const { return process_->state() != QProcess::NotRunning; }
 
-void ProcessRunner::terminate() {
-    if (isRunning()) process_->terminate();
+void ProcessRunner::sendSignal(int signal) {
+    // Until QProcess has seen the child end, its id is not reaped, so it
+    // cannot name another process.
+    if (isRunning() && process_->processId() > 0) ::kill(static_cast<pid_t>(process_->processId()), signal);
 }
+
+qint64 ProcessRunner::processId() const { return isRunning() ? process_->processId() : 0; }
 
 void ProcessRunner::kill() {
     if (isRunning()) process_->kill();

@@ -36,8 +36,12 @@ public:
     // Why the last start failed.
     QString startError() const { return startError_; }
     bool isRunning() const;
-    void terminate();  // asks the child to end (SIGTERM)
+    // Sends the running child a signal of the caller's choosing (a program of
+    // ours may take one as a request of its own); nothing once it has ended.
+    void sendSignal(int signal);
     void kill();
+    // The running child's process id, 0 when none runs.
+    qint64 processId() const;
 
 signals:
     // The child ended: its exit code and everything it wrote.

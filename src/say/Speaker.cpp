@@ -20,6 +20,9 @@ namespace say {
 namespace {
 
 volatile std::sig_atomic_t stopRequested = 0;
+volatile std::sig_atomic_t endSignal = 0;
+
+bool interrupted() { return stopRequested || endSignal; }
 
 struct FileSink {
     SNDFILE* file = nullptr;
@@ -42,7 +45,7 @@ void check(espeak_ng_STATUS status, const std::string& what) {
 }
 
 int takeSamples(short* samples, int count, espeak_EVENT*) {
-    if (stopRequested) return 1;
+    if (interrupted()) return 1;
     if (!sink || !samples || count <= 0) return 0;
     const long long room = sink->frameLimit - sink->frames;
     const int taken = count < room ? count : static_cast<int>(room);  // mono: a sample is a frame
@@ -64,6 +67,12 @@ std::string durationText(long long frames, int rate) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60, seconds % 60);
     return buffer;
+}
+
+// An export ended from outside: whatever it wrote is dropped.
+SayError endedBefore(const std::string& path) {
+    const int signal = endSignal;
+    return SayError("ended by a signal (" + std::string(strsignal(signal)) + "): nothing was written to " + path);
 }
 
 std::string sizeText(unsigned long long bytes) {
@@ -88,14 +97,20 @@ public:
         std::error_code error;
         target_ = std::filesystem::weakly_canonical(path, error).string();
         if (error || target_.empty()) target_ = path;
+        // A file its user may not write is not replaced, even where the folder
+        // would allow it. Root may write any file: one that nobody may write
+        // still counts as read-only.
+        struct stat old {};
+        const bool exists = ::stat(target_.c_str(), &old) == 0;
+        if (exists && faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) throw cannotWrite(errno);
+        if (exists && (old.st_mode & 0222) == 0) throw cannotWrite(EACCES);
         std::string name = (std::filesystem::path(target_).parent_path() / ".say-XXXXXX.aiff").string();
         // Created exclusively: never a file or a link that is already there.
         fd_ = mkostemps(name.data(), 5, O_CLOEXEC);
         if (fd_ < 0) throw cannotWrite(errno);
         temporary_ = name;
         // The permissions of the file it replaces, or those of a new file.
-        struct stat old {};
-        if (::stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+        if (exists && S_ISREG(old.st_mode)) {
             fchmod(fd_, old.st_mode & 07777);
         } else {
             const mode_t mask = umask(0);
@@ -113,7 +128,8 @@ public:
     int fd() const { return fd_; }
     const std::string& temporaryPath() const { return temporary_; }
 
-    // Puts the whole file in the old one's place.
+    // Puts the whole file in the old one's place, unless say was ended
+    // from outside meanwhile.
     void keep() {
         bool written = fsync(fd_) == 0;
         int error = errno;
@@ -122,6 +138,7 @@ public:
             error = errno;
         }
         fd_ = -1;
+        if (written && endSignal) throw endedBefore(path_);
         if (written && std::rename(temporary_.c_str(), target_.c_str()) != 0) {
             written = false;
             error = errno;
@@ -195,7 +212,7 @@ void Speaker::synthesize(const std::string& text) {
     // Plain UTF-8: no SSML and no phoneme input, so the text is only ever read.
     const espeak_ng_STATUS status =
         espeak_ng_Synthesize(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr);
-    if (status == ENS_SPEECH_STOPPED || stopRequested) throw SayError("stopped");
+    if (status == ENS_SPEECH_STOPPED || interrupted()) throw SayError("stopped");
     if (status == ENS_AUDIO_ERROR) throw SayError("cannot play the speech: no audio output");
     check(status, "cannot speak");
     check(espeak_ng_Synchronize(), "cannot speak");
@@ -236,8 +253,11 @@ long long Speaker::writeAiff(const std::string& text, const std::string& path, u
     sink = nullptr;
     // Closing writes the header's lengths, so a stopped export is still a valid file.
     const int closed = sf_close(fileSink.file);
+    if (endSignal) throw endedBefore(path);
     if (fileSink.failed || closed != 0)
         throw SayError("cannot write " + path + (fileSink.error ? std::string(": ") + std::strerror(fileSink.error) : ""));
+    // Stopped before a sound was written, it keeps the old file instead.
+    if (stopRequested && !fileSink.full && fileSink.frames == 0) throw SayError("stopped");
     // A file cut at the limit or stopped is valid and kept; one the speech
     // engine failed on is not.
     if (!fileSink.full && !error.empty() && !stopRequested) throw SayError(error);
@@ -250,5 +270,12 @@ long long Speaker::writeAiff(const std::string& text, const std::string& path, u
 }
 
 void Speaker::requestStop() { stopRequested = 1; }
+
+void Speaker::requestEnd(int signal) { endSignal = signal; }
+
+int Speaker::interruptingSignal() {
+    if (endSignal) return endSignal;
+    return stopRequested ? kStopSignal : 0;
+}
 
 }  // namespace say

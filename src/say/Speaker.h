@@ -1,4 +1,5 @@
 #pragma once
+#include <csignal>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -9,6 +10,12 @@ namespace say {
 struct SayError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+
+// The signal by which the program that started say stops it, keeping what
+// an export holds. Nobody sends it by habit, and say takes it as a stop only
+// from its parent: sent by anyone else it is an end from outside, like
+// SIGTERM, SIGHUP and SIGINT, which leave the file say would replace as it was.
+constexpr int kStopSignal = SIGUSR1;
 
 // AIFF keeps the FORM chunk's size, the file's length less 8, in 32 bits.
 constexpr unsigned long long kLargestAiffFile = 0xFFFFFFFFull + 8;
@@ -47,9 +54,15 @@ public:
     long long writeAiff(const std::string& text, const std::string& path,
                         unsigned long long largestFile = kLargestAiffFile);
 
-    // Safe in a signal handler: the synthesis stops at its next block, and
-    // a file being written is closed with what it holds.
+    // Both safe in a signal handler; the synthesis stops at its next block.
+    // After a stop, a file being written is closed and kept with what it
+    // holds (none when nothing was spoken yet). After an end by `signal`,
+    // it is dropped and the file it would replace stays as it was.
     static void requestStop();
+    static void requestEnd(int signal);
+    // The signal that ended or stopped the speech (kStopSignal for a stop),
+    // 0 when none did; an end wins over a stop.
+    static int interruptingSignal();
 
 private:
     void synthesize(const std::string& text);

@@ -14,7 +14,32 @@
 
 namespace {
 
-void onStop(int) { say::Speaker::requestStop(); }
+// The stop of the program that started say keeps what an export holds;
+// any other end, the same signal from anyone else included, drops it.
+void onSignal(int signal, siginfo_t* info, void*) {
+    if (signal == say::kStopSignal && info && info->si_pid == getppid())
+        say::Speaker::requestStop();
+    else
+        say::Speaker::requestEnd(signal);
+}
+
+void handleSignalsOfAnExport() {
+    struct sigaction action = {};
+    action.sa_sigaction = onSignal;
+    action.sa_flags = SA_SIGINFO | SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGHUP, SIGINT, SIGTERM, say::kStopSignal}) sigaddset(&action.sa_mask, signal);
+    for (int signal : {SIGHUP, SIGINT, SIGTERM}) {
+        // Started with it ignored (nohup, a background job), say ignores it too.
+        struct sigaction current = {};
+        if (sigaction(signal, nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO) &&
+            current.sa_handler == SIG_IGN)
+            continue;
+        sigaction(signal, &action, nullptr);
+    }
+    // Last: once it is caught, the others are settled.
+    sigaction(say::kStopSignal, &action, nullptr);
+}
 
 int listVoices() {
     for (const say::VoiceInfo& v : say::listVoices()) std::printf("%-32s %s\n", v.name.c_str(), v.language.c_str());
@@ -49,6 +74,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.listVoices) return listVoices();
+    // Before the text is read or a file made, so that no signal can leave one behind.
+    if (options.hasOutputFile) handleSignalsOfAnExport();
     if (options.hasFileFormat && !say::isWritableFormat(options.fileFormat)) {
         std::fprintf(stderr, "say: cannot write the file format \"%s\": only aiff is supported\n",
                      options.fileFormat.c_str());
@@ -60,9 +87,6 @@ int main(int argc, char** argv) {
     const int stderrSaved = quietLibraries();
     try {
         if (options.hasOutputFile) {
-            // Stopping an export ends the synthesis and still closes the file properly.
-            std::signal(SIGTERM, onStop);
-            std::signal(SIGINT, onStop);
             // Past a file-size limit a write fails instead, and the export says so.
             std::signal(SIGXFSZ, SIG_IGN);
             say::Speaker speaker(say::Speaker::Output::File);
@@ -76,7 +100,8 @@ int main(int argc, char** argv) {
     } catch (const say::SayError& e) {
         restoreStderr(stderrSaved);
         std::fprintf(stderr, "say: %s\n", e.what());
-        return std::string(e.what()) == "stopped" ? 128 + SIGTERM : 1;
+        const int signal = say::Speaker::interruptingSignal();
+        return signal ? 128 + signal : 1;
     }
     restoreStderr(stderrSaved);
     return 0;

@@ -9,6 +9,7 @@
 #include "HandlerGuard.h"
 #include "MenuModel.h"
 #include "ReaderLink.h"
+#include "Speaker.h"
 #include "SystemState.h"
 #include "VoiceItemItem.h"
 #include "VoiceSource.h"
@@ -98,7 +99,9 @@ void Voice::Stop_Talking() {
     for (Child& child : children_) {
         if (!child.runner) continue;
         child.stopped = true;
-        child.runner->terminate();
+        // say's own stop, which keeps what an export holds; an end from
+        // anywhere else drops it and is reported.
+        child.runner->sendSignal(say::kStopSignal);
     }
 }
 

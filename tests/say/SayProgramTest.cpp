@@ -4,12 +4,16 @@
 #include "AppTest.h"
 #include "FileSizeLimit.h"
 #include "ProcessRunner.h"
+#include "Speaker.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
+#include <sys/stat.h>
 #include <csignal>
+#include <cstring>
 
 namespace {
 
@@ -119,25 +123,158 @@ TEST_F(SayProgramTest, AnExportThatFailsPartWayLeavesTheOldFileAndNothingBesideI
     EXPECT_EQ(QDir(home()).entryList({".say-*"}, QDir::Files | QDir::Hidden), QStringList());
 }
 
-TEST_F(SayProgramTest, AStoppedExportLeavesAValidFile) {
-    const QString path = home() + "/stopped.aiff";
-    writeFile("stopped.aiff", "the old file's bytes");
+// Sets how this process takes a signal, and so how a child started
+// meanwhile takes it (an ignored signal stays ignored across exec); the
+// previous way comes back at the end.
+class SignalDisposition {
+public:
+    SignalDisposition(int signal, void (*handler)(int)) : signal_(signal) {
+        struct sigaction action = {};
+        action.sa_handler = handler;
+        sigemptyset(&action.sa_mask);
+        sigaction(signal, &action, &previous_);
+    }
+    ~SignalDisposition() { sigaction(signal_, &previous_, nullptr); }
+    SignalDisposition(const SignalDisposition&) = delete;
+    SignalDisposition& operator=(const SignalDisposition&) = delete;
+
+private:
+    int signal_;
+    struct sigaction previous_ = {};
+};
+
+// Whether the process catches `signal` (it has a handler for it).
+bool catches(qint64 pid, int signal) {
+    QFile status(QString("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return false;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("SigCgt:")) return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1;
+    return false;
+}
+
+QStringList besideFiles(const QString& folder) {
+    return QDir(folder).entryList({".say-*"}, QDir::Files | QDir::Hidden);
+}
+
+TEST_F(SayProgramTest, OnlyItsStartersStopKeepsWhatAnExportHolds) {
+    struct Case {
+        const char* name;
+        QList<int> signalsSent;  // in this order, once the export is under way
+        bool fromAnotherProcess;  // else from the process that started say
+        bool hangUpIgnored;       // started with SIGHUP ignored, as under nohup
+        int exitCode;
+        bool keepsWhatItHolds;    // else the old file stays
+        QString message;          // %1: the path
+    };
+    auto ended = [](const char* signal) {
+        return QString("say: ended by a signal (%1): nothing was written to %2\n").arg(signal, "%1");
+    };
+    const Case cases[] = {
+        {"the starter's stop", {say::kStopSignal}, false, false, 128 + say::kStopSignal, true, "say: stopped\n"},
+        {"SIGTERM (a session ending, kill)", {SIGTERM}, false, false, 128 + SIGTERM, false,
+         ended("Terminated")},
+        {"SIGHUP (its terminal closed)", {SIGHUP}, false, false, 128 + SIGHUP, false, ended("Hangup")},
+        {"SIGINT (Ctrl+C)", {SIGINT}, false, false, 128 + SIGINT, false, ended("Interrupt")},
+        {"the stop signal from another process", {say::kStopSignal}, true, false, 128 + say::kStopSignal, false,
+         ended(strsignal(say::kStopSignal))},
+        {"a hang-up ignored from the start, then the starter's stop", {SIGHUP, say::kStopSignal}, false, true,
+         128 + say::kStopSignal, true, "say: stopped\n"},
+    };
     const QByteArray text = QByteArray("A sentence that takes a while to say. ").repeated(20000);
-    ProcessRunner runner;
-    QSignalSpy finished(&runner, &ProcessRunner::finished);
-    ASSERT_TRUE(runner.start(SAY_PATH, {"", "--output-file", path}, text));
-    // Stopped while it writes, beside the old file, which stays as it was until then.
-    auto beside = [&] { return QDir(home()).entryInfoList({".say-*"}, QDir::Files | QDir::Hidden); };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return beside().size() == 1 && beside().first().size() >= 100000; }, 10000));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = home() + "/" + c.name;
+        const QString path = folder + "/speech.aiff";
+        writeFile(path.mid(home().size() + 1), "the old file's bytes");
+        ProcessRunner runner;
+        QSignalSpy finished(&runner, &ProcessRunner::finished);
+        {
+            // Whatever this process does with them, say starts with these signals as a session gives them.
+            SignalDisposition hangUp(SIGHUP, c.hangUpIgnored ? SIG_IGN : SIG_DFL);
+            SignalDisposition interrupt(SIGINT, SIG_DFL);
+            SignalDisposition terminate(SIGTERM, SIG_DFL);
+            ASSERT_TRUE(runner.start(SAY_PATH, {"", "--output-file", path}, text));
+        }
+        // Under way beside the old file, which stays as it was until then.
+        auto beside = [&] { return QDir(folder).entryInfoList({".say-*"}, QDir::Files | QDir::Hidden); };
+        ASSERT_TRUE(QTest::qWaitFor([&] { return beside().size() == 1 && beside().first().size() >= 100000; }, 10000));
+        EXPECT_EQ(readFile(path), "the old file's bytes");
+        for (int signal : c.signalsSent) {
+            if (c.fromAnotherProcess) {
+                const ProcessResult kill = ProcessRunner::runAndWait(
+                    "/bin/kill", {"-" + QString::number(signal), QString::number(runner.processId())});
+                ASSERT_TRUE(kill.succeeded()) << kill.standardError.toStdString();
+            } else {
+                runner.sendSignal(signal);
+            }
+        }
+        ASSERT_TRUE(finished.wait(10000));
+        const auto r = finished.first().first().value<ProcessResult>();
+        EXPECT_FALSE(r.crashed);
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        EXPECT_EQ(r.standardError.toStdString(), QString(c.message).replace("%1", path).toStdString());
+        const QByteArray bytes = readFile(path);
+        if (c.keepsWhatItHolds) {
+            const Aiff a = readAiff(bytes);
+            EXPECT_TRUE(a.valid);
+            EXPECT_GT(a.frames, 0u);
+        } else {
+            EXPECT_EQ(bytes, "the old file's bytes");
+        }
+        EXPECT_EQ(besideFiles(folder).join(' ').toStdString(), "");
+    }
+}
+
+TEST_F(SayProgramTest, AStopBeforeAnythingIsSpokenKeepsTheOldFile) {
+    const QString path = writeFile("speech.aiff", "the old file's bytes");
+    // say waits for its text on standard input, which stays open until it has been stopped.
+    QProcess process;
+    process.start(SAY_PATH, {"", "--output-file", path});
+    ASSERT_TRUE(process.waitForStarted(10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return catches(process.processId(), say::kStopSignal); }, 10000));
+    ASSERT_EQ(::kill(static_cast<pid_t>(process.processId()), say::kStopSignal), 0);
+    process.write("A sentence that takes a while to say.");
+    process.closeWriteChannel();
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 128 + say::kStopSignal);
+    EXPECT_EQ(process.readAllStandardError(), "say: stopped\n");
     EXPECT_EQ(readFile(path), "the old file's bytes");
-    runner.terminate();
-    ASSERT_TRUE(finished.wait(10000));
-    const auto r = finished.first().first().value<ProcessResult>();
-    EXPECT_EQ(r.exitCode, 128 + SIGTERM);
-    const Aiff a = readAiff(readFile(path));
-    EXPECT_TRUE(a.valid);
-    EXPECT_GT(a.frames, 0u);
-    EXPECT_TRUE(beside().isEmpty());
+    EXPECT_EQ(besideFiles(home()).join(' ').toStdString(), "");
+}
+
+TEST_F(SayProgramTest, AnExportNeverReplacesAFileItsUserMayNotWrite) {
+    // Root may write any file: the refusal holds for it too, for a file that nobody may write.
+    struct Case {
+        const char* name;
+        bool throughLink;
+    };
+    const Case cases[] = {
+        {"a read-only file in a writable folder", false},
+        {"a link to a read-only file", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = home() + "/" + c.name;
+        const QString file = writeFile(QString(c.name) + "/old.aiff", "the old file's bytes");
+        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0444), 0);
+        QString path = file;
+        if (c.throughLink) {
+            path = folder + "/link.aiff";
+            ASSERT_TRUE(QFile::link(file, path));
+        }
+        const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        const ProcessResult r = runSay({"Hello there", "--output-file", path});
+        ASSERT_TRUE(r.started);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.standardError.toStdString(), ("say: cannot write " + path + ": Permission denied\n").toStdString());
+        EXPECT_EQ(readFile(file), "the old file's bytes");
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0444u);
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(' ').toStdString(),
+                  before.join(' ').toStdString());
+    }
 }
 
 }  // namespace

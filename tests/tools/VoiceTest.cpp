@@ -1,3 +1,4 @@
+#include "AiffFile.h"
 #include "AppTest.h"
 #include "Errors.h"
 #include "FakeReaderLink.h"
@@ -7,10 +8,13 @@
 #include "SayStandIn.h"
 #include "Voice.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextCursor>
+
+#include <csignal>
 
 namespace {
 
@@ -250,6 +254,47 @@ TEST_F(VoiceTest, StopEndsOurSayProcessesOnlyAndAStoppedExportSaysNothing) {
     other.kill();
     QSignalSpy ended(&other, &ProcessRunner::finished);
     ended.wait(5000);
+}
+
+TEST_F(VoiceTest, AnExportStoppedKeepsWhatItHoldsAndOneEndedFromOutsideIsReported) {
+    struct Case {
+        const char* name;
+        int outsideSignal;  // 0: Stop Talking
+        QString message;    // %1: the path; "" for none
+    };
+    const Case cases[] = {
+        {"Stop Talking", 0, ""},
+        {"killed from outside", SIGTERM,
+         "Error in Save_Speak. 143 - say: ended by a signal (Terminated): nothing was written to %1"},
+    };
+    voiceSource.program = SAY_PATH;
+    const QString text = QString("A sentence that takes a while to say. ").repeated(20000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.messages.clear();
+        const QString folder = home() + "/" + c.name;
+        const QString path = writeFile(QString(c.name) + "/speech.aiff", "the old file's bytes");
+        Voice::Save_Speak(text, path);
+        QPointer<ProcessRunner> exporting = Voice::term_shell;
+        ASSERT_TRUE(exporting);
+        auto beside = [&] { return QDir(folder).entryInfoList({".say-*"}, QDir::Files | QDir::Hidden); };
+        ASSERT_TRUE(QTest::qWaitFor([&] { return beside().size() == 1 && beside().first().size() >= 100000; }, 10000));
+        if (c.outsideSignal)
+            ASSERT_EQ(::kill(static_cast<pid_t>(exporting->processId()), c.outsideSignal), 0);
+        else
+            Voice::Stop_Talking();
+        TestSupport::waitForSay();
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
+            const Aiff a = readAiff(readFile(path));
+            EXPECT_TRUE(a.valid);
+            EXPECT_GT(a.frames, 0u);
+        } else {
+            EXPECT_EQ(dialogs.messages.join('|').toStdString(), QString(c.message).replace("%1", path).toStdString());
+            EXPECT_EQ(readFile(path), "the old file's bytes");
+        }
+        EXPECT_TRUE(beside().isEmpty());
+    }
 }
 
 TEST_F(VoiceTest, VoicesMenuListsTheVoicesAndTheCheckMarkFollowsTheChoice) {
