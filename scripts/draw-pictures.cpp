@@ -1,4 +1,8 @@
-// Draws the toolbar and About-box pictures.
+// Draws the toolbar and About-box pictures, and the application's icon (the
+// open book at the desktop's sizes) into icons/. Run from the project's top:
+//   g++ -std=c++17 -fPIC scripts/draw-pictures.cpp -o /tmp/draw-pictures $(pkg-config --cflags --libs Qt6Gui)
+//   QT_QPA_PLATFORM=offscreen /tmp/draw-pictures resources
+#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
@@ -23,7 +27,8 @@ int main(int argc, char** argv) {
         red(0xC9, 0x3A, 0x3A), gold(0xE0, 0xA8, 0x2E);
     QPen outline(ink, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 
-    save(dir, "book_open.png", 64, 64, [&](QPainter& p) {
+    // Drawn on a 64-pixel square, scaled for the icon.
+    const auto book = [&](QPainter& p) {
         p.setPen(outline);
         p.setBrush(paper);
         QPainterPath left;
@@ -45,7 +50,14 @@ int main(int argc, char** argv) {
             p.drawLine(12, y, 26, y + 2);
             p.drawLine(38, y + 2, 52, y);
         }
-    });
+    };
+    save(dir, "book_open.png", 64, 64, book);
+    QDir(dir).mkpath("icons");
+    for (int size : {48, 128, 256})
+        save(dir, QString("icons/brindlecot-%1.png").arg(size), size, size, [&](QPainter& p) {
+            p.scale(size / 64.0, size / 64.0);
+            book(p);
+        });
     save(dir, "newPageIcon.png", 64, 64, [&](QPainter& p) {
         p.setPen(outline);
         p.setBrush(paper);

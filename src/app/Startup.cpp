@@ -22,6 +22,13 @@ void _NewAppInstance() {
 
 void _ApplicationAddMenuHandlers() {}
 
+QIcon applicationIcon() {
+    QIcon icon;
+    // Each size as drawn; Qt scales the nearest for any other.
+    for (int size : {48, 128, 256}) icon.addFile(QString(":/icons/brindlecot-%1.png").arg(size));
+    return icon;
+}
+
 void _EarlyStartup() {
     // High-resolution drawing is on by default in Qt 6; dark mode follows the
     // desktop's palette.
@@ -37,6 +44,7 @@ int _Main(int argc, char** argv, const std::function<void()>& makeDefaultView) {
     QApplication::setApplicationName("Brindlecot");
     QApplication::setApplicationVersion(App::instance().ShortVersion);
     QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(applicationIcon());
     // A logout or a kill ends the program through the event loop, after
     // what the main window asks to run first.
     TerminationSignals::install();

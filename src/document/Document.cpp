@@ -254,7 +254,7 @@ bool Document::GetTextFile(const QString& given) {
 }
 
 QString Document::TEXTutil(const QString& file) {
-    const QString program = textutilOverride().isEmpty() ? Folders::binDir() + "/textutil" : textutilOverride();
+    const QString program = textutilOverride().isEmpty() ? Folders::helperProgram("textutil") : textutilOverride();
     const ProcessResult result = ProcessRunner::runAndWait(program, {"-stdout", "-convert", "txt", file});
     if (!result.succeeded()) {
         const QString reason = conversionFailure(result, file);

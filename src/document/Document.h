@@ -43,7 +43,7 @@ public:
     // The name up to its first ".": documents that agree there share their
     // sections file.
     static QString baseName(const QString& fileName);
-    // Tests run textutil stand-ins; "" restores bin/textutil.
+    // Tests run textutil stand-ins; "" restores our own textutil.
     static void setTextutilPathForTests(const QString& program);
     // Runs an opening step; the errors that leave no sound state end the program.
     static bool guardedOpening(const std::function<bool()>& step);

@@ -20,7 +20,19 @@ QString preferences() { return location(QStandardPaths::GenericConfigLocation, "
 QString music() { return location(QStandardPaths::MusicLocation, "Music"); }
 QString binDir() { return QCoreApplication::applicationDirPath(); }
 QString bundleContents() { return QDir::cleanPath(binDir() + "/.."); }
-QString bundleResources() { return bundleContents() + "/Resources"; }
+
+bool inBuildTree() {
+    static const bool marked = QFileInfo(buildTreeMarker()).isFile();
+    return marked;
+}
+
+QString buildTreeMarker() { return bundleContents() + "/brindlecot-build-tree"; }
+
+QString bundleResources() { return bundleContents() + (inBuildTree() ? "/Resources" : "/share/brindlecot/Resources"); }
+
+QString helperProgram(const QString& name) {
+    return (inBuildTree() ? binDir() : bundleContents() + "/libexec/brindlecot") + "/" + name;
+}
 
 void ensureBaseFolders() {
     for (const QString& dir : {documents(), applicationSupport(), preferences(), music()}) QDir().mkpath(dir);

@@ -21,4 +21,4 @@ QList<VoiceSource::Entry> EspeakVoiceSource::voices() {
     return result;
 }
 
-QString EspeakVoiceSource::sayProgram() { return Folders::binDir() + "/say"; }
+QString EspeakVoiceSource::sayProgram() { return Folders::helperProgram("say"); }

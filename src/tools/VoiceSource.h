@@ -24,7 +24,7 @@ public:
     static void install(VoiceSource* source);
 };
 
-// espeak-ng's voice list, and bin/say beside the program.
+// espeak-ng's voice list, and our own say program.
 class EspeakVoiceSource : public VoiceSource {
 public:
     QList<Entry> voices() override;
