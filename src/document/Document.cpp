@@ -22,6 +22,7 @@
 #include <QMainWindow>
 #include <QProgressBar>
 #include <QStringDecoder>
+#include <QTextDocument>
 
 namespace {
 QString& textutilOverride() {
@@ -288,11 +289,7 @@ Document::SaveTextResult Document::SaveText() {
         return SaveTextResult::Cancelled;
     }
     try {
-        // The text itself is what gets written; its line ending goes on the
-        // encoded bytes, so a large text is not copied once more to add it.
-        QByteArray bytes = text()->Text().toUtf8();
-        bytes.append('\n');
-        BinaryFile::writeAtomically(path, bytes);
+        BinaryFile::writeAtomically(path, savedBytes());
     } catch (const IOError& e) {
         Dialogs::instance().message("The text could not be saved as \"" + path + "\".\n" + QString::fromUtf8(e.what()));
         return textNotSaved();
@@ -323,6 +320,34 @@ Document::SaveTextResult Document::SaveText() {
         return SaveTextResult::Failed;
     }
     return SaveTextResult::Saved;
+}
+
+QByteArray Document::savedBytes() const {
+    // The text itself is what gets written; its line ending goes on the
+    // encoded bytes, so a large text is not copied once more to add it.
+    QByteArray bytes = text()->Text().toUtf8();
+    bytes.append('\n');
+    return bytes;
+}
+
+QString Document::rescuedTextFolder() { return RescuedFile::folder("Rescued text"); }
+
+RescuedFile::Outcome Document::keepEditedTextForQuit() {
+    // Keys that changed nothing, or edits undone, leave nothing to keep.
+    subTextArea* view = text();
+    if (!Globaly::EditMode || !view || !view->document()->isModified()) return {};
+    const QString folder = rescuedTextFolder();
+    QString name = baseName(FileName);
+    if (name.isEmpty()) name = QStringLiteral("no name");
+    try {
+        const QString path = RescuedFile::write(folder, name, ".txt", savedBytes());
+        // Kept: a later signal writes it again only after further edits.
+        view->document()->setModified(false);
+        return {true, "The edited text had not been saved; it was saved as \"" + path + "\"."};
+    } catch (const IOError& e) {
+        return {false, "The edited text had not been saved, nor could it be saved in \"" + folder + "\" (" +
+                           QString::fromUtf8(e.what()) + ")."};
+    }
 }
 
 Document::SaveTextResult Document::textNotSaved() {

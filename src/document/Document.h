@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "ReaderLink.h"
+#include "RescuedFile.h"
 
 class subTextArea;
 
@@ -34,6 +35,14 @@ public:
     QString TEXTutil(const QString& file);
     static QString Get_File_Ext(const QString& file);
     SaveTextResult SaveText();
+    // For a termination signal: a text edited since it was last saved or
+    // opened is written, as a save would write it, to a new file in the
+    // rescued-text folder (never over the document). Says nothing itself:
+    // the report goes into the one message of the quit. Not kept when that
+    // cannot be done: the program must not end.
+    RescuedFile::Outcome keepEditedTextForQuit();
+    // ~/.local/share/Brindlecot/Rescued text
+    static QString rescuedTextFolder();
     // The save-changes protocol around the prompt, in the caller's form.
     // True when the caller's action goes on; false when it is abandoned
     // (Cancel, or a save after Yes that failed).
@@ -50,6 +59,8 @@ public:
 
 private:
     subTextArea* text() const;
+    // The bytes a save writes: the text as UTF-8 and one line ending.
+    QByteArray savedBytes() const;
     static QString notOpened(const QString& path, const QString& reason);
     // The text is still to be saved: marked so, for the next save and the prompt.
     SaveTextResult textNotSaved();

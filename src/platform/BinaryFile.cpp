@@ -20,6 +20,13 @@
 namespace {
 const char* const kNotRegular = "it is not a regular file";
 const char* const kTooLarge = "the file is too large to be one of ours";
+
+// Why a write, flush or fsync with errno cleared before it failed. A write
+// cut short leaves Qt no reason to give ("Unknown error"); the system's is
+// in errno then.
+std::string writeFailure(const QFileDevice& file) {
+    return errno != 0 ? std::strerror(errno) : file.errorString().toStdString();
+}
 }  // namespace
 
 std::int32_t BinaryReader::readInt32() {
@@ -99,11 +106,19 @@ QByteArray readDataFile(const QString& path, qint64 maxBytes) {
 void writeAtomically(const QString& path, const QByteArray& data) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) throw IOError(file.errorString().toStdString());
-    if (file.write(data) != data.size()) {
-        const std::string reason = file.errorString().toStdString();
+    // Qt 6.4's commit() renames the new file into place even when the flush
+    // inside it failed (a full disk leaves it empty). So the bytes are put on
+    // disk and checked here first; on any failure the new file is dropped
+    // and the old one was never touched.
+    auto fail = [&file](const std::string& reason) {
         file.cancelWriting();
         throw IOError(reason);
-    }
+    };
+    errno = 0;
+    if (file.write(data) != data.size() || !file.flush() || file.error() != QFileDevice::NoError)
+        fail(writeFailure(file));
+    // Before commit() the handle is the new file's.
+    if (::fsync(file.handle()) != 0) fail(writeFailure(file));
     if (!file.commit()) throw IOError(file.errorString().toStdString());
 }
 
@@ -116,10 +131,10 @@ bool writeNewFile(const QString& path, const QByteArray& data) {
         throw IOError(file.errorString().toStdString());
     }
     // On disk before the program goes on, as it may be about to end.
+    errno = 0;
     const bool written = file.write(data) == data.size() && file.flush() && ::fsync(file.handle()) == 0;
     if (!written) {
-        const std::string reason =
-            file.error() != QFileDevice::NoError ? file.errorString().toStdString() : std::strerror(errno);
+        const std::string reason = writeFailure(file);
         file.close();
         file.remove();
         throw IOError(reason);

@@ -1,6 +1,7 @@
 #include "Brindlecot.h"
 
 #include "App.h"
+#include "Dialogs.h"
 #include "HandlerGuard.h"
 #include "ListBox.h"
 #include "Menu.h"
@@ -39,9 +40,9 @@ Brindlecot::Brindlecot() {
     ReaderLink::set(this);
     openWindow(WhenClosed::Deleted);
     AddMenuHandlers();
-    // A logout or a kill keeps the notes: in their own file, else in a file
-    // of their own; the program ends only once they are in one.
-    TerminationSignals::setBeforeQuit([] { return NotesWin::closeNotesForQuit(); });
+    // A logout or a kill keeps the notes and the edited text; the program
+    // ends only once they are in files.
+    TerminationSignals::setBeforeQuit([] { return keepUnsavedWorkForQuit(); });
     // Qt never fires a hidden item's shortcut, and Export Text To Audio stays
     // hidden: its key is the window's own, checked against the item's state.
     auto* exportKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this);
@@ -300,6 +301,32 @@ void Brindlecot::closeEvent(QCloseEvent* event) {
     }
     SingleWindow::closeEvent(event);
     HandlerGuard::run([this] { Event_Closing(); });
+}
+
+bool Brindlecot::keepUnsavedWorkForQuit() {
+    const RescuedFile::Outcome notes = NotesWin::keepNotesForQuit();
+    // The text is never written over its document unasked: it goes to a
+    // file of its own.
+    Brindlecot* w = existing();
+    const RescuedFile::Outcome text = w ? w->document_.keepEditedTextForQuit() : RescuedFile::Outcome{};
+    QStringList report;
+    for (const RescuedFile::Outcome* o : {&notes, &text})
+        if (!o->report.isEmpty()) report << o->report;
+    if (!notes.kept && !text.kept)
+        report << "Brindlecot keeps running, with the notes and the text open, so that they are not lost.";
+    else if (!notes.kept)
+        report << "Brindlecot keeps running, with the notes open, so that they are not lost.";
+    else if (!text.kept)
+        report << "Brindlecot keeps running, with the text open, so that it is not lost.";
+    if (!report.isEmpty()) Dialogs::instance().message(report.join("\n"));
+    // The message ran an event loop: the windows are looked up again.
+    if (!text.kept && (w = existing())) {
+        if (w->isMinimized()) w->showNormal();
+        w->raise();
+        w->activateWindow();
+    }
+    NotesWin::closeKeptNotes();
+    return notes.kept && text.kept;
 }
 
 void Brindlecot::keyPressEvent(QKeyEvent* event) {

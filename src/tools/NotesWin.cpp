@@ -9,17 +9,16 @@
 #include "HandlerGuard.h"
 #include "PlainTextDecoder.h"
 #include "ReaderLink.h"
+#include "RescuedFile.h"
 #include "SpellUnderliner.h"
 
 #include <QCloseEvent>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -178,57 +177,39 @@ QString NotesWin::saveNotesFile(QString* whatToDo) {
     return {};
 }
 
-QString NotesWin::rescuedNotesFolder() { return Folders::applicationSupport() + "/Brindlecot/Rescued notes"; }
+QString NotesWin::rescuedNotesFolder() { return RescuedFile::folder("Rescued notes"); }
 
-QString NotesWin::writeRescuedNotes() {
+RescuedFile::Outcome NotesWin::keepNotesForQuit() {
+    NotesWin* w = existing();
+    if (!w || !w->NotesSave) return {};
+    const QString failure = w->saveNotesFile();
+    if (failure.isEmpty()) return {};
+    // Emptied notes whose old file stays: nothing typed is lost.
+    if (w->notesText().isEmpty()) return {true, failure};
+    // Typed notes that their own file cannot take go to a file of their own.
     const QString folder = rescuedNotesFolder();
-    if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir()) throw IOError("the folder could not be made");
-    // Named after the document and the moment, so that each rescue is a
-    // file of its own that replaces nothing.
-    QString base = Document::baseName(documentName_);
+    QString base = Document::baseName(w->documentName_);
     if (base.isEmpty()) base = QStringLiteral("New page");
-    base = QString::fromUtf8(BinaryFile::utf8Fitting(base, 160)) + " " +
-           QDateTime::currentDateTime().toString("yyyy-MM-dd HH.mm.ss");
-    const QByteArray bytes = (notesText() + "\n").toUtf8();
-    for (int n = 1; n <= 100; ++n) {
-        const QString path = folder + "/" + base + (n > 1 ? " " + QString::number(n) : QString()) + ".note";
-        if (BinaryFile::writeNewFile(path, bytes)) return path;
+    try {
+        const QString rescued = RescuedFile::write(folder, base, ".note", (w->notesText() + "\n").toUtf8());
+        w->NotesSave = false;
+        return {true, failure + "\nThe notes were saved as \"" + rescued + "\" instead."};
+    } catch (const IOError& e) {
+        return {false, failure + "\nNor could they be saved in \"" + folder + "\" (" + QString::fromUtf8(e.what()) +
+                           ")."};
     }
-    throw IOError("every name for it is taken");
 }
 
-bool NotesWin::closeNotesForQuit() {
-    // Messages below run event loops; the window is not taken for granted after one.
-    QPointer<NotesWin> w = existing();
-    if (!w) return true;
-    if (w->NotesSave) {
-        const QString failure = w->saveNotesFile();
-        // Typed notes that their own file cannot take go to a file of their
-        // own before the program ends; one message says where.
-        if (!failure.isEmpty() && !w->notesText().isEmpty()) {
-            const QString folder = rescuedNotesFolder();
-            try {
-                const QString rescued = w->writeRescuedNotes();
-                w->NotesSave = false;
-                Dialogs::instance().message(failure + "\nThe notes were saved as \"" + rescued + "\" instead.");
-            } catch (const IOError& e) {
-                Dialogs::instance().message(failure + "\nNor could they be saved in \"" + folder + "\" (" +
-                                            QString::fromUtf8(e.what()) +
-                                            "). Brindlecot keeps running, with the notes open, so that they are "
-                                            "not lost.");
-                if (w) w->bringToFront();
-                return false;
-            }
-        } else if (!failure.isEmpty()) {
-            // Emptied notes whose old file stays: nothing typed is lost.
-            Dialogs::instance().message(failure);
-            return true;
-        }
-    }
+void NotesWin::closeKeptNotes() {
+    NotesWin* w = existing();
+    if (!w) return;
     // Nothing left unsaved: the window closes (or a close already under
     // way, waiting on its own message, finishes once that is answered).
-    if (w) w->close();
-    return true;
+    // Notes in no file stay in front of the user.
+    if (w->NotesSave)
+        w->bringToFront();
+    else
+        w->close();
 }
 
 void NotesWin::Event_Closing() {

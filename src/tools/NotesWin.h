@@ -1,6 +1,7 @@
 #pragma once
 #include <QWidget>
 
+#include "RescuedFile.h"
 #include "SingleWindow.h"
 
 class QPushButton;
@@ -45,11 +46,15 @@ public:
     // False when the notes could not be saved: the window then stays, shown,
     // with its text, and the caller's action must stop.
     static bool closeNotes();
-    // Closing for a termination signal: notes that their own file cannot
-    // take are written to a new file in the rescued-notes folder, which a
-    // message names. False only when that fails too: the window then stays,
-    // shown, with its text, and the program must not end.
-    static bool closeNotesForQuit();
+    // For a termination signal: typed notes are saved, and notes that their
+    // own file cannot take are written to a new file in the rescued-notes
+    // folder. Says nothing itself: the report goes into the one message of
+    // the quit, which the caller shows before closeKeptNotes(). Not kept only
+    // when the notes are in no file: the program must not end.
+    static RescuedFile::Outcome keepNotesForQuit();
+    // Closes the window when nothing in it is unsaved; else brings it to the
+    // front with its text.
+    static void closeKeptNotes();
     // ~/.local/share/Brindlecot/Rescued notes
     static QString rescuedNotesFolder();
     static void setNotesAreaFontSize(int pixels);
@@ -68,9 +73,6 @@ private:
     // writing), else the message that says why not, and in `whatToDo` what
     // the user can do about it where there is something.
     QString saveNotesFile(QString* whatToDo = nullptr);
-    // Writes the notes to a new file in the rescued-notes folder and returns
-    // its path; throws IOError when that cannot be done.
-    QString writeRescuedNotes();
     void bringToFront();
 
     QPlainTextEdit* notesArea_ = nullptr;

@@ -1,8 +1,15 @@
 #include "AppTest.h"
 #include "BinaryFile.h"
 #include "Errors.h"
+#include "FileSizeLimit.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <functional>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using BinaryFileTest = AppTest;
 
@@ -68,6 +75,92 @@ TEST_F(BinaryFileTest, AtomicWriteReplacesAndAFailedWriteKeepsTheOldFile) {
     BinaryFile::writeAtomically(home() + "/plain", "file");
     EXPECT_THROW(BinaryFile::writeAtomically(home() + "/plain/f", "x"), IOError);
     EXPECT_EQ(readFile(home() + "/plain"), QByteArray("file"));
+}
+
+namespace {
+// Runs `write` in a child process on a full disk (its files cannot grow past
+// `limit` bytes) and returns "returned", or "threw: " and the reason. Only
+// the child's limit is lowered.
+std::string underFullDisk(rlim_t limit, const std::function<void()>& write) {
+    int pipe[2];
+    if (::pipe(pipe) != 0) return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipe[0]);
+        std::string outcome;
+        {
+            FullDisk disk(limit);
+            try {
+                if (!disk.active()) throw IOError("no limit");
+                write();
+                outcome = "returned";
+            } catch (const IOError& e) {
+                outcome = std::string("threw: ") + e.what();
+            }
+        }
+        [[maybe_unused]] const ssize_t sent = ::write(pipe[1], outcome.data(), outcome.size());
+        ::_exit(0);
+    }
+    ::close(pipe[1]);
+    std::string outcome;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;) outcome.append(buffer, size_t(n));
+    ::close(pipe[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status)) return "the child ended abnormally";
+    return outcome;
+}
+}  // namespace
+
+// On a full disk the bytes do not reach the file: the write fails with the
+// system's reason, a file that was there keeps its bytes, a new one is not
+// made, and nothing is left beside either.
+TEST_F(BinaryFileTest, AWriteThatDoesNotFitReplacesNothing) {
+    const QByteArray old = "the old content, whole";
+    const QByteArray data = QByteArray("new content ").repeated(100);
+    const QString target = writeFile("target", "the target of the link");
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> prepare;
+        std::function<void(const QString&)> write;
+    };
+    const Case cases[] = {
+        {"writeAtomically, a new file", [](const QString&) {}, [&](const QString& path) { BinaryFile::writeAtomically(path, data); }},
+        {"writeAtomically, an existing file", [&](const QString& path) { BinaryFile::writeAtomically(path, old); },
+         [&](const QString& path) { BinaryFile::writeAtomically(path, data); }},
+        {"replaceAtomically, an existing file", [&](const QString& path) { BinaryFile::writeAtomically(path, old); },
+         [&](const QString& path) { BinaryFile::replaceAtomically(path, data); }},
+        {"writeNewFile, a new file", [](const QString&) {},
+         [&](const QString& path) { BinaryFile::writeNewFile(path, data); }},
+        {"replaceAtomically, a link", [&](const QString& path) { ASSERT_TRUE(QFile::link(target, path)); },
+         [&](const QString& path) { BinaryFile::replaceAtomically(path, data); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = home() + "/" + c.name;
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString path = folder + "/file";
+        c.prepare(path);
+        const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        const bool link = QFileInfo(path).isSymLink();
+        const bool existed = QFileInfo::exists(path);
+        const QByteArray oldBytes = existed && !link ? readFile(path) : QByteArray();
+
+        EXPECT_EQ(underFullDisk(100, [&] { c.write(path); }), "threw: File too large");
+
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  before);
+        if (link) {
+            EXPECT_EQ(QFileInfo(path).symLinkTarget(), target);
+        } else if (existed) {
+            EXPECT_EQ(readFile(path), oldBytes);
+        }
+        // With room enough, the same write goes through.
+        EXPECT_EQ(underFullDisk(RLIM_INFINITY, [&] { c.write(path); }), "returned");
+        EXPECT_EQ(readFile(path), data);
+        EXPECT_EQ(readFile(target), "the target of the link");
+    }
 }
 
 // A new file takes only a name that nothing holds: an existing file, a
