@@ -229,6 +229,7 @@ bool Document::GetTextFile(const QString& given) {
             ~SkipGuard() { skip = false; }
         } skipGuard{Skip};
         FileName = name;
+        emptied_ = false;
         convertedText_ = converted;
         if (QProgressBar* bar = reader_.progressBar()) {
             bar->setVisible(true);
@@ -276,12 +277,13 @@ void Document::emptyReader() {
     reader_.sectionList()->RemoveAllRows();
     text()->setText(QString());
     reader_.readerWindow()->setWindowTitle("Brindlecot");
+    emptied_ = true;
 }
 
 Document::SaveTextResult Document::SaveText() {
     QString suggestion = "no name.txt";
-    if (!FileName.isEmpty())
-        suggestion = FileName.section('.', 0, 0) + (convertedText_ ? QStringLiteral(".txt") : file_Ext);
+    if (!pageName().isEmpty())
+        suggestion = pageName().section('.', 0, 0) + (convertedText_ ? QStringLiteral(".txt") : file_Ext);
     const QString path = Dialogs::instance().saveFile("Save text as...", Folders::documents(), suggestion);
     if (path.isEmpty()) {
         CheckForSave = true;

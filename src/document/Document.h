@@ -18,6 +18,10 @@ public:
     enum class SaveTextResult { Saved, Cancelled, Failed };
 
     QString FileName;
+    // The name the document's own files (its sections and notes) and the
+    // names its saves suggest go by: FileName, or "" while the reader shows
+    // a page of its own (a new page, or the reader emptied under a kept name).
+    QString pageName() const { return emptied_ ? QString() : FileName; }
     bool CheckForSave = false;
     QString file_Ext;
     int AmountOfLines = 0;
@@ -47,7 +51,8 @@ public:
     // True when the caller's action goes on; false when it is abandoned
     // (Cancel, or a save after Yes that failed).
     bool RunSaveProtocol(const SavePolicy& policy);
-    // No document shown: the text, the list and the title emptied.
+    // No document shown: the text, the list and the title emptied. The name
+    // stays, but what follows is a new page, which writes none of its files.
     void emptyReader();
     // The name up to its first ".": documents that agree there share their
     // sections file.
@@ -69,4 +74,6 @@ private:
     // Whether the open document's text came through textutil (its saved
     // text is then offered as plain text).
     bool convertedText_ = false;
+    // The reader was emptied since FileName was last set.
+    bool emptied_ = false;
 };

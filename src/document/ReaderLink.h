@@ -54,7 +54,8 @@ public:
     virtual QPlainTextEdit* textView() = 0;     // TextDisplay
     subTextArea* textArea();                    // the same, as the reader's own view
     virtual DesktopListBox* sectionList() = 0;  // TesselListBox
-    // The open document's name (FileName): "" for a new page.
+    // The name the open document's files go by (Document::pageName): its
+    // FileName, "" for a new page and for an emptied reader.
     virtual QString documentName() const = 0;
     // The save-changes protocol around the prompt, in the caller's form: true
     // when the caller's action goes on, false when it is abandoned.

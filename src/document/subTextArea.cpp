@@ -18,14 +18,6 @@
 #include <QScrollBar>
 #include <QTextBlock>
 
-namespace {
-bool isModifierOnly(int key) {
-    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
-           key == Qt::Key_AltGr || key == Qt::Key_CapsLock || key == Qt::Key_Super_L || key == Qt::Key_Super_R;
-}
-
-}  // namespace
-
 subTextArea::subTextArea(QWidget* parent) : QPlainTextEdit(parent) {
     setTabChangesFocus(true);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -116,7 +108,7 @@ void subTextArea::setReadOnlyKeepingKeyboard(bool readOnly) {
 }
 
 void subTextArea::keyPressEvent(QKeyEvent* event) {
-    if (isModifierOnly(event->key())) {
+    if (SystemState::isModifierKey(event->key())) {
         QPlainTextEdit::keyPressEvent(event);
         return;
     }

@@ -1,6 +1,7 @@
 #include "ListBox.h"
 
 #include "MenuModel.h"
+#include "SystemState.h"
 
 #include <QContextMenuEvent>
 #include <QDrag>
@@ -56,7 +57,9 @@ public:
 
 protected:
     bool eventFilter(QObject* editor, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress && list_->CellKeyDown) {
+        // A modifier pressed on its own (the Ctrl of Ctrl+O) types nothing into the name.
+        if (event->type() == QEvent::KeyPress && list_->CellKeyDown &&
+            !SystemState::isModifierKey(static_cast<QKeyEvent*>(event)->key())) {
             auto* key = static_cast<QKeyEvent*>(event);
             QString text = key->text();
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) text = QString(QChar(13));

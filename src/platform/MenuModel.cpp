@@ -215,28 +215,41 @@ QWidget* MenuBar::commandWindow() const {
     return defaultWindow_ ? defaultWindow_.data() : window;
 }
 
-bool MenuBar::dispatch(MenuItem* item) {
+bool MenuBar::dispatch(MenuItem* chosen) {
     return HandlerGuard::run([&]() -> bool {
-        if (item->handlesItself() && item->Event_MenuItemSelected()) return true;
-        QWidget* focus = QApplication::focusWidget();
-        QWidget* window = commandWindow();
-        for (QObject* owner : {static_cast<QObject*>(focus), static_cast<QObject*>(window)}) {
-            if (owner && hasHandler(owner, item->Name) && handlers_[owner][item->Name](item->Index)) return true;
+        // An item that handles itself is done once it has run.
+        if (chosen->handlesItself()) return chosen->Event_MenuItemSelected();
+        const QString name = chosen->Name;
+        const int index = chosen->Index;
+        // A handler may end the window it was chosen in (the notes close when
+        // a document opens, the About box when a dialog takes the focus) and
+        // the focused field with it (a name edited in place ends then too):
+        // what was in reach before is used after it only if it still exists.
+        const QPointer<QWidget> focus = QApplication::focusWidget();
+        const QPointer<QWidget> window = commandWindow();
+        bool handled = false;
+        for (const QPointer<QWidget>& owner : {focus, window}) {
+            if (!owner || !hasHandler(owner, name)) continue;
+            // Its own copy: an owner that goes during the call takes its handlers along.
+            const Handler handler = handlers_[owner][name];
+            handled = true;
+            if (handler(index)) return true;
         }
+        if (handled) return false;
         // The standard editing commands act on the focused text widget where
         // the program binds nothing of its own.
         if (auto* plain = qobject_cast<QPlainTextEdit*>(focus)) {
-            if (item->Name == "EditCopy") plain->copy();
-            if (item->Name == "EditUndo") plain->undo();
-            if (item->Name == "EditCut") plain->cut();
+            if (name == "EditCopy") plain->copy();
+            if (name == "EditUndo") plain->undo();
+            if (name == "EditCut") plain->cut();
         } else if (auto* rich = qobject_cast<QTextEdit*>(focus)) {
-            if (item->Name == "EditCopy") rich->copy();
-            if (item->Name == "EditUndo") rich->undo();
-            if (item->Name == "EditCut") rich->cut();
+            if (name == "EditCopy") rich->copy();
+            if (name == "EditUndo") rich->undo();
+            if (name == "EditCut") rich->cut();
         } else if (auto* line = qobject_cast<QLineEdit*>(focus)) {
-            if (item->Name == "EditCopy") line->copy();
-            if (item->Name == "EditUndo") line->undo();
-            if (item->Name == "EditCut") line->cut();
+            if (name == "EditCopy") line->copy();
+            if (name == "EditUndo") line->undo();
+            if (name == "EditCut") line->cut();
         }
         return false;
     });

@@ -61,6 +61,11 @@ bool optionKeyDown() { return modifiers() & Qt::AltModifier; }
 bool shiftKeyDown() { return modifiers() & Qt::ShiftModifier; }
 bool keyDown(int qtKey) { return forcedKeys.contains(qtKey) || heldKeys.contains(qtKey); }
 
+bool isModifierKey(int qtKey) {
+    return qtKey == Qt::Key_Shift || qtKey == Qt::Key_Control || qtKey == Qt::Key_Alt || qtKey == Qt::Key_Meta ||
+           qtKey == Qt::Key_AltGr || qtKey == Qt::Key_CapsLock || qtKey == Qt::Key_Super_L || qtKey == Qt::Key_Super_R;
+}
+
 void installKeyTracker() {
     static KeyTracker* tracker = nullptr;
     if (!tracker && qApp) {

@@ -20,6 +20,8 @@ bool shiftKeyDown();
 // Whether an ordinary key (a Qt::Key value such as Qt::Key_V) is held down,
 // tracked by an application event filter.
 bool keyDown(int qtKey);
+// A key that only modifies others (Shift, Ctrl, Alt, ...): pressed alone it types nothing.
+bool isModifierKey(int qtKey);
 void installKeyTracker();
 // Tests: force keys as held (modifiers as Qt::KeyboardModifiers bits).
 void forceModifiers(std::optional<int> modifiers);

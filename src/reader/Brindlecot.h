@@ -68,7 +68,7 @@ public:
     QMainWindow* readerWindow() override { return this; }
     QPlainTextEdit* textView() override;
     DesktopListBox* sectionList() override { return tesselListBox_; }
-    QString documentName() const override { return document_.FileName; }
+    QString documentName() const override { return document_.pageName(); }
     bool runSaveProtocol(const SavePolicy& policy) override { return document_.RunSaveProtocol(policy); }
     // The one path that opens a document with what goes with it.
     OpenResult openDocument(const QString& path, const OpenOptions& options) override;

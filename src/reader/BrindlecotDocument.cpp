@@ -28,7 +28,7 @@ OpenResult Brindlecot::openDocument(const QString& given, const OpenOptions& opt
         // history, and the notes and sections of the shown document stay.
         if (!Document::openableFile(path)) return false;
         const QString name = QFileInfo(path).fileName();
-        const bool leavingNewPage = document_.FileName.isEmpty();
+        const bool leavingNewPage = document_.pageName().isEmpty();
         const QString leftFile = sections_.sectionsFilePath();
         // A text saved under a name takes its sections along only to their own
         // file or to a name that has none yet: another document's stored

@@ -4,10 +4,14 @@
 #include "HistoryWindow.h"
 #include "Menu.h"
 #include "MenuModel.h"
+#include "NotesWin.h"
 #include "OpenRecentMenuItem.h"
+#include "SectionWin.h"
 #include "SystemState.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -176,3 +180,105 @@ TEST_F(HistorySheetTest, RemovalAsksAboutUnsavedChangesFirst) {
     EXPECT_FALSE(sheet->DeleteButton()->isEnabled());
 }
 
+// --- A reader emptied by a removal ---------------------------------------------
+
+// a.txt on show with its stored section and notes, until the entry of
+// another document is removed: that empties the reader, whose name stays.
+// What follows is a new page, which must write nothing of a.txt's.
+class EmptiedReaderTest : public HistorySheetTest {
+protected:
+    void SetUp() override {
+        HistorySheetTest::SetUp();
+        storedSections = sectionsOf({"Stored"});
+        writeFile("Documents/Brindlecot/Sections/a.brc", storedSections);
+        writeFile("Documents/Brindlecot/Notes/a.note", storedNotes);
+        ASSERT_TRUE(entry(0)->Event_MenuItemSelected());
+        ASSERT_EQ(w->TesselListBox()->CellTextAt(0), "Stored");
+    }
+
+    static QByteArray sectionsOf(const QStringList& names) {
+        BinaryWriter file;
+        file.writeInt32(static_cast<std::int32_t>(names.size()) - 1);
+        for (const QString& name : names) {
+            file.writePString(name);
+            file.writeInt32(0);
+        }
+        return file.data();
+    }
+    QString sectionsFile(const QString& base) const {
+        return home() + "/Documents/Brindlecot/Sections/" + base + ".brc";
+    }
+    QString notesFile(const QString& base) const { return home() + "/Documents/Brindlecot/Notes/" + base + ".note"; }
+
+    // Edit History, b.txt selected, Delete, Close.
+    void removeTheOtherEntry() {
+        HistoryWindow* sheet = openSheet();
+        ASSERT_NE(sheet, nullptr);
+        sheet->HistoryBox()->setSelectedRowIndex(1);
+        sheet->DeleteButton()->click();
+        sheet->Close()->click();
+        TestSupport::settle();
+        ASSERT_EQ(menuTexts(), (QStringList{"a.txt", "c.txt"}));
+        ASSERT_EQ(w->windowTitle(), "Brindlecot");
+        ASSERT_EQ(w->TesselListBox()->RowCount(), 0);
+    }
+    void unlockAndType() {
+        w->BCToolbar_Pressed(w->BCToolbar(), w->TBLock);
+        QTest::keyClicks(w->TextDisplay(), "my own page");
+    }
+    void expectTheShownDocumentsFilesKept() {
+        EXPECT_EQ(readFile(sectionsFile("a")), storedSections);
+        EXPECT_EQ(readFile(notesFile("a")), storedNotes);
+    }
+
+    QByteArray storedSections;
+    const QByteArray storedNotes = "notes of a\n";
+};
+
+// Unlock, type, notes, a section, Save: each goes to the new page and its
+// new name, none to a.txt's files or under its name.
+TEST_F(EmptiedReaderTest, WhatIsWrittenThereIsTheNewPagesOwn) {
+    removeTheOtherEntry();
+
+    w->BCToolbar_Pressed(w->BCToolbar(), w->TBNotes);
+    NotesWin* notes = NotesWin::existing();
+    ASSERT_NE(notes, nullptr);
+    EXPECT_EQ(notes->NotesArea()->toPlainText(), "");
+    QTest::keyClicks(notes->NotesArea(), "page notes");
+    notes->Close()->click();
+    TestSupport::settle();
+    EXPECT_EQ(NotesWin::existing(), nullptr);
+    EXPECT_EQ(readFile(notesFile("")), "page notes\n");
+
+    unlockAndType();
+    w->TextDisplay()->setSelStart(3);
+    dialogs.pressInNextModal("Okbutton", [](QDialog* d) { qobject_cast<SectionWin*>(d)->Name()->setText("Fresh"); });
+    w->BCToolbar_Pressed(w->BCToolbar(), w->TBAdd);
+    ASSERT_EQ(w->TesselListBox()->RowCount(), 1);
+
+    dialogs.saveAnswers.push_back(home() + "/Documents/page.txt");
+    w->BCToolbar_Pressed(w->BCToolbar(), w->TBSave);
+    EXPECT_EQ(dialogs.saveSuggestedName, "no name.txt");
+    EXPECT_EQ(w->windowTitle(), "Brindlecot - page.txt");
+    EXPECT_EQ(readFile(home() + "/Documents/page.txt"), "my own page\n");
+    EXPECT_EQ(readFile(sectionsFile("page")), sectionsOf({"Fresh"}));
+    EXPECT_FALSE(w->document().CheckForSave);
+    expectTheShownDocumentsFilesKept();
+}
+
+// a.txt's sections deleted, and that change dropped with No when the
+// removal asks: a later save of the page leaves a.txt's file as it is.
+TEST_F(EmptiedReaderTest, SectionsDeletedAndNotSavedStayInTheirFile) {
+    w->TesselListBox()->setSelectedRowIndex(0);
+    w->BCToolbar_Pressed(w->BCToolbar(), w->TBDelete);
+    ASSERT_EQ(w->TesselListBox()->RowCount(), 0);
+    dialogs.pressInNextModal("NoButton");
+    removeTheOtherEntry();
+
+    unlockAndType();
+    dialogs.saveAnswers.push_back(QString());
+    w->BCToolbar_Pressed(w->BCToolbar(), w->TBSave);
+    EXPECT_EQ(dialogs.saveSuggestedName, "no name.txt");
+    EXPECT_TRUE(w->document().CheckForSave);
+    expectTheShownDocumentsFilesKept();
+}

@@ -235,6 +235,10 @@ TEST_F(SectionsTest, RenamingCountsKeysAndReturnCommitsTheName) {
     auto* editor = list->viewport()->findChild<QLineEdit*>();
     ASSERT_NE(editor, nullptr);
     Globaly::bookmarkchange = false;
+    // A modifier on its own types nothing: the Ctrl of a command key leaves
+    // the name, and the document, unchanged.
+    for (Qt::Key modifier : {Qt::Key_Control, Qt::Key_Shift, Qt::Key_Alt}) QTest::keyClick(editor, modifier);
+    EXPECT_FALSE(w->document().CheckForSave);
     QTest::keyClicks(editor, "new");
     EXPECT_TRUE(w->document().CheckForSave);
     EXPECT_FALSE(Globaly::bookmarkchange);

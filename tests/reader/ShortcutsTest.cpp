@@ -1,12 +1,15 @@
 #include "ReaderFixture.h"
 
 #include "AboutWindow.h"
+#include "BinaryFile.h"
 #include "FindWindow.h"
 #include "HistoryWindow.h"
 #include "HowToWindow.h"
+#include "Menu.h"
 #include "NotesWin.h"
 #include "PrefsWind.h"
 #include "SystemState.h"
+#include "web.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -261,4 +264,191 @@ TEST_F(ShortcutsTest, ADocumentOpenedFromTheHistorySheetJoinsItsList) {
     EXPECT_EQ(w->windowTitle(), "Brindlecot - b.txt");
     ASSERT_EQ(sheet->HistoryBox()->RowCount(), 2);
     EXPECT_EQ(sheet->HistoryBox()->CellTextAt(1), "b.txt");
+}
+
+// --- Commands that end the window or the field they come from ----------------
+
+namespace {
+// A reader showing a.txt with its stored section, and the places a command
+// can come from that it may end: the windows that close when a document
+// opens or when they are left, and a section's name edited in place, which
+// ends when a dialog takes the focus. The dialogs take the focus here as
+// they do on a screen.
+class VanishingPlaceTest : public ShortcutsTest {
+protected:
+    void SetUp() override {
+        ShortcutsTest::SetUp();
+        BinaryWriter stored;
+        stored.writeInt32(0);
+        stored.writePString("Stored");
+        stored.writeInt32(1);
+        writeFile("Documents/Brindlecot/Sections/a.brc", stored.data());
+        dialogs.takeFocus = true;
+        backToTheDocument();
+    }
+
+    // Only the main window left, showing a.txt afresh with nothing unsaved.
+    void backToTheDocument() {
+        delete NotesWin::existing();
+        delete FindWindow::existing();
+        delete AboutWindow::existing();
+        delete HowToWindow::existing();
+        delete HistoryWindow::existing();
+        delete web::existing();
+        TestSupport::settle();
+        w->document().CheckForSave = false;
+        Globaly::bookmarkchange = false;
+        openDocument("a.txt");
+        ASSERT_EQ(w->TesselListBox()->RowCount(), 1);
+    }
+
+    // Opens row's name for editing as a double-click does, with the main
+    // window in front; returns the editor.
+    QLineEdit* editSectionName(int row) {
+        DesktopListBox* list = w->TesselListBox();
+        list->setSelectedRowIndex(row);
+        list->setFocus();
+        w->TesselListBox_DoublePressed(list);
+        w->activateWindow();
+        QLineEdit* editor = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            return editor && editor->parentWidget() == list->viewport();
+        }));
+        return editor;
+    }
+};
+}  // namespace
+
+// Each command of the bar that closes or replaces the window it is chosen
+// in, or asks something, chosen in each such place: it does what it does,
+// and nothing of the place it came from is used once that place is gone.
+TEST_F(VanishingPlaceTest, ACommandFinishesWhenItsWindowOrFieldGoesAway) {
+    const QString other = writeFile("Documents/two.txt", "the other document\n");
+    struct Place {
+        const char* name;
+        std::function<QWidget*()> enter;  // the window the key is pressed in
+    };
+    const Place places[] = {
+        {"Notes, typed",
+         [this]() -> QWidget* {
+             QWidget* notes = openNotes();
+             if (notes) QTest::keyClicks(NotesWin::existing()->NotesArea(), "typed notes");
+             return notes;
+         }},
+        {"Find",
+         []() -> QWidget* {
+             FindWindow::OptionsFind(QString(), 0);
+             return FindWindow::existing();
+         }},
+        {"About",
+         [this]() -> QWidget* {
+             w->About()->choose();
+             return AboutWindow::existing();
+         }},
+        {"Help",
+         [this]() -> QWidget* {
+             w->HelpHowto()->choose();
+             return HowToWindow::existing();
+         }},
+        {"a section name edited in place", [this]() -> QWidget* { return editSectionName(0) ? w : nullptr; }},
+    };
+    struct Command {
+        const char* name;
+        Qt::Key key;
+        std::function<void()> before;
+        std::function<void()> check;
+    };
+    const Command commands[] = {
+        {"Ctrl+O, another document chosen", Qt::Key_O, [&] { dialogs.openAnswers.push_back(other); },
+         [this] { EXPECT_EQ(w->windowTitle(), "Brindlecot - two.txt"); }},
+        // No item has it: nothing happens.
+        {"Ctrl+N", Qt::Key_N, [] {}, [this] { EXPECT_EQ(w->windowTitle(), "Brindlecot - a.txt"); }},
+        {"Ctrl+S, a new page saved as Diary.txt", Qt::Key_S,
+         [&] {
+             w->BCToolbar_Pressed(w->BCToolbar(), w->TBNew);
+             w->TextDisplay()->setText("dear diary");
+             w->TextDisplay_KeyDown(w->TextDisplay(), "y");
+             w->sections().addSection("On the page", 0);
+             dialogs.saveAnswers.push_back(home() + "/Documents/Diary.txt");
+         },
+         [this] {
+             EXPECT_EQ(w->windowTitle(), "Brindlecot - Diary.txt");
+             EXPECT_EQ(readFile(home() + "/Documents/Diary.txt"), "dear diary\n");
+             EXPECT_EQ(w->TesselListBox()->CellTextAt(0), "On the page");
+         }},
+        {"Ctrl+H", Qt::Key_H, [] {},
+         [] { EXPECT_TRUE(HistoryWindow::existing() && HistoryWindow::existing()->isVisible()); }},
+        {"Ctrl+I", Qt::Key_I, [] {}, [] { EXPECT_TRUE(web::existing() && web::existing()->isVisible()); }},
+        {"Ctrl+E, the export cancelled", Qt::Key_E, [&] { dialogs.saveAnswers.push_back(QString()); },
+         [&] { EXPECT_EQ(dialogs.saveTitle, "Export Text To Audio"); }},
+        {"Ctrl+Q answered Cancel", Qt::Key_Q,
+         [&] {
+             w->document().CheckForSave = true;
+             dialogs.pressInNextModal("CancelBtn");
+         },
+         [this] {
+             EXPECT_FALSE(SystemState::quitRequested());
+             EXPECT_TRUE(w->isVisible());
+             EXPECT_TRUE(w->document().CheckForSave);
+         }},
+    };
+    for (const Place& place : places) {
+        for (const Command& command : commands) {
+            SCOPED_TRACE(std::string(place.name) + ", " + command.name);
+            const int saves = dialogs.saveCount, opens = dialogs.openCount;
+            command.before();
+            QWidget* window = place.enter();
+            ASSERT_NE(window, nullptr);
+            press(window, command.key);
+            command.check();
+            EXPECT_TRUE(dialogs.allAnswersUsed())
+                << dialogs.saveCount - saves << " saves, " << dialogs.openCount - opens << " opens";
+            backToTheDocument();
+            if (HasFatalFailure()) return;
+        }
+    }
+}
+
+// A new section renamed in place, then Open: the question about the unsaved
+// changes takes the focus, which ends the rename, and Cancel ("keep me here
+// with my changes") keeps the sections, the typed name included, unsaved.
+TEST_F(VanishingPlaceTest, OpenAnsweredCancelKeepsTheSectionsBeingRenamed) {
+    struct Way {
+        const char* name;
+        std::function<void()> choose;
+    };
+    const Way ways[] = {
+        {"Ctrl+O", [this] { press(w, Qt::Key_O); }},
+        {"File > Open",
+         [this] {
+             // As the menu does when it opens: the enabling pass, then the choice.
+             Menu::instance()->runEnablingPass();
+             w->Open()->action()->trigger();
+         }},
+    };
+    const QString storedFile = home() + "/Documents/Brindlecot/Sections/a.brc";
+    const QByteArray stored = readFile(storedFile);
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        w->sections().addSection("New", 0);
+        QLineEdit* editor = editSectionName(1);
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, "Renamed");
+        dialogs.pressInNextModal("CancelBtn");
+        way.choose();
+        EXPECT_EQ(dialogs.modalsRun.last(), "SaveWindow");
+        EXPECT_EQ(dialogs.openCount, 0);
+        DesktopListBox* list = w->TesselListBox();
+        ASSERT_EQ(list->RowCount(), 2);
+        EXPECT_EQ(list->CellTextAt(0), "Stored");
+        EXPECT_EQ(list->CellTextAt(1), "Renamed");
+        EXPECT_EQ(list->CellTagAt(1).toLongLong(), 0);
+        EXPECT_TRUE(w->document().CheckForSave);
+        EXPECT_TRUE(w->TBSave->Enabled());
+        EXPECT_EQ(w->windowTitle(), "Brindlecot - a.txt");
+        EXPECT_EQ(readFile(storedFile), stored);
+        backToTheDocument();
+        if (HasFatalFailure()) return;
+    }
 }

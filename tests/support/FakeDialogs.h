@@ -8,8 +8,10 @@
 #include <QMenu>
 #include <QPointer>
 #include <QStringList>
+#include <QTest>
 #include <deque>
 #include <functional>
+#include <memory>
 
 // Records every message and answers questions from queues. A question that
 // finds no answer queued is recorded as unexpected and answered "cancel".
@@ -47,12 +49,23 @@ public:
     // and the window is ended as the real dialogs end it.
     void endNextModalUnanswered() { modalAnswers.push_back({QString(), {}, true}); }
 
+    // Real dialogs take the focus from the window in front while they are up,
+    // and events run meanwhile: a window that closes when it is left (the
+    // About box) closes, and a name being edited in place ends. Set, every
+    // message, file dialog and modal window here does the same before it is
+    // answered (a stand-in window takes the focus where there is no window).
+    bool takeFocus = false;
+
     // Context menus: the text of the entry to choose in each ("" dismisses it).
     std::deque<QString> popUpAnswers;
     QList<QStringList> popUpsShown;  // each menu's entries, "-" for a separator
 
-    void message(const QString& text) override { messages << text; }
+    void message(const QString& text) override {
+        takeFocusLikeADialog();
+        messages << text;
+    }
     bool alert(const QString& text, const QString&, const QString&) override {
+        takeFocusLikeADialog();
         messages << text;
         if (alertAnswers.empty()) {
             unexpected << "alert: " + text;
@@ -63,6 +76,7 @@ public:
         return answer;
     }
     QString openFile(const QStringList& nameFilters, const QString& startFolder) override {
+        takeFocusLikeADialog();
         ++openCount;
         openFilters = nameFilters;
         openStartFolder = startFolder;
@@ -70,6 +84,7 @@ public:
     }
     QString saveFile(const QString& prompt, const QString& startFolder, const QString& suggestedName,
                      const QString& title = QString(), const QString& buttonText = QString()) override {
+        takeFocusLikeADialog();
         ++saveCount;
         saveTitle = title;
         saveButtonText = buttonText;
@@ -95,7 +110,8 @@ public:
             const ModalAnswer answer = modalAnswers.front();
             modalAnswers.pop_front();
             window->show();
-            if (answer.step) answer.step(window);
+            takeFocusLikeADialog(window);
+            if (guard && answer.step) answer.step(window);
             if (answer.unanswered) {
                 SystemState::quit();
                 const int result = Dialogs::endUnanswered(window);
@@ -132,6 +148,20 @@ public:
     }
 
 private:
+    void takeFocusLikeADialog(QWidget* dialog = nullptr) {
+        if (!takeFocus) return;
+        std::unique_ptr<QDialog> standIn;
+        if (!dialog) {
+            standIn = std::make_unique<QDialog>();
+            standIn->setObjectName("DialogStandIn");
+            standIn->show();
+            dialog = standIn.get();
+        }
+        dialog->activateWindow();
+        // Waiting runs the events, deferred deletions included, as the dialog's own loop would.
+        if (!QTest::qWaitForWindowActive(dialog)) unexpected << "no focus for " + dialog->objectName();
+    }
+
     QString next(std::deque<QString>& queue, const char* what) {
         if (queue.empty()) {
             unexpected << what;

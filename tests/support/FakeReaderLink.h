@@ -71,7 +71,7 @@ public:
     QMainWindow* readerWindow() override { return window; }
     QPlainTextEdit* textView() override { return view; }
     DesktopListBox* sectionList() override { return list; }
-    QString documentName() const override { return document_.FileName; }
+    QString documentName() const override { return document_.pageName(); }
     Document& document() override { return document_; }
     bool runSaveProtocol(const SavePolicy& policy) override {
         policies.push_back(policy);
