@@ -339,7 +339,7 @@ RescuedFile::Outcome Document::keepEditedTextForQuit() {
     subTextArea* view = text();
     if (!Globaly::EditMode || !view || !view->document()->isModified()) return {};
     const QString folder = rescuedTextFolder();
-    QString name = baseName(FileName);
+    QString name = baseName(pageName());
     if (name.isEmpty()) name = QStringLiteral("no name");
     try {
         const QString path = RescuedFile::write(folder, name, ".txt", savedBytes());

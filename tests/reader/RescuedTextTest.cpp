@@ -92,6 +92,14 @@ TEST_F(RescuedTextTest, EditedTextGoesToAFileOfItsOwnAndTheProgramEnds) {
              QTest::keyClicks(w->TextDisplay(), "of two lines");
          },
          "no name", "a page\nof two lines\n"},
+        // History's Delete empties the reader: what is typed there is a new page's.
+        {"a reader emptied by History's Delete", SIGTERM,
+         [&] {
+             openDocument();
+             w->document().emptyReader();
+             unlockAndType("typed afresh");
+         },
+         "no name", "typed afresh\n"},
         {"a text edited again after a save", SIGTERM,
          [&] {
              openDocument();
