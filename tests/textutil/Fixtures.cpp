@@ -125,12 +125,9 @@ std::string doc(const std::u16string& text, bool compressed, const std::vector<s
     return doc(d);
 }
 
-namespace {
-
 // A style sheet: the fixed header, then each style's STD (or an empty slot).
-// Word 6's STDs are shorter, with 8-bit names, and its header names the
-// standard font.
-std::string styleSheet(const std::vector<Doc::Style>& styles, bool word6 = false, uint16_t standardFont = 0) {
+// Word 6's STDs are shorter, with 8-bit names.
+std::string styleSheet(const std::vector<Doc::Style>& styles, bool word6, uint16_t standardFont) {
     size_t cstd = 1;
     for (const auto& s : styles) cstd = std::max<size_t>(cstd, s.istd + 1u);
     std::string out(2 + 18, '\0');
@@ -163,6 +160,8 @@ std::string styleSheet(const std::vector<Doc::Style>& styles, bool word6 = false
     }
     return out;
 }
+
+namespace {
 
 // The font table: each FFN's fixed part, then its name.
 std::string fontTable(const std::vector<std::string>& fonts) {
