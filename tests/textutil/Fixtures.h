@@ -53,6 +53,9 @@ struct Doc {
     uint16_t lid = 0x0409;  // the document's language
     // Fast-saved: a piece table, the text's first half stored after its second.
     bool complex = false;
+    // Word 95's extended characters: the text is stored 16-bit, but for the
+    // piece of a fast-saved text's first half, which says that it is 8-bit.
+    bool extendedChars = false;
     // How many FKP pages each bin table lists; the FIB counts all.
     size_t listedPages = SIZE_MAX;
     std::vector<uint8_t> fontCharsets;  // by font index; 0 (ANSI) for the rest
