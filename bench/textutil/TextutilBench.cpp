@@ -210,6 +210,35 @@ std::string officeDoc() {
     return fixtures::doc(d);
 }
 
+// A .doc shaped to make style resolution costly: 40,000 runs, each in the
+// character style at the end of a 65-style based-on chain whose styles carry
+// thousands of sprms, and each with a size of its own, so that no two runs
+// share their properties. Word 6's form is about 1.5 MB.
+std::string styleChainDoc(bool word6) {
+    auto two = [](uint16_t v) { return std::string{char(v & 0xFF), char(v >> 8)}; };
+    // sprmCHps and sprmCIstd, in Word 6's one-byte form or Word 97's.
+    auto size = [&](uint16_t hps) { return word6 ? fixtures::sprm6(99, two(hps)) : fixtures::sprm(0x4A43, two(hps)); };
+    auto characterStyle = [&](uint16_t istd) {
+        return word6 ? fixtures::sprm6(80, two(istd)) : fixtures::sprm(0x4A30, two(istd));
+    };
+    fixtures::Doc d;
+    d.word6 = word6;
+    if (word6) d.wIdent = 0xA5DC, d.nFib = 104;
+    constexpr uint16_t kFirst = 10, kStyles = 65;
+    d.styles.push_back({0, false, 0xFFF, ""});
+    std::string filler;
+    while (filler.size() < 12000) filler += size(24);
+    for (uint16_t k = 0; k < kStyles; ++k)
+        d.styles.push_back({uint16_t(kFirst + k), true, uint16_t(k ? kFirst + k - 1 : 0xFFF), filler});
+    const uint16_t last = kFirst + kStyles - 1;
+    for (uint16_t run = 0; run < 40000; ++run) {
+        size_t start = d.text.size();
+        d.text += run % 10 == 9 ? u"word\r" : u"word ";
+        d.characters.push_back({{start, d.text.size()}, characterStyle(last) + size(run)});
+    }
+    return fixtures::doc(d);
+}
+
 const std::map<std::string, std::string>& documents() {
     static const std::map<std::string, std::string> docs = [] {
         std::map<std::string, std::string> d;
@@ -251,6 +280,8 @@ const std::map<std::string, std::string>& documents() {
         // file: its blocks in a few runs out of order, so no read of the
         // whole stream can be handed out in place.
         d["doc_office_scattered"] = fixtures::scatterStream(d["doc_office"], "WordDocument", 10000);
+        d["doc6_style_chain"] = styleChainDoc(true);
+        d["doc_style_chain"] = styleChainDoc(false);
         d["txt"] = paragraphs(
             [](const std::string& a, const std::string& b, const std::string& c) { return a + b + c + "\n"; });
         return d;
@@ -358,6 +389,8 @@ BENCHMARK_CAPTURE(convert, docx_office, "docx_office")->Unit(benchmark::kMillise
 BENCHMARK_CAPTURE(convert, odt_office, "odt_office")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(convert, doc_office, "doc_office")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(convert, doc_office_scattered, "doc_office_scattered")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(convert, doc6_style_chain, "doc6_style_chain")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(convert, doc_style_chain, "doc_style_chain")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

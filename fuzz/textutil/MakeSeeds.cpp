@@ -87,8 +87,10 @@ fixtures::Members moreRtfSeeds() {
 
 // Word 6 and Word 95: one stretch of text and a fast-saved one, the other
 // identifier, fonts and styles that choose code pages, double-byte text, a
-// table, fields, hidden text and a symbol, and bin tables that list only
-// their first page.
+// table, fields, hidden text and a symbol, bin tables that list only their
+// first page, 16-bit text (extended characters) in one stretch and in pieces
+// of both widths, and character styles based on one another in a chain and
+// in a loop.
 fixtures::Members word6Seeds() {
     using fixtures::sprm6;
     using fixtures::word6Doc;
@@ -113,11 +115,29 @@ fixtures::Members word6Seeds() {
     fixtures::Doc japanese = word6Doc("xy\x93\xFA\x96\x7B\x8C\xEA\x83\x5C \xB1\r", 0xA699, 104);
     japanese.lid = 0x0411;
     japanese.complex = true;
+    fixtures::Doc wide = word6Doc("", 0xA699, 104);
+    wide.extendedChars = true;
+    wide.text = u"\u0416\u20AC\u4E2D \U0001F600 caf\u00E9\ra\u0013 X \u0014r\u0015\r";
+    wide.characters = {{{4, 6}, sprm6(92, "\x01")}};
+    fixtures::Doc widePieces = wide;
+    widePieces.complex = true;
+    widePieces.text = u"Caf\u00E9 \u0080 8-bit text, then 16-bit:\r" + wide.text;  // half of it 8-bit
+    fixtures::Doc chained = word6Doc("plain chained looped\r", 0xA5DC, 104);
+    const auto istd = [](char n) { return sprm6(80, std::string{n, '\0'}); };
+    chained.styles = {{0, false, 0xFFF, sprm6(92, "\x01")},
+                      {10, true, 0, sprm6(92, "\x81")},
+                      {11, true, 10, sprm6(65, "\x80") + sprm6(93, std::string("\x01\0", 2))},
+                      {12, true, 13, sprm6(92, "\x81")},
+                      {13, true, 12, sprm6(66, "\x81")}};
+    chained.characters = {{{6, 13}, istd(11)}, {{14, 20}, istd(13)}};
     return {
         {"word6", fixtures::doc(plain)},
         {"word95japanese", fixtures::doc(japanese)},
         {"word95styled", fixtures::doc(styled)},
         {"word6long", fixtures::doc(long6)},
+        {"word95wide", fixtures::doc(wide)},
+        {"word95widepieces", fixtures::doc(widePieces)},
+        {"word95stylechain", fixtures::doc(chained)},
     };
 }
 

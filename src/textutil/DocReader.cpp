@@ -381,6 +381,8 @@ void DocReader::read(GsfInput* file, TextWriter& out) {
     if (!word6 && nFib < 0x00C0 && nFib != 0) throw ConvertError("a Word document older than Word 97");
     if (flags & 0x0100) throw ConvertError("an encrypted Word document");
     const word::Sprms sprms = word6 ? word::Sprms::Word6 : word::Sprms::Word97;
+    // fExtChar: a Word 95 file whose text is 16-bit, its pieces stored as Word 97's are.
+    const bool extendedChars = word6 && (flags & 0x1000);
 
     // Where the tables lie in `table`: the piece table (Clx), the bin tables of
     // character and paragraph properties, the style sheet, the font table.
@@ -694,23 +696,23 @@ void DocReader::read(GsfInput* file, TextWriter& out) {
         if (cpStart >= ccpText) break;
         if (cpEnd > ccpText) cpEnd = ccpText;
         if (cpEnd <= cpStart) continue;
-        uint32_t fcRaw = complex ? u32(table, pcds + i * 8 + 2) : fcMin;
-        uint64_t count = cpEnd - cpStart;
-        if (word6) {  // always 8-bit, at a plain offset
-            if (uint64_t(fcRaw) + count > wordSize) damaged();
-            readPiece(fcRaw, count, 1);
-            continue;
+        const uint64_t count = cpEnd - cpStart;
+        uint64_t fc;
+        size_t width;
+        if (!complex) {
+            fc = fcMin;
+            width = extendedChars ? 2 : 1;
+        } else if (word6 && !extendedChars) {  // 8-bit, at a plain offset
+            fc = u32(table, pcds + i * 8 + 2);
+            width = 1;
+        } else {  // UTF-16, or 8-bit at half the offset when the piece says it is compressed
+            const uint32_t fcRaw = u32(table, pcds + i * 8 + 2);
+            const bool compressed = fcRaw & 0x40000000u;
+            fc = compressed ? (fcRaw & 0x3FFFFFFFu) / 2 : fcRaw & 0x3FFFFFFFu;
+            width = compressed ? 1 : 2;
         }
-        bool compressed = fcRaw & 0x40000000u;
-        uint64_t fc = fcRaw & 0x3FFFFFFFu;
-        if (compressed) {
-            fc /= 2;
-            if (fc + count > wordSize) damaged();
-            readPiece(fc, count, 1);
-        } else {
-            if (fc + count * 2 > wordSize) damaged();
-            readPiece(fc, count, 2);
-        }
+        if (fc + count * width > wordSize) damaged();
+        readPiece(fc, count, width);
     }
     mapper.finish();
 }

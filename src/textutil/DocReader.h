@@ -17,8 +17,9 @@ namespace textutil {
 // the piece table give the main document text. Word 97-2003 keeps its tables
 // in a table stream of their own and the text as cp1252 or UTF-16; Word 6/95
 // keeps them in the WordDocument stream, the text 8-bit in the code page that
-// the document's language or each run's font gives, in one stretch unless
-// the file was fast-saved.
+// the document's language or each run's font gives (or, in a Word 95 file
+// with extended characters, UTF-16 but for pieces marked 8-bit), in one
+// stretch unless the file was fast-saved.
 class DocReader {
 public:
     explicit DocReader(const Limits& limits) : limits_(limits) {}

@@ -56,8 +56,6 @@ WordStyles::WordStyles(std::string_view table, uint32_t fcStshf, uint32_t lcbSts
         styles_.resize(istd + 1);
         styles_[istd] = s;
     }
-    paragraphValues_.assign(styles_.size(), -1);
-    paragraphFonts_.assign(styles_.size(), -1);
 }
 
 uint8_t WordStyles::applyToggles(std::string_view g, size_t i, size_t end, uint8_t value, uint8_t style,
@@ -89,42 +87,65 @@ uint8_t WordStyles::applyToggles(std::string_view g, size_t i, size_t end, uint8
     return value;
 }
 
-uint8_t WordStyles::resolve(uint16_t istd, uint8_t start, int depth) {
-    if (istd >= styles_.size() || !styles_[istd].present || depth > kMaxBaseDepth) return start;
-    const Style& s = styles_[istd];
-    uint8_t base = resolve(s.base, start, depth + 1);
-    return applyToggles(table_, s.chpx, size_t(s.chpx) + s.cbChpx, base, base, sprms_);
+WordStyles::Effect WordStyles::Effect::over(const Effect& below) const {
+    Effect both;
+    both.keep = uint8_t(below.keep & keep);
+    both.flip = uint8_t((below.flip & keep) ^ flip);
+    both.setsFont = setsFont || below.setsFont;
+    both.font = setsFont ? font : below.font;
+    return both;
 }
 
-uint16_t WordStyles::resolveFont(uint16_t istd, uint16_t start, int depth) {
-    if (istd >= styles_.size() || !styles_[istd].present || depth > kMaxBaseDepth) return start;
-    const Style& s = styles_[istd];
-    uint16_t font = resolveFont(s.base, start, depth + 1);
+const WordStyles::Effect& WordStyles::ownEffect(Style& s) {
+    if (s.ownKnown) return s.own;
+    const size_t from = s.chpx, to = from + s.cbChpx;
+    // Each toggle acts on its own flag, as a function of that flag below it:
+    // what the sprms make of all flags off and of all on tells which.
+    const uint8_t off = applyToggles(table_, from, to, 0x00, 0x00, sprms_);
+    const uint8_t on = applyToggles(table_, from, to, 0xFF, 0xFF, sprms_);
+    s.own.flip = off;
+    s.own.keep = uint8_t(off ^ on);
     word::forEachSprm(
-        table_, s.chpx, size_t(s.chpx) + s.cbChpx,
+        table_, from, to,
         [&](uint16_t sprm, size_t at, size_t) {
-            if (sprm == 0x4A4F) font = u16(table_, at);  // sprmCRgFtc0 (Word 6's sprmCFtc)
+            if (sprm == 0x4A4F) {  // sprmCRgFtc0 (Word 6's sprmCFtc)
+                s.own.setsFont = true;
+                s.own.font = u16(table_, at);
+            }
         },
         sprms_);
-    return font;
+    s.ownKnown = true;
+    return s.own;
 }
 
-uint16_t WordStyles::paragraphFont(uint16_t istd) {
-    if (istd >= paragraphFonts_.size()) return standardFont_;
-    if (paragraphFonts_[istd] < 0) paragraphFonts_[istd] = resolveFont(istd, standardFont_, 0);
-    return uint16_t(paragraphFonts_[istd]);
+const WordStyles::Effect& WordStyles::resolved(uint16_t istd) {
+    static const Effect none;
+    if (istd >= styles_.size() || !styles_[istd].present) return none;
+    Style& style = styles_[istd];
+    if (style.resolvedKnown) return style.resolved;
+    // The chain from the style down through its bases, as far as they are
+    // there and at most kMaxBaseDepth below it (so a loop ends), applied
+    // from its foot up.
+    uint16_t chain[kMaxBaseDepth + 1];
+    size_t n = 0;
+    for (uint16_t at = istd; n <= size_t(kMaxBaseDepth) && at < styles_.size() && styles_[at].present;
+         at = styles_[at].base)
+        chain[n++] = at;
+    Effect effect;
+    while (n > 0) effect = ownEffect(styles_[chain[--n]]).over(effect);
+    style.resolved = effect;
+    style.resolvedKnown = true;
+    return style.resolved;
 }
+
+uint16_t WordStyles::paragraphFont(uint16_t istd) { return resolved(istd).fontOver(standardFont_); }
 
 uint16_t WordStyles::characterFont(uint16_t istd, uint16_t paragraphFont) {
-    return resolveFont(istd, paragraphFont, 0);
+    return resolved(istd).fontOver(paragraphFont);
 }
 
-uint8_t WordStyles::paragraph(uint16_t istd) {
-    if (istd >= paragraphValues_.size()) return 0;
-    if (paragraphValues_[istd] < 0) paragraphValues_[istd] = resolve(istd, 0, 0);
-    return uint8_t(paragraphValues_[istd]);
-}
+uint8_t WordStyles::paragraph(uint16_t istd) { return resolved(istd).value(0); }
 
-uint8_t WordStyles::character(uint16_t istd, uint8_t paragraphValue) { return resolve(istd, paragraphValue, 0); }
+uint8_t WordStyles::character(uint16_t istd, uint8_t paragraphValue) { return resolved(istd).value(paragraphValue); }
 
 }  // namespace textutil

@@ -12,7 +12,7 @@ namespace textutil {
 // The style sheet (STSH) of a Word 97 or Word 6/95 document, for the
 // character properties that decide whether text shows (hidden, deleted and
 // inserted) and for the font that text is set in. Each style's value is
-// resolved through the styles it is based on.
+// resolved through the styles it is based on, once per style.
 class WordStyles {
 public:
     enum : uint8_t { Hidden = 1, Deleted = 2, Inserted = 4 };
@@ -38,21 +38,35 @@ public:
                                 word::Sprms sprms = word::Sprms::Word97);
 
 private:
+    // What character properties (a style's own, or with those of the styles
+    // it is based on) make of the value and font below them: each flag kept,
+    // set, cleared or flipped ((value & keep) ^ flip), and the font set or kept.
+    struct Effect {
+        uint8_t keep = 0xFF, flip = 0;
+        bool setsFont = false;
+        uint16_t font = 0;
+        uint8_t value(uint8_t below) const { return uint8_t((below & keep) ^ flip); }
+        uint16_t fontOver(uint16_t below) const { return setsFont ? font : below; }
+        // This effect over the one below it.
+        Effect over(const Effect& below) const;
+    };
     struct Style {
         uint16_t base = 0xFFF;
         uint32_t chpx = 0;  // its character properties: table[chpx, chpx + cbChpx)
         uint16_t cbChpx = 0;
         bool present = false;
+        // Worked out once each, when first asked for: a run of text that
+        // asks again costs no walk through the chain or the sprms.
+        bool ownKnown = false, resolvedKnown = false;
+        Effect own, resolved;
     };
-    uint8_t resolve(uint16_t istd, uint8_t start, int depth);
-    uint16_t resolveFont(uint16_t istd, uint16_t start, int depth);
+    const Effect& ownEffect(Style& s);
+    const Effect& resolved(uint16_t istd);
 
     std::string_view table_;
     word::Sprms sprms_;
     uint16_t standardFont_ = kNoFont;
     std::vector<Style> styles_;
-    std::vector<int16_t> paragraphValues_;  // -1 until resolved
-    std::vector<int32_t> paragraphFonts_;   // -1 until resolved
 };
 
 }  // namespace textutil

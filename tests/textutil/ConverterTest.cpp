@@ -863,7 +863,7 @@ TEST(Word6, VersionsAndCodePages) {
 }
 
 // Paragraphs, tables, fields, hidden and deleted text and symbols as in Word
-// 97, in one stretch of text and in a fast-saved file's pieces.
+// 97, in one stretch of text and in a fast-saved file's pieces, 8-bit or 16-bit.
 TEST(Word6, ParagraphsTablesFieldsAndProperties) {
     const std::string text =
         "a\x13 HYPERLINK x \x14link\x15 b\tc\x0B"
@@ -877,16 +877,17 @@ TEST(Word6, ParagraphsTablesFieldsAndProperties) {
         "alink b\tc\nd\nc1\t\tc3\nafter\npage\n"
         "keep \n"
         "base x\xC2\xB0y\n";
-    for (bool complex : {false, true}) {
+    for (int variant = 0; variant < 4; ++variant) {
         fixtures::Doc d = word6Doc(text);
-        d.complex = complex;
+        d.complex = variant & 1;
+        d.extendedChars = variant & 2;
         d.rowMarks = {text.find("after") - 1};
         d.fonts = {"Times New Roman", "Symbol"};
         const size_t hide = text.find("hide"), symbol = text.find("(y");
         d.characters = {{{hide, hide + 5}, sprm6(92, "\x01")},       // sprmCFVanish
                         {{hide + 5, hide + 15}, sprm6(65, "\x01")},  // sprmCFStrikeRM: deleted
                         {{symbol, symbol + 1}, sprm6(74, std::string("\x03\x01\0\xB0", 4))}};  // sprmCSymbol
-        EXPECT_EQ(convert(fixtures::doc(d)), expected) << complex;
+        EXPECT_EQ(convert(fixtures::doc(d)), expected) << variant;
     }
     // Text typed in a symbol font: its bytes are the font's codes.
     fixtures::Doc typed = word6Doc("ab\r");
@@ -895,6 +896,42 @@ TEST(Word6, ParagraphsTablesFieldsAndProperties) {
     EXPECT_EQ(convert(fixtures::doc(typed)),
               "\xCE\xB1"
               "b\n");
+}
+
+// Word 95 with extended characters: the text is 16-bit, in one stretch from
+// fcMin, or in pieces that are 16-bit unless they say they are 8-bit; an
+// 8-bit piece is in the document's code page, as other Word 6/95 text.
+TEST(Word6, ExtendedCharactersAreSixteenBit) {
+    const std::u16string unicode = u"\u0416\u20AC\u4E2D \U0001F600 caf\u00E9\r";  // Ж€中, an emoji
+    fixtures::Doc whole = word6Doc("", 0xA699, 104);
+    whole.extendedChars = true;
+    whole.text = u"one stretch \r" + unicode;
+    // Hidden: a character before the 16-bit ones, and one of them.
+    whole.characters = {{{4, 5}, sprm6(92, "\x01")}, {{15, 16}, sprm6(92, "\x01")}};
+    // Fast-saved, in Russian: the first half's piece is 8-bit Windows-1251,
+    // the second 16-bit; a hidden stretch runs from the one into the other.
+    fixtures::Doc pieces = whole;
+    pieces.complex = true;
+    pieces.lid = 0x0419;
+    pieces.text.clear();
+    for (char c : kRussianCp1251 + " 8-bit\r") pieces.text.push_back(char16_t(uint8_t(c)));
+    ASSERT_EQ(pieces.text.size(), 14u);
+    pieces.text += unicode + u"!\r";
+    ASSERT_EQ(pieces.text.size(), 28u);
+    pieces.characters = {{{11, 16}, sprm6(92, "\x01")}};
+    // In Japanese, whose 8-bit text would be Shift JIS: the 16-bit text stays as it is.
+    fixtures::Doc japanese = whole;
+    japanese.lid = 0x0411;
+    struct {
+        const char* name;
+        fixtures::Doc doc;
+        std::string text;
+    } cases[] = {
+        {"oneStretch", whole, "one tretch \n\xD0\x96\xE2\x82\xAC " + kEmoji + " caf\xC3\xA9\n"},
+        {"pieces", pieces, kRussian + " 8-b\xE4\xB8\xAD " + kEmoji + " caf\xC3\xA9\n!\n"},
+        {"japanese", japanese, "one tretch \n\xD0\x96\xE2\x82\xAC " + kEmoji + " caf\xC3\xA9\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(convert(fixtures::doc(c.doc)), c.text) << c.name;
 }
 
 // Far East versions write the text in a double-byte code page: a lead byte

@@ -125,12 +125,9 @@ std::string doc(const std::u16string& text, bool compressed, const std::vector<s
     return doc(d);
 }
 
-namespace {
-
 // A style sheet: the fixed header, then each style's STD (or an empty slot).
-// Word 6's STDs are shorter, with 8-bit names, and its header names the
-// standard font.
-std::string styleSheet(const std::vector<Doc::Style>& styles, bool word6 = false, uint16_t standardFont = 0) {
+// Word 6's STDs are shorter, with 8-bit names.
+std::string styleSheet(const std::vector<Doc::Style>& styles, bool word6, uint16_t standardFont) {
     size_t cstd = 1;
     for (const auto& s : styles) cstd = std::max<size_t>(cstd, s.istd + 1u);
     std::string out(2 + 18, '\0');
@@ -163,6 +160,8 @@ std::string styleSheet(const std::vector<Doc::Style>& styles, bool word6 = false
     }
     return out;
 }
+
+namespace {
 
 // The font table: each FFN's fixed part, then its name.
 std::string fontTable(const std::vector<std::string>& fonts) {
@@ -371,18 +370,28 @@ namespace {
 std::string word6Doc(const Doc& d) {
     const size_t length = d.text.size();
     // The text at 0x300, after the FIB; when complex, its first half stored
-    // after its second, as a fast save leaves text that was inserted.
+    // after its second, as a fast save leaves text that was inserted. With
+    // extended characters the text is 16-bit, but for that first half's
+    // piece, which is 8-bit.
     const size_t textAt = 0x300, half = d.complex ? length / 2 : 0;
-    auto fcAt = [&](size_t i) { return uint32_t(textAt + (i < half ? length - half + i : i - half)); };
+    const size_t wide = d.extendedChars ? 2 : 1;
+    const size_t secondBytes = (length - half) * wide, textBytes = secondBytes + half;
+    // Where a character lies from textAt, and where the next one would.
+    auto offset = [&](size_t i) { return i < half ? secondBytes + i : (i - half) * wide; };
+    auto after = [&](size_t i) { return offset(i) + (i < half ? 1 : wide); };
+    auto fcAt = [&](size_t i) { return uint32_t(textAt + offset(i)); };
     std::string word(textAt, '\0');
     put16(word, 0, d.wIdent);
     put16(word, 2, d.nFib);
     put16(word, 0x06, d.lid);
-    put16(word, 0x0A, d.complex ? 0x0004 : 0);     // fComplex
-    put32(word, 0x18, uint32_t(textAt));           // fcMin
-    put32(word, 0x1C, uint32_t(textAt + length));  // fcMac
-    put32(word, 0x34, uint32_t(length));           // ccpText
-    for (size_t i = half; i < length; ++i) word.push_back(char(d.text[i]));
+    put16(word, 0x0A, (d.complex ? 0x0004 : 0) | (d.extendedChars ? 0x1000 : 0));  // fComplex, fExtChar
+    put32(word, 0x18, uint32_t(textAt));                                           // fcMin
+    put32(word, 0x1C, uint32_t(textAt + textBytes));                               // fcMac
+    put32(word, 0x34, uint32_t(length));                                           // ccpText
+    for (size_t i = half; i < length; ++i) {
+        word.push_back(char(d.text[i] & 0xFF));
+        if (d.extendedChars) word.push_back(char(d.text[i] >> 8));
+    }
     for (size_t i = 0; i < half; ++i) word.push_back(char(d.text[i]));
     // The properties by where their characters lie: a run over both halves splits.
     auto inFile = [&](const Props& props) {
@@ -391,10 +400,10 @@ std::string word6Doc(const Doc& d) {
             auto [from, to] = span;
             if (from >= to) continue;
             if (from < half && to > half) {
-                out.push_back({{fcAt(from) - textAt, length}, bytes});
-                out.push_back({{0, fcAt(to - 1) + 1 - textAt}, bytes});
+                out.push_back({{offset(from), textBytes}, bytes});
+                out.push_back({{0, after(to - 1)}, bytes});
             } else {
-                out.push_back({{fcAt(from) - textAt, fcAt(to - 1) + 1 - textAt}, bytes});
+                out.push_back({{offset(from), after(to - 1)}, bytes});
             }
         }
         return out;
@@ -407,7 +416,7 @@ std::string word6Doc(const Doc& d) {
     std::vector<std::string> bte(2);
     std::vector<size_t> pageCount(2), firstPage(2);
     for (bool papx : {false, true}) {
-        auto pages = fkpPages(length, papx ? paragraphs : characters, papx ? Fkp::Papx6 : Fkp::Chpx,
+        auto pages = fkpPages(textBytes, papx ? paragraphs : characters, papx ? Fkp::Papx6 : Fkp::Chpx,
                               [&](size_t i) { return uint32_t(textAt + i); });
         // The bin table lists the first pages; the rest follow the last one listed.
         size_t listed = std::min(pages.size(), d.listedPages);
@@ -420,7 +429,8 @@ std::string word6Doc(const Doc& d) {
             if (k == 0) firstPage[papx] = word.size() / 512;
             word += pages[k].first;
         }
-        put32(bte[papx], listed * 4, uint32_t(listed < pages.size() ? textAt + pages[listed].second : textAt + length));
+        put32(bte[papx], listed * 4,
+              uint32_t(listed < pages.size() ? textAt + pages[listed].second : textAt + textBytes));
         pageCount[papx] = pages.size();
     }
     // pnChpFirst, pnPapFirst, cpnBteChp, cpnBtePap: an office suite takes the
@@ -455,7 +465,8 @@ std::string word6Doc(const Doc& d) {
         std::string plc(3 * 4 + 2 * 8, '\0');
         put32(plc, 4, uint32_t(half));
         put32(plc, 8, uint32_t(length));
-        put32(plc, 12 + 2, fcAt(0));
+        // Extended characters: the first half's piece says it is 8-bit, at twice its offset.
+        put32(plc, 12 + 2, d.extendedChars ? fcAt(0) * 2 | 0x40000000u : fcAt(0));
         put32(plc, 12 + 8 + 2, fcAt(half));
         std::string lcb(4, '\0');
         put32(lcb, 0, uint32_t(plc.size()));

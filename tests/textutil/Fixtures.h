@@ -53,12 +53,17 @@ struct Doc {
     uint16_t lid = 0x0409;  // the document's language
     // Fast-saved: a piece table, the text's first half stored after its second.
     bool complex = false;
+    // Word 95's extended characters: the text is stored 16-bit, but for the
+    // piece of a fast-saved text's first half, which says that it is 8-bit.
+    bool extendedChars = false;
     // How many FKP pages each bin table lists; the FIB counts all.
     size_t listedPages = SIZE_MAX;
     std::vector<uint8_t> fontCharsets;  // by font index; 0 (ANSI) for the rest
     uint16_t standardFont = 0;          // the style sheet's font for text that names none
 };
 std::string doc(const Doc& d);
+// A style sheet (STSH) alone, with the standard font for text whose styles name none.
+std::string styleSheet(const std::vector<Doc::Style>& styles, bool word6 = false, uint16_t standardFont = 0);
 // A Word 6/95 Doc of the given 8-bit text (Word 6: 0xA5DC, 101; Word 95: 104).
 Doc word6Doc(const std::string& bytes, uint16_t wIdent = 0xA5DC, uint16_t nFib = 101);
 // A Word 6 sprm: its one-byte number, then its operand.
