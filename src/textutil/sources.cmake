@@ -9,6 +9,7 @@ set(textutil_library_sources
   HtmlReader.cpp
   InputFile.cpp
   ListNumbering.cpp
+  MemberXml.cpp
   PageMemory.cpp
   PlainTextReader.cpp
   RtfReader.cpp
