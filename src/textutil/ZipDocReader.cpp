@@ -2,9 +2,12 @@
 
 #include "GsfSupport.h"
 #include "MemberXml.h"
+#include "OoxmlNumbering.h"
 #include "SymbolFont.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <functional>
@@ -66,8 +69,9 @@ void symbolFontText(std::string_view v, std::string_view font, TextWriter& out) 
 // WordprocessingML body (a .docx main part, or a Word 2003 XML document):
 // runs of w:t, tabs, breaks, paragraphs and tables; field instructions,
 // deleted and hidden text, notes and comments dropped. A drop cap's
-// paragraph runs on into the next, whose first letter it holds.
-void readDocx(MemberXml& xml, TextWriter& out) {
+// paragraph runs on into the next, whose first letter it holds. A list
+// item starts with its label, once its properties are known.
+void readDocx(MemberXml& xml, TextWriter& out, OoxmlNumbering& numbering) {
     int runDepth = 0;
     bool runHidden = false;
     std::string runFont;  // a symbol font that the run is in, else ""
@@ -79,6 +83,16 @@ void readDocx(MemberXml& xml, TextWriter& out) {
     std::vector<uint8_t> fields;  // 1 while in a field's instruction part
     int instr = 0;
     std::string value;
+    OoxmlNumbering::Paragraph para;  // the list properties of the paragraph at hand
+    int pDepth = 0;
+    bool labelDue = false;  // the paragraph's label is still to be written
+    enum { kNone, kLists, kStyles } feeding = kNone;  // a Word 2003 document's lists or styles
+    auto writeLabel = [&] {
+        labelDue = false;
+        if (instr != 0) return;
+        std::string prefix = numbering.prefix(para);
+        out.text(prefix.data(), prefix.size());
+    };
     auto onText = [&](std::string_view v) {
         if (!inT || runHidden || instr != 0) return;
         if (runFont.empty())
@@ -95,6 +109,8 @@ void readDocx(MemberXml& xml, TextWriter& out) {
             if (!word) notWordOrOdf();
             return;
         }
+        // Anything in a paragraph after its properties comes after its label.
+        if (labelDue && e.start && !pPrDepth && xml.depth() > pDepth && name != "pPr") writeLabel();
         if (ns == kMc) {
             // Alternate content: the first choice is read, the fallback copy is not.
             if (e.start && name == "Fallback") xml.skipSubtree();
@@ -108,15 +124,29 @@ void readDocx(MemberXml& xml, TextWriter& out) {
         }
         if (ns != kW && ns != kWStrict && ns != kW2003) return;
         if (pPrDepth) {
-            // A paragraph's properties: only whether it is a drop cap counts.
+            // A paragraph's properties: whether it is a drop cap, its style and its list.
             if (!e.start) {
-                pPrDepth = 0;
-            } else {
-                if (name == "framePr")
-                    dropCap = (xml.attribute(e, "dropCap", ns, value) || xml.attribute(e, "drop-cap", ns, value)) &&
-                              value != "none";
-                xml.skipSubtree();
+                if (xml.depth() < pPrDepth) {
+                    pPrDepth = 0;
+                    if (labelDue) writeLabel();
+                }
+                return;
             }
+            const int below = xml.depth() - pPrDepth;
+            if (below == 1 && name == "framePr") {
+                dropCap = (xml.attribute(e, "dropCap", ns, value) || xml.attribute(e, "drop-cap", ns, value)) &&
+                          value != "none";
+            } else if (below == 1 && name == "pStyle") {
+                xml.attribute(e, "val", ns, para.style);
+            } else if (below == 1 && (name == "numPr" || name == "listPr")) {
+                return;  // its children are read
+            } else if (below == 2 && name == "ilvl" && xml.attribute(e, "val", ns, value)) {
+                para.ilvl = std::max(0, std::atoi(value.c_str()));
+            } else if (below == 2 && (name == "numId" || name == "ilfo") && xml.attribute(e, "val", ns, value)) {
+                para.numId = value;
+                para.hasNumId = true;
+            }
+            xml.skipSubtree();
             return;
         }
         if (name == "body") {
@@ -124,7 +154,19 @@ void readDocx(MemberXml& xml, TextWriter& out) {
             return;
         }
         if (!inBody) {
-            if (e.start) xml.skipSubtree();  // styles, fonts, lists and settings of a Word 2003 document
+            // Before its body a Word 2003 document holds its lists and styles.
+            if (feeding != kNone && (e.start || xml.depth() >= 2)) {
+                if (feeding == kLists)
+                    numbering.numberingElement(xml, e);
+                else
+                    numbering.styleElement(xml, e);
+            } else if (!e.start) {
+                feeding = kNone;
+            } else if (xml.depth() == 2 && (name == "lists" || name == "styles")) {
+                feeding = name == "lists" ? kLists : kStyles;
+            } else {
+                xml.skipSubtree();  // fonts, properties and settings
+            }
             return;
         }
         if (e.start) {
@@ -141,6 +183,9 @@ void readDocx(MemberXml& xml, TextWriter& out) {
             }
             if (name == "p") {
                 dropCap = false;
+                para = OoxmlNumbering::Paragraph();
+                pDepth = xml.depth();
+                labelDue = true;
             } else if (name == "r") {
                 runHidden = false;
                 runFont.clear();
@@ -186,6 +231,7 @@ void readDocx(MemberXml& xml, TextWriter& out) {
         }
         // An end tag (an empty element <x/> comes as a start and an end).
         if (name == "p") {
+            if (labelDue) writeLabel();
             if (!dropCap) out.paragraphEnd();
             joined = dropCap;
             dropCap = false;
@@ -339,28 +385,80 @@ std::string partName(std::string_view target) {
     return name;
 }
 
-// The package's main part, as its relationships (_rels/.rels) name it: a
-// document's main part need not be word/document.xml. "" when none is named
-// or the relationships cannot be read.
-std::string mainPart(GsfInfile* zip, size_t cap) {
-    GsfPtr<GsfInput> rels(memberAt(zip, "_rels/.rels"));
-    if (!rels) return "";
+// Each relationship of a relationships part that points into the package:
+// its type and its target as a part name (a relative target is taken from
+// the folder `from`). False when the part is missing or cannot be read.
+bool readRelationships(GsfInfile* zip, const std::string& part, std::string_view from, size_t cap,
+                       const std::function<void(const std::string& type, const std::string& target)>& each) {
+    GsfPtr<GsfInput> rels(memberAt(zip, part));
+    if (!rels) return false;
     std::string target, type, mode;
     try {
         MemberXml xml(rels.get(), cap);
         xml.parse(
             [&](const Element& e) {
-                if (!e.start || !target.empty() || e.ns != kRelationships || e.name != "Relationship") return;
-                if (!xml.attribute(e, "Type", "", type) || (type != kOfficeDocument && type != kOfficeDocumentStrict))
-                    return;
+                if (!e.start || e.ns != kRelationships || e.name != "Relationship") return;
+                if (!xml.attribute(e, "Type", "", type) || !xml.attribute(e, "Target", "", target)) return;
                 if (xml.attribute(e, "TargetMode", "", mode) && mode == "External") return;
-                if (xml.attribute(e, "Target", "", target)) target = partName(target);
+                bool absolute = !target.empty() && (target[0] == '/' || target[0] == '\\');
+                each(type, partName(absolute ? target : std::string(from) + "/" + target));
             },
             [](std::string_view) {});
     } catch (const ConvertError&) {
-        return "";  // the usual name is still tried
+        return false;
     }
-    return target;
+    return true;
+}
+
+// The package's main part, as its relationships (_rels/.rels) name it: a
+// document's main part need not be word/document.xml. "" when none is named
+// or the relationships cannot be read.
+std::string mainPart(GsfInfile* zip, size_t cap) {
+    std::string main;
+    readRelationships(zip, "_rels/.rels", "", cap, [&](const std::string& type, const std::string& target) {
+        if (main.empty() && (type == kOfficeDocument || type == kOfficeDocumentStrict)) main = target;
+    });
+    return main;
+}
+
+bool endsWith(std::string_view s, std::string_view end) {
+    return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
+}
+
+// A .docx's lists: its styles and numbering parts, as the main part's
+// relationships name them. A part that cannot be read leaves its lists out;
+// the text is still read.
+void readDocxNumbering(GsfInfile* zip, const std::string& main, size_t cap, OoxmlNumbering& numbering) {
+    const size_t slash = main.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : main.substr(0, slash);
+    const std::string rels = (folder.empty() ? "" : folder + "/") + "_rels/" + main.substr(slash + 1) + ".rels";
+    std::string styles, lists;
+    bool named = readRelationships(zip, rels, folder, cap, [&](const std::string& type, const std::string& target) {
+        if (styles.empty() && endsWith(type, "/relationships/styles")) styles = target;
+        if (lists.empty() && endsWith(type, "/relationships/numbering")) lists = target;
+    });
+    if (!named) {
+        styles = "word/styles.xml";
+        lists = "word/numbering.xml";
+    }
+    for (bool isStyles : {true, false}) {
+        const std::string& part = isStyles ? styles : lists;
+        GsfPtr<GsfInput> member(part.empty() ? nullptr : memberAt(zip, part));
+        if (!member) continue;
+        try {
+            MemberXml xml(member.get(), cap);
+            xml.parse(
+                [&](const Element& e) {
+                    if (xml.depth() < (e.start ? 2 : 1)) return;  // the root
+                    if (isStyles)
+                        numbering.styleElement(xml, e);
+                    else
+                        numbering.numberingElement(xml, e);
+                },
+                [](std::string_view) {});
+        } catch (const ConvertError&) {
+        }
+    }
 }
 
 // Whether an OpenDocument package keeps its content encrypted: its manifest
@@ -395,11 +493,16 @@ void ZipDocReader::read(const char* data, size_t size, TextWriter& out) {
     GsfPtr<GsfInfile> zip = openContainer(data, size, &gsf_infile_zip_new, "damaged ZIP container");
     std::string main = mainPart(zip.get(), limits_.maxMember);
     GsfPtr<GsfInput> member(main.empty() ? nullptr : memberAt(zip.get(), main));
-    if (!member) member.reset(memberAt(zip.get(), "word/document.xml"));
+    if (!member) {
+        main = "word/document.xml";
+        member.reset(memberAt(zip.get(), main));
+    }
     if (member) {
+        OoxmlNumbering numbering;
+        readDocxNumbering(zip.get(), main, limits_.maxMember, numbering);
         MemberXml xml(member.get(), limits_.maxMember);
         out.expect(size_t(gsf_input_size(member.get())));  // the text is shorter than its XML
-        readDocx(xml, out);
+        readDocx(xml, out, numbering);
         return;
     }
     member.reset(gsf_infile_child_by_name(zip.get(), "content.xml"));
@@ -417,7 +520,8 @@ void ZipDocReader::readWordXml(const char* data, size_t size, TextWriter& out) {
     GsfPtr<GsfInput> input(gsf_input_memory_new(reinterpret_cast<const guint8*>(data), gsf_off_t(size), FALSE));
     MemberXml xml(input.get(), limits_.maxMember);
     out.expect(size);
-    readDocx(xml, out);
+    OoxmlNumbering numbering;  // filled from the document's own lists and styles, which come before its body
+    readDocx(xml, out, numbering);
 }
 
 }  // namespace textutil

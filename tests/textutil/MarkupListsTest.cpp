@@ -1,0 +1,267 @@
+// List labels in the markup formats: .docx (and Word 2003 XML), .odt, HTML
+// and web archives. Each list item's paragraph starts with its label as
+// the document shows it.
+#include "Converter.h"
+
+#include "Fixtures.h"
+
+#include <gtest/gtest.h>
+
+using textutil::Converter;
+
+namespace {
+
+std::string convert(const std::string& s) { return Converter::convert(s.data(), s.size(), {}); }
+
+const std::string kBullet = "\xE2\x80\xA2";      // •
+const std::string kWhite = "\xE2\x97\xA6";       // ◦
+const std::string kSquare = "\xE2\x96\xAA";      // ▪
+const std::string kSymbolDot = "\xEF\x82\xB7";   // U+F0B7: Symbol's bullet, as Word stores it
+const std::string kWingSquare = "\xEF\x82\xA7";  // U+F0A7: Wingdings' small square
+
+// --- .docx -----------------------------------------------------------------
+
+const std::string kW = "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
+
+// A level of an abstract numbering: its format, text and start, and more properties.
+std::string lvl(int ilvl, const std::string& format, const std::string& text, int start = 1,
+                const std::string& more = "") {
+    return "<w:lvl w:ilvl=\"" + std::to_string(ilvl) + "\"><w:start w:val=\"" + std::to_string(start) +
+           "\"/><w:numFmt w:val=\"" + format + "\"/><w:lvlText w:val=\"" + text + "\"/>" + more +
+           "<w:lvlJc w:val=\"left\"/><w:pPr><w:ind w:left=\"720\" w:hanging=\"360\"/></w:pPr></w:lvl>";
+}
+std::string abstractNum(int id, const std::string& levels) {
+    return "<w:abstractNum w:abstractNumId=\"" + std::to_string(id) +
+           "\"><w:multiLevelType w:val=\"hybridMultilevel\"/>" + levels + "</w:abstractNum>";
+}
+std::string num(int id, int abstractId, const std::string& overrides = "") {
+    return "<w:num w:numId=\"" + std::to_string(id) + "\"><w:abstractNumId w:val=\"" + std::to_string(abstractId) +
+           "\"/>" + overrides + "</w:num>";
+}
+std::string startOverride(int ilvl, int start) {
+    return "<w:lvlOverride w:ilvl=\"" + std::to_string(ilvl) + "\"><w:startOverride w:val=\"" +
+           std::to_string(start) + "\"/></w:lvlOverride>";
+}
+// A paragraph in a list (numId < 0: none given), a style, or both.
+std::string item(const std::string& text, int numId, int ilvl = -1, const std::string& style = "") {
+    std::string pPr;
+    if (!style.empty()) pPr += "<w:pStyle w:val=\"" + style + "\"/>";
+    if (numId >= 0 || ilvl >= 0) {
+        pPr += "<w:numPr>";
+        if (ilvl >= 0) pPr += "<w:ilvl w:val=\"" + std::to_string(ilvl) + "\"/>";
+        if (numId >= 0) pPr += "<w:numId w:val=\"" + std::to_string(numId) + "\"/>";
+        pPr += "</w:numPr>";
+    }
+    return "<w:p><w:pPr>" + pPr + "<w:spacing w:after=\"0\"/></w:pPr><w:r><w:t>" + text + "</w:t></w:r></w:p>";
+}
+std::string styleWithList(const std::string& id, int numId, int ilvl = -1, const std::string& basedOn = "") {
+    return "<w:style w:type=\"paragraph\" w:styleId=\"" + id + "\"><w:name w:val=\"" + id + "\"/>" +
+           (basedOn.empty() ? "" : "<w:basedOn w:val=\"" + basedOn + "\"/>") + "<w:pPr><w:numPr>" +
+           (ilvl >= 0 ? "<w:ilvl w:val=\"" + std::to_string(ilvl) + "\"/>" : "") +
+           (numId >= 0 ? "<w:numId w:val=\"" + std::to_string(numId) + "\"/>" : "") +
+           "</w:numPr><w:outlineLvl w:val=\"0\"/></w:pPr><w:rPr><w:b/></w:rPr></w:style>";
+}
+
+// A .docx with its numbering and styles parts under their usual names.
+std::string docx(const std::string& numbering, const std::string& body, const std::string& styles = "") {
+    return fixtures::zip({{"word/document.xml", fixtures::wordDocumentXml(body)},
+                          {"word/numbering.xml", "<?xml version=\"1.0\"?><w:numbering " + kW + ">" + numbering +
+                                                     "</w:numbering>"},
+                          {"word/styles.xml", "<?xml version=\"1.0\"?><w:styles " + kW +
+                                                  "><w:docDefaults><w:rPrDefault/></w:docDefaults>" + styles +
+                                                  "</w:styles>"}});
+}
+
+const std::string kDecimal = abstractNum(0, lvl(0, "decimal", "%1."));
+
+TEST(DocxLists, LabelsByFormatLevelAndStart) {
+    const std::string outline = abstractNum(
+        0, lvl(0, "decimal", "%1.") + lvl(1, "decimal", "%1.%2.") + lvl(2, "decimal", "%1.%2.%3.") +
+               lvl(3, "lowerRoman", "(%4)", 1, "<w:suff w:val=\"space\"/>") +
+               lvl(4, "upperLetter", "%5", 1, "<w:suff w:val=\"nothing\"/>"));
+    const std::string bullets =
+        abstractNum(0, lvl(0, "bullet", kSymbolDot, 1, "<w:rPr><w:rFonts w:ascii=\"Symbol\" w:hAnsi=\"Symbol\"/></w:rPr>") +
+                           lvl(1, "bullet", "o", 1, "<w:rPr><w:rFonts w:ascii=\"Courier New\"/></w:rPr>") +
+                           lvl(2, "bullet", kWingSquare, 1,
+                               "<w:rPr><w:rFonts w:ascii=\"Wingdings\" w:hAnsi=\"Wingdings\"/></w:rPr>"));
+    struct {
+        const char* name;
+        std::string numbering, body, text;
+    } cases[] = {
+        {"decimal", kDecimal + num(1, 0), item("one", 1, 0) + item("two", 1, 0), "1.\tone\n2.\ttwo\n"},
+        {"lettersFromAStart", abstractNum(0, lvl(0, "lowerLetter", "%1)", 3)) + num(1, 0),
+         item("Charlie", 1, 0) + item("Delta", 1, 0), "c)\tCharlie\nd)\tDelta\n"},
+        {"upperRoman", abstractNum(0, lvl(0, "upperRoman", "%1.", 4)) + num(1, 0), item("four", 1, 0),
+         "IV.\tfour\n"},
+        // Word repeats a letter past z.
+        {"wordLetters", abstractNum(0, lvl(0, "upperLetter", "%1.", 27)) + num(1, 0), item("x", 1, 0),
+         "AA.\tx\n"},
+        {"nineToEleven", abstractNum(0, lvl(0, "decimal", "%1.", 9)) + num(1, 0),
+         item("nine", 1, 0) + item("ten", 1, 0) + item("eleven", 1, 0), "9.\tnine\n10.\tten\n11.\televen\n"},
+        {"nestedRomanRestarts",
+         abstractNum(0, lvl(0, "decimal", "%1.") + lvl(1, "lowerRoman", "%2.")) + num(1, 0),
+         item("a", 1, 0) + item("b", 1, 1) + item("c", 1, 1) + item("d", 1, 0) + item("e", 1, 1),
+         "1.\ta\n\ti.\tb\n\tii.\tc\n2.\td\n\ti.\te\n"},
+        {"levelTemplateAndFollows", outline + num(1, 0),
+         item("1", 1, 0) + item("1.1", 1, 1) + item("1.2", 1, 1) + item("1.3", 1, 1) + item("1.3.1", 1, 2) +
+             item("1.3.2", 1, 2) + item("iv", 1, 3) + item("E", 1, 4),
+         "1.\t1\n\t1.1.\t1.1\n\t1.2.\t1.2\n\t1.3.\t1.3\n\t\t1.3.1.\t1.3.1\n\t\t1.3.2.\t1.3.2\n\t\t\t(i) iv\n"
+         "\t\t\t\tAE\n"},
+        {"nestedBullets", bullets + num(1, 0),
+         item("top", 1, 0) + item("middle", 1, 1) + item("deep", 1, 2) + item("top again", 1, 0),
+         kBullet + "\ttop\n\to\tmiddle\n\t\t" + kSquare + "\tdeep\n" + kBullet + "\ttop again\n"},
+        // A level that never restarts; numbers of the levels above in decimal.
+        {"noRestartAndLegal",
+         abstractNum(0, lvl(0, "upperRoman", "%1.") +
+                            lvl(1, "lowerLetter", "%1.%2", 1, "<w:lvlRestart w:val=\"0\"/><w:isLgl/>")) +
+             num(1, 0),
+         item("I", 1, 0) + item("a", 1, 1) + item("II", 1, 0) + item("b", 1, 1), "I.\tI\n\t1.a\ta\nII.\tII\n\t2.b\tb\n"},
+        // A level with no number, an empty text or no level at all shows nothing.
+        {"noLabel",
+         abstractNum(0, lvl(0, "none", "") + lvl(1, "decimal", "") + lvl(2, "bullet", "")) + num(1, 0),
+         item("none", 1, 0) + item("empty", 1, 1) + item("bullet", 1, 2) + item("undefined", 1, 5),
+         "none\nempty\nbullet\nundefined\n"},
+        {"unknownListOrNone", kDecimal + num(1, 0), item("zero", 0, 0) + item("missing", 7, 0) + item("one", 1),
+         "zero\nmissing\n1.\tone\n"},
+        // The label comes before everything in its paragraph, empty ones and tables included.
+        {"emptyItemAndTable", kDecimal + num(1, 0),
+         "<w:p><w:pPr><w:numPr><w:numId w:val=\"1\"/></w:numPr></w:pPr></w:p>"
+         "<w:tbl><w:tr><w:tc><w:p><w:pPr><w:numPr><w:numId w:val=\"1\"/></w:numPr></w:pPr><w:r><w:t>cell</w:t>"
+         "</w:r></w:p></w:tc><w:tc><w:p><w:r><w:t>x</w:t></w:r></w:p></w:tc></w:tr></w:tbl>",
+         "1.\t\n2.\tcell\tx\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(convert(docx(c.numbering, c.body)), c.text) << c.name;
+}
+
+// Lists of one definition count on together across interruptions; one that
+// sets its own start begins again where it is first used.
+TEST(DocxLists, ContinuedAndRestartedLists) {
+    const std::string numbering = kDecimal + num(1, 0) + num(2, 0) + num(3, 0, startOverride(0, 1)) +
+                                  num(4, 0, startOverride(0, 10)) + abstractNum(5, lvl(0, "decimal", "%1)")) +
+                                  num(6, 5);
+    const std::string body = item("a", 1) + item("b", 1) + item("plain", -1) + item("c", 2) + item("other", 6) +
+                             item("d", 1) + item("restart", 3) + item("e", 3) + item("f", 1) + item("ten", 4) +
+                             item("g", 2);
+    EXPECT_EQ(convert(docx(numbering, body)),
+              "1.\ta\n2.\tb\nplain\n3.\tc\n1)\tother\n4.\td\n1.\trestart\n2.\te\n3.\tf\n10.\tten\n11.\tg\n");
+}
+
+// A paragraph's list and level may come from its style and the styles that
+// style is based on: numbered headings, list styles and numbering styles.
+TEST(DocxLists, NumberingFromStyles) {
+    const std::string headings =
+        abstractNum(0, lvl(0, "decimal", "%1.", 1, "<w:pStyle w:val=\"Heading1\"/>") +
+                           lvl(1, "decimal", "%1.%2.", 1, "<w:pStyle w:val=\"Heading2\"/>")) +
+        num(1, 0);
+    const std::string styles = styleWithList("Heading1", 1, 0) + styleWithList("Heading2", 1) +
+                               styleWithList("Chapter", -1, -1, "Heading1") +
+                               styleWithList("Unnumbered", 0, -1, "Heading1");
+    struct {
+        const char* name;
+        std::string numbering, styles, body, text;
+    } cases[] = {
+        // Heading2 names no level: the level that names Heading2 is its level.
+        {"headings", headings, styles,
+         item("Intro", -1, -1, "Heading1") + item("Scope", -1, -1, "Heading2") + item("Terms", -1, -1, "Heading2") +
+             item("body", -1) + item("Use", -1, -1, "Heading1") + item("Parts", -1, -1, "Heading2"),
+         "1.\tIntro\n\t1.1.\tScope\n\t1.2.\tTerms\nbody\n2.\tUse\n\t2.1.\tParts\n"},
+        {"basedOnAndOverrides", headings, styles,
+         item("Chapter", -1, -1, "Chapter") + item("deeper", -1, 1, "Chapter") + item("none", -1, -1, "Unnumbered") +
+             item("Chapter", -1, -1, "Chapter"),
+         "1.\tChapter\n\t1.1.\tdeeper\nnone\n2.\tChapter\n"},
+        // The default paragraph style's list holds for paragraphs that name no style.
+        {"defaultStyle", kDecimal + num(1, 0),
+         "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:pPr><w:numPr><w:numId w:val=\"1\"/>"
+         "</w:numPr></w:pPr></w:style>",
+         item("a", -1) + item("b", -1), "1.\ta\n2.\tb\n"},
+        // A list that names a numbering style is the list that style links to.
+        {"numberingStyle",
+         abstractNum(0, "<w:styleLink w:val=\"Legal\"/>" + lvl(0, "upperLetter", "(%1)")) + num(1, 0) +
+             abstractNum(1, "<w:numStyleLink w:val=\"Legal\"/>") + num(2, 1),
+         "<w:style w:type=\"numbering\" w:styleId=\"Legal\"><w:pPr><w:numPr><w:numId w:val=\"1\"/></w:numPr>"
+         "</w:pPr></w:style>",
+         item("first", 2, 0) + item("second", 1, 0), "(A)\tfirst\n(B)\tsecond\n"},
+        // Styles based on each other in a loop end.
+        {"styleLoop", kDecimal + num(1, 0),
+         styleWithList("A", -1, -1, "B") + styleWithList("B", -1, -1, "A"), item("x", -1, -1, "A"), "x\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(convert(docx(c.numbering, c.body, c.styles)), c.text) << c.name;
+}
+
+// A list of its own can redefine a level; the parts are found through the
+// main part's relationships, under any name; a damaged numbering part
+// leaves the labels out and the text in.
+TEST(DocxLists, LevelOverridesAndParts) {
+    const std::string overridden =
+        num(2, 0, "<w:lvlOverride w:ilvl=\"0\"><w:startOverride w:val=\"5\"/>" + lvl(0, "upperRoman", "%1:") +
+                      "</w:lvlOverride>");
+    EXPECT_EQ(convert(docx(kDecimal + num(1, 0) + overridden, item("a", 1) + item("b", 2) + item("c", 1))),
+              "1.\ta\nV:\tb\n6.\tc\n");
+    // A numbering format that only newer readers know falls back to one of ours.
+    EXPECT_EQ(convert(docx(abstractNum(0, "<w:lvl w:ilvl=\"0\"><w:start w:val=\"3\"/><mc:AlternateContent "
+                                          "xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\">"
+                                          "<mc:Choice Requires=\"w14\"><w:numFmt w:val=\"custom\" w:format=\"001\"/>"
+                                          "</mc:Choice><mc:Fallback><w:numFmt w:val=\"decimalZero\"/></mc:Fallback>"
+                                          "</mc:AlternateContent><w:lvlText w:val=\"%1.\"/></w:lvl>") +
+                               num(1, 0),
+                           item("x", 1))),
+              "03.\tx\n");
+
+    const std::string numbering = "<w:numbering " + kW + ">" + kDecimal + num(1, 0) + "</w:numbering>";
+    const std::string rels =
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+        "numbering\" Target=\"lists/My%20List.xml\"/></Relationships>";
+    const std::string body = fixtures::wordDocumentXml(item("a", 1));
+    struct {
+        const char* name;
+        fixtures::Members members;
+        std::string text;
+    } cases[] = {
+        {"namedByRelationship",
+         {{"word/document.xml", body}, {"word/_rels/document.xml.rels", rels}, {"word/lists/My List.xml", numbering}},
+         "1.\ta\n"},
+        {"usualNameNotNamed",
+         {{"word/document.xml", body}, {"word/_rels/document.xml.rels", rels}, {"word/numbering.xml", numbering}},
+         "a\n"},
+        {"mainPartElsewhere",
+         {{"_rels/.rels", fixtures::packageRelationships("/doc/main.xml")},
+          {"doc/main.xml", body},
+          {"doc/_rels/main.xml.rels", rels},
+          {"doc/lists/My List.xml", numbering}},
+         "1.\ta\n"},
+        {"damaged", {{"word/document.xml", body}, {"word/numbering.xml", numbering.substr(0, 200)}}, "a\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(convert(fixtures::zip(c.members)), c.text) << c.name;
+}
+
+// Word 2003 XML keeps its lists and styles before its body, in Word 97's terms.
+TEST(DocxLists, WordXml2003Lists) {
+    const std::string w = "http://schemas.microsoft.com/office/word/2003/wordml";
+    const std::string doc =
+        "<?xml version=\"1.0\"?>\n<?mso-application progid=\"Word.Document\"?>\n"
+        "<w:wordDocument xmlns:w=\"" +
+        w +
+        "\" xmlns:wx=\"http://schemas.microsoft.com/office/word/2003/auxHint\">"
+        "<w:lists><w:listDef w:listDefId=\"0\"><w:lvl w:ilvl=\"0\"><w:start w:val=\"1\"/><w:nfc w:val=\"0\"/>"
+        "<w:lvlText w:val=\"%1.\"/></w:lvl><w:lvl w:ilvl=\"1\"><w:start w:val=\"1\"/><w:nfc w:val=\"4\"/>"
+        "<w:lvlText w:val=\"%2)\"/></w:lvl></w:listDef>"
+        "<w:listDef w:listDefId=\"1\"><w:lvl w:ilvl=\"0\"><w:nfc w:val=\"23\"/><w:lvlText w:val=\"\xEF\x82\xB7\"/>"
+        "<w:rPr><w:rFonts w:ascii=\"Symbol\" w:h-ansi=\"Symbol\"/></w:rPr></w:lvl></w:listDef>"
+        "<w:list w:ilfo=\"1\"><w:ilst w:val=\"0\"/></w:list><w:list w:ilfo=\"2\"><w:ilst w:val=\"1\"/></w:list>"
+        "<w:list w:ilfo=\"3\"><w:ilst w:val=\"0\"/><w:lvlOverride w:ilvl=\"0\"><w:startOverride w:val=\"7\"/>"
+        "</w:lvlOverride></w:list></w:lists>"
+        "<w:styles><w:style w:type=\"paragraph\" w:styleId=\"Step\"><w:pPr><w:listPr><w:ilfo w:val=\"1\"/>"
+        "</w:listPr></w:pPr></w:style></w:styles>"
+        "<w:body><wx:sect>"
+        "<w:p><w:pPr><w:listPr><w:ilvl w:val=\"0\"/><w:ilfo w:val=\"1\"/><wx:t wx:val=\"1.\"/></w:listPr></w:pPr>"
+        "<w:r><w:t>one</w:t></w:r></w:p>"
+        "<w:p><w:pPr><w:listPr><w:ilvl w:val=\"1\"/><w:ilfo w:val=\"1\"/></w:listPr></w:pPr><w:r><w:t>sub</w:t></w:r>"
+        "</w:p><w:p><w:pPr><w:pStyle w:val=\"Step\"/></w:pPr><w:r><w:t>two</w:t></w:r></w:p>"
+        "<w:p><w:pPr><w:listPr><w:ilfo w:val=\"2\"/></w:listPr></w:pPr><w:r><w:t>dot</w:t></w:r></w:p>"
+        "<w:p><w:pPr><w:listPr><w:ilfo w:val=\"3\"/></w:listPr></w:pPr><w:r><w:t>seven</w:t></w:r></w:p>"
+        "</wx:sect></w:body></w:wordDocument>";
+    EXPECT_EQ(convert(doc), "1.\tone\n\ta)\tsub\n2.\ttwo\n" + kBullet + "\tdot\n7.\tseven\n");
+}
+
+}  // namespace
