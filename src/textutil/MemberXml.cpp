@@ -4,12 +4,12 @@
 #include <libxml/parserInternals.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace textutil {
 
 MemberXml::MemberXml(GsfInput* member, size_t cap) : member_(member), cap_(cap) {
-    if (gsf_input_size(member) > gsf_off_t(cap))
-        throw ConvertError("a document part is larger than the 256 MiB limit");
+    if (gsf_input_size(member) > gsf_off_t(cap)) throw ConvertError("a document part is larger than the 256 MiB limit");
 }
 
 void MemberXml::parse(OnElement onElement, OnText onText) {
@@ -54,6 +54,13 @@ bool MemberXml::attribute(const Element& e, std::string_view name, std::string_v
     return false;
 }
 
+long MemberXml::wholeNumber(const std::string& value, long fallback) {
+    char* end = nullptr;
+    long v = std::strtol(value.c_str(), &end, 10);
+    if (end == value.c_str()) return fallback;
+    return std::clamp(v, -999999999L, 999999999L);
+}
+
 bool MemberXml::attributeIn(const Element& e, std::string_view name, std::string_view ns,
                             std::initializer_list<std::string_view> values) const {
     std::string v;
@@ -90,8 +97,8 @@ void MemberXml::guarded(F f) {
     }
 }
 
-void MemberXml::startCb(void* ctx, const xmlChar* localname, const xmlChar*, const xmlChar* uri, int,
-                        const xmlChar**, int nAttrs, int, const xmlChar** attrs) {
+void MemberXml::startCb(void* ctx, const xmlChar* localname, const xmlChar*, const xmlChar* uri, int, const xmlChar**,
+                        int nAttrs, int, const xmlChar** attrs) {
     MemberXml* x = self(ctx);
     if (!x) return;
     ++x->depth_;

@@ -13,6 +13,22 @@
 
 namespace textutil {
 
+// The namespaces of the formats read through MemberXml.
+constexpr std::string_view kW = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+constexpr std::string_view kWStrict = "http://purl.oclc.org/ooxml/wordprocessingml/main";
+constexpr std::string_view kW2003 = "http://schemas.microsoft.com/office/word/2003/wordml";
+constexpr std::string_view kAml = "http://schemas.microsoft.com/aml/2001/core";
+constexpr std::string_view kMc = "http://schemas.openxmlformats.org/markup-compatibility/2006";
+constexpr std::string_view kRelationships = "http://schemas.openxmlformats.org/package/2006/relationships";
+constexpr std::string_view kManifest = "urn:oasis:names:tc:opendocument:xmlns:manifest:1.0";
+constexpr std::string_view kOffice = "urn:oasis:names:tc:opendocument:xmlns:office:1.0";
+constexpr std::string_view kText = "urn:oasis:names:tc:opendocument:xmlns:text:1.0";
+constexpr std::string_view kTable = "urn:oasis:names:tc:opendocument:xmlns:table:1.0";
+constexpr std::string_view kStyle = "urn:oasis:names:tc:opendocument:xmlns:style:1.0";
+constexpr std::string_view kFo = "urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0";
+constexpr std::string_view kSvg = "urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0";
+constexpr std::string_view kXml = "http://www.w3.org/XML/1998/namespace";
+
 // libxml2's text (UTF-8) as a view; null gives an empty one.
 inline std::string_view xmlView(const xmlChar* s) {
     return s ? std::string_view(reinterpret_cast<const char*>(s)) : std::string_view();
@@ -48,6 +64,9 @@ public:
     int depth() const { return depth_; }
     // The attribute's value, with its references resolved; false when absent.
     bool attribute(const Element& e, std::string_view name, std::string_view ns, std::string& value) const;
+    // A whole number in an attribute's value (kept within ±999999999, which
+    // no count in a document needs to pass), or `fallback` when it holds none.
+    static long wholeNumber(const std::string& value, long fallback);
     // Whether the attribute is there and holds one of the values.
     bool attributeIn(const Element& e, std::string_view name, std::string_view ns,
                      std::initializer_list<std::string_view> values) const;
@@ -57,8 +76,8 @@ private:
     static MemberXml* self(void* ctx);
     template <class F>
     void guarded(F f);
-    static void startCb(void* ctx, const xmlChar* localname, const xmlChar*, const xmlChar* uri, int,
-                        const xmlChar**, int nAttrs, int, const xmlChar** attrs);
+    static void startCb(void* ctx, const xmlChar* localname, const xmlChar*, const xmlChar* uri, int, const xmlChar**,
+                        int nAttrs, int, const xmlChar** attrs);
     static void endCb(void* ctx, const xmlChar* localname, const xmlChar*, const xmlChar* uri);
     static void textCb(void* ctx, const xmlChar* text, int len);
     static int readCb(void* ctx, char* buf, int len);

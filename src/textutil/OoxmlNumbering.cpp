@@ -2,7 +2,6 @@
 
 #include "MemberXml.h"
 #include "SymbolFont.h"
-#include "TextWriter.h"
 
 #include <algorithm>
 #include <array>
@@ -14,34 +13,9 @@ namespace textutil {
 
 namespace {
 
-constexpr std::string_view kMc = "http://schemas.openxmlformats.org/markup-compatibility/2006";
-
-// A whole number in an attribute, or `fallback` when there is none; kept
-// within bounds that no list needs to pass.
-long number(const std::string& s, long fallback) {
-    char* end = nullptr;
-    long v = std::strtol(s.c_str(), &end, 10);
-    if (end == s.c_str()) return fallback;
-    return v < -999999999 ? -999999999 : v > 999999999 ? 999999999 : v;
-}
-
 bool isOn(const std::string& v) { return v != "false" && v != "0" && v != "off"; }
 
 int levelIndex(long v) { return v < 0 ? 0 : v >= kListLevels ? kListLevels - 1 : int(v); }
-
-// A bullet's text, each character as what it shows in the level's font.
-std::string bulletText(std::string_view text, std::string_view font) {
-    std::string out;
-    for (size_t i = 0; i < text.size();) {
-        const auto b = uint8_t(text[i]);
-        const size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;  // the parser gave valid UTF-8
-        uint32_t c = n == 1 ? b : b & (0x7F >> n);
-        for (size_t k = 1; k < n && i + k < text.size(); ++k) c = c << 6 | (uint8_t(text[i + k]) & 0x3F);
-        appendUtf8(out, SymbolFont::bullet(font, c));
-        i += n;
-    }
-    return out;
-}
 
 // w:lvlText: text with %1 … %9 standing for the numbers of levels 1 to 9.
 std::vector<LabelPiece> labelPieces(const std::string& text) {
@@ -146,7 +120,7 @@ void OoxmlNumbering::styleElement(MemberXml& xml, const Element& e) {
         const int below = xml.depth() - r.stylePPr;
         if (below == 1 && (name == "numPr" || name == "listPr")) return;  // its children are read
         if (below == 2 && name == "ilvl" && xml.attribute(e, "val", e.ns, v)) {
-            r.style->ilvl = levelIndex(number(v, 0));
+            r.style->ilvl = levelIndex(MemberXml::wholeNumber(v, 0));
         } else if (below == 2 && (name == "numId" || name == "ilfo") && xml.attribute(e, "val", e.ns, v)) {
             r.style->numId = v;
             r.style->hasNumId = true;
@@ -185,19 +159,20 @@ void OoxmlNumbering::numberingElement(MemberXml& xml, const Element& e) {
         }
         const bool has = xml.attribute(e, "val", e.ns, v);
         if (name == "start" && has) {
-            r.level.level.start = number(v, 0);
+            r.level.level.start = MemberXml::wholeNumber(v, 0);
         } else if (name == "numFmt" && has) {
             r.format = numberFormatFromOoxml(v);
         } else if (name == "nfc" && has) {
-            r.format = numberFormatFromWord(int(number(v, 0)));
+            r.format = numberFormatFromWord(int(MemberXml::wholeNumber(v, 0)));
         } else if (name == "lvlText") {
             r.text = has ? v : "";
             r.hasText = true;
         } else if (name == "suff" && has) {
-            r.level.level.follow = v == "space" ? LabelFollow::Space : v == "nothing" ? LabelFollow::Nothing
-                                                                                     : LabelFollow::Tab;
+            r.level.level.follow = v == "space"     ? LabelFollow::Space
+                                   : v == "nothing" ? LabelFollow::Nothing
+                                                    : LabelFollow::Tab;
         } else if (name == "lvlRestart" && has) {
-            long after = number(v, -1);
+            long after = MemberXml::wholeNumber(v, -1);
             r.level.level.restartAfter = after < 0 ? -1 : after > kListLevels ? kListLevels : int(after);
         } else if (name == "isLgl") {
             r.level.level.legal = !has || isOn(v);
@@ -227,7 +202,8 @@ void OoxmlNumbering::numberingElement(MemberXml& xml, const Element& e) {
         r.num = slot.get();
     } else if (name == "lvl" && (r.abstract || (r.num && r.overrideLevel >= 0))) {
         r.inLevel = true;
-        r.index = xml.attribute(e, "ilvl", e.ns, v) ? levelIndex(number(v, 0)) : std::max(r.overrideLevel, 0);
+        r.index =
+            xml.attribute(e, "ilvl", e.ns, v) ? levelIndex(MemberXml::wholeNumber(v, 0)) : std::max(r.overrideLevel, 0);
         r.level = Level();
         r.level.level.start = 0;  // as Word counts a level that gives no start
         r.format = NumberFormat::Decimal;
@@ -239,9 +215,9 @@ void OoxmlNumbering::numberingElement(MemberXml& xml, const Element& e) {
     } else if (r.num && (name == "abstractNumId" || name == "ilst")) {
         if (xml.attribute(e, "val", e.ns, v)) r.num->abstractId = v;
     } else if (r.num && name == "lvlOverride") {
-        r.overrideLevel = xml.attribute(e, "ilvl", e.ns, v) ? levelIndex(number(v, 0)) : 0;
+        r.overrideLevel = xml.attribute(e, "ilvl", e.ns, v) ? levelIndex(MemberXml::wholeNumber(v, 0)) : 0;
     } else if (r.num && r.overrideLevel >= 0 && name == "startOverride") {
-        if (xml.attribute(e, "val", e.ns, v)) r.num->starts.emplace_back(r.overrideLevel, number(v, 0));
+        if (xml.attribute(e, "val", e.ns, v)) r.num->starts.emplace_back(r.overrideLevel, MemberXml::wholeNumber(v, 0));
     } else if (!(r.abstract && name == "AlternateContent")) {
         xml.skipSubtree();
     }
@@ -254,7 +230,7 @@ void OoxmlNumbering::endLevel() {
     level.defined = true;
     level.level.format = r.format;
     if (r.format == NumberFormat::Bullet)
-        level.level.label = {LabelPiece::literal(bulletText(r.text, r.font))};
+        level.level.label = {LabelPiece::literal(SymbolFont::bulletText(r.font, r.text))};
     else if (r.hasText)
         level.level.label = labelPieces(r.text);
     if (r.abstract)
@@ -312,10 +288,12 @@ std::string OoxmlNumbering::prefix(const Paragraph& p) {
     if (a == abstracts_.end()) return {};
     Abstract& list = *a->second;
 
-    int ilvl = p.ilvl >= 0 ? p.ilvl : style->ilvl;
-    if (ilvl < 0 && style && !style->owner.empty())
+    // The level a style stands for in the list outweighs the level the style gives.
+    int ilvl = p.ilvl;
+    if (ilvl < 0 && !style->owner.empty())
         for (int i = 0; i < kListLevels && ilvl < 0; ++i)
             if (list.levels[size_t(i)].pStyle == style->owner) ilvl = i;
+    if (ilvl < 0) ilvl = style->ilvl;
     ilvl = levelIndex(ilvl);
 
     if (!list.definition) {

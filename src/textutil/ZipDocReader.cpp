@@ -2,6 +2,7 @@
 
 #include "GsfSupport.h"
 #include "MemberXml.h"
+#include "OdfLists.h"
 #include "OoxmlNumbering.h"
 #include "SymbolFont.h"
 
@@ -18,21 +19,10 @@ namespace textutil {
 
 namespace {
 
-constexpr std::string_view kW = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
-constexpr std::string_view kWStrict = "http://purl.oclc.org/ooxml/wordprocessingml/main";
-constexpr std::string_view kW2003 = "http://schemas.microsoft.com/office/word/2003/wordml";
-constexpr std::string_view kAml = "http://schemas.microsoft.com/aml/2001/core";
-constexpr std::string_view kRelationships = "http://schemas.openxmlformats.org/package/2006/relationships";
 constexpr std::string_view kOfficeDocument =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument";
 constexpr std::string_view kOfficeDocumentStrict =
     "http://purl.oclc.org/ooxml/officeDocument/relationships/officeDocument";
-constexpr std::string_view kManifest = "urn:oasis:names:tc:opendocument:xmlns:manifest:1.0";
-constexpr std::string_view kMc = "http://schemas.openxmlformats.org/markup-compatibility/2006";
-constexpr std::string_view kText = "urn:oasis:names:tc:opendocument:xmlns:text:1.0";
-constexpr std::string_view kTable = "urn:oasis:names:tc:opendocument:xmlns:table:1.0";
-constexpr std::string_view kOffice = "urn:oasis:names:tc:opendocument:xmlns:office:1.0";
-constexpr std::string_view kSvg = "urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0";
 
 // <w:sym w:font="Symbol" w:char="F0B0"/>: the character the symbol stands for, or 0.
 uint32_t symbolOf(const MemberXml& xml, const Element& e) {
@@ -86,7 +76,8 @@ void readDocx(MemberXml& xml, TextWriter& out, OoxmlNumbering& numbering) {
     OoxmlNumbering::Paragraph para;  // the list properties of the paragraph at hand
     int pDepth = 0;
     bool labelDue = false;  // the paragraph's label is still to be written
-    enum { kNone, kLists, kStyles } feeding = kNone;  // a Word 2003 document's lists or styles
+    // While in a Word 2003 document's lists or styles
+    enum { kNone, kLists, kStyles } feeding = kNone;
     auto writeLabel = [&] {
         labelDue = false;
         if (instr != 0) return;
@@ -276,7 +267,10 @@ void odfText(std::string_view v, bool& lastSpace, TextWriter& out) {
     lastSpace = space;
 }
 
-void readOdt(MemberXml& xml, TextWriter& out) {
+// OpenDocument text: paragraphs, headings, tables; notes, annotations and
+// tracked changes dropped. A list item's first paragraph and a numbered
+// heading start with their labels.
+void readOdt(MemberXml& xml, TextWriter& out, OdfLists& lists) {
     bool inBody = false;
     int textDepth = 0;
     bool lastSpace = true;
@@ -290,7 +284,10 @@ void readOdt(MemberXml& xml, TextWriter& out) {
             inBody = e.start;
             return;
         }
-        if (!inBody) return;
+        if (!inBody) {
+            lists.styleElement(xml, e);  // the document's own list and paragraph styles
+            return;
+        }
         bool skip = (ns == kText && (name == "note" || name == "tracked-changes" || name == "ruby-text" ||
                                      (name.size() > 7 && name.substr(name.size() - 7) == "-source"))) ||
                     (ns == kOffice && name == "annotation") || (ns == kSvg && (name == "title" || name == "desc"));
@@ -303,6 +300,12 @@ void readOdt(MemberXml& xml, TextWriter& out) {
             if (para) {
                 lastSpace = true;
                 ++textDepth;
+                std::string prefix = lists.paragraphStart(xml, e);
+                out.text(prefix.data(), prefix.size());
+            } else if (ns == kText && name == "list") {
+                lists.listStart(xml, e);
+            } else if (ns == kText && (name == "list-item" || name == "list-header")) {
+                lists.itemStart(xml, e);
             } else if (ns == kText && textDepth > 0) {
                 if (name == "s") {
                     long n = xml.attribute(e, "c", kText, value) ? std::strtol(value.c_str(), nullptr, 10) : 1;
@@ -323,6 +326,10 @@ void readOdt(MemberXml& xml, TextWriter& out) {
         if (para) {
             --textDepth;
             out.paragraphEnd();
+        } else if (ns == kText && name == "list") {
+            lists.listEnd();
+        } else if (ns == kText && (name == "list-item" || name == "list-header")) {
+            lists.itemEnd();
         } else if (ns == kTable && (name == "table-cell" || name == "covered-table-cell")) {
             out.cellEnd();
         } else if (ns == kTable && name == "table-row") {
@@ -487,6 +494,19 @@ bool contentEncrypted(GsfInfile* zip, size_t cap) {
     return encrypted;
 }
 
+// An OpenDocument's common styles (styles.xml): list styles, paragraph
+// styles and the outline style. A part that cannot be read leaves them out;
+// the text is still read.
+void readOdfStyles(GsfInfile* zip, size_t cap, OdfLists& lists) {
+    GsfPtr<GsfInput> member(memberAt(zip, "styles.xml"));
+    if (!member) return;
+    try {
+        MemberXml xml(member.get(), cap);
+        xml.parse([&](const Element& e) { lists.styleElement(xml, e); }, [](std::string_view) {});
+    } catch (const ConvertError&) {
+    }
+}
+
 }  // namespace
 
 void ZipDocReader::read(const char* data, size_t size, TextWriter& out) {
@@ -508,9 +528,11 @@ void ZipDocReader::read(const char* data, size_t size, TextWriter& out) {
     member.reset(gsf_infile_child_by_name(zip.get(), "content.xml"));
     if (member) {
         if (contentEncrypted(zip.get(), limits_.maxMember)) throw ConvertError("an encrypted OpenDocument document");
+        OdfLists lists;
+        readOdfStyles(zip.get(), limits_.maxMember, lists);
         MemberXml xml(member.get(), limits_.maxMember);
         out.expect(size_t(gsf_input_size(member.get())));
-        readOdt(xml, out);
+        readOdt(xml, out, lists);
         return;
     }
     notWordOrOdf();

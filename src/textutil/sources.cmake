@@ -10,6 +10,7 @@ set(textutil_library_sources
   InputFile.cpp
   ListNumbering.cpp
   MemberXml.cpp
+  OdfLists.cpp
   OoxmlNumbering.cpp
   PageMemory.cpp
   PlainTextReader.cpp

@@ -133,8 +133,9 @@ TEST(Odt, BodyTextByTheRule) {
         "<table:table-cell><text:p>c2</text:p></table:table-cell></table:table-row>"
         "<table:table-row><table:table-cell/><table:table-cell><text:p>d2</text:p></table:table-cell></table:table-row>"
         "</table:table>";
-    EXPECT_EQ(convert(fixtures::odt(body)), "Title " + kEmoji + "\n" + kAccents + "   x\t" + kCjk +
-                                                "\ny\ncollapsed spaces here\n\none\ntwo\nab\nc1\tc2\n\td2\n");
+    EXPECT_EQ(convert(fixtures::odt(body)),
+              "Title " + kEmoji + "\n" + kAccents + "   x\t" + kCjk +
+                  "\ny\ncollapsed spaces here\n\n\xE2\x80\xA2\tone\n\xE2\x80\xA2\ttwo\nab\nc1\tc2\n\td2\n");
 }
 
 TEST(ZipXml, EntityReferencesAndNamespaceSlips) {

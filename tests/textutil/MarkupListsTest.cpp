@@ -39,8 +39,8 @@ std::string num(int id, int abstractId, const std::string& overrides = "") {
            "\"/>" + overrides + "</w:num>";
 }
 std::string startOverride(int ilvl, int start) {
-    return "<w:lvlOverride w:ilvl=\"" + std::to_string(ilvl) + "\"><w:startOverride w:val=\"" +
-           std::to_string(start) + "\"/></w:lvlOverride>";
+    return "<w:lvlOverride w:ilvl=\"" + std::to_string(ilvl) + "\"><w:startOverride w:val=\"" + std::to_string(start) +
+           "\"/></w:lvlOverride>";
 }
 // A paragraph in a list (numId < 0: none given), a style, or both.
 std::string item(const std::string& text, int numId, int ilvl = -1, const std::string& style = "") {
@@ -64,26 +64,25 @@ std::string styleWithList(const std::string& id, int numId, int ilvl = -1, const
 
 // A .docx with its numbering and styles parts under their usual names.
 std::string docx(const std::string& numbering, const std::string& body, const std::string& styles = "") {
-    return fixtures::zip({{"word/document.xml", fixtures::wordDocumentXml(body)},
-                          {"word/numbering.xml", "<?xml version=\"1.0\"?><w:numbering " + kW + ">" + numbering +
-                                                     "</w:numbering>"},
-                          {"word/styles.xml", "<?xml version=\"1.0\"?><w:styles " + kW +
-                                                  "><w:docDefaults><w:rPrDefault/></w:docDefaults>" + styles +
-                                                  "</w:styles>"}});
+    return fixtures::zip(
+        {{"word/document.xml", fixtures::wordDocumentXml(body)},
+         {"word/numbering.xml", "<?xml version=\"1.0\"?><w:numbering " + kW + ">" + numbering + "</w:numbering>"},
+         {"word/styles.xml", "<?xml version=\"1.0\"?><w:styles " + kW +
+                                 "><w:docDefaults><w:rPrDefault/></w:docDefaults>" + styles + "</w:styles>"}});
 }
 
 const std::string kDecimal = abstractNum(0, lvl(0, "decimal", "%1."));
 
 TEST(DocxLists, LabelsByFormatLevelAndStart) {
-    const std::string outline = abstractNum(
-        0, lvl(0, "decimal", "%1.") + lvl(1, "decimal", "%1.%2.") + lvl(2, "decimal", "%1.%2.%3.") +
-               lvl(3, "lowerRoman", "(%4)", 1, "<w:suff w:val=\"space\"/>") +
-               lvl(4, "upperLetter", "%5", 1, "<w:suff w:val=\"nothing\"/>"));
-    const std::string bullets =
-        abstractNum(0, lvl(0, "bullet", kSymbolDot, 1, "<w:rPr><w:rFonts w:ascii=\"Symbol\" w:hAnsi=\"Symbol\"/></w:rPr>") +
-                           lvl(1, "bullet", "o", 1, "<w:rPr><w:rFonts w:ascii=\"Courier New\"/></w:rPr>") +
-                           lvl(2, "bullet", kWingSquare, 1,
-                               "<w:rPr><w:rFonts w:ascii=\"Wingdings\" w:hAnsi=\"Wingdings\"/></w:rPr>"));
+    const std::string outline =
+        abstractNum(0, lvl(0, "decimal", "%1.") + lvl(1, "decimal", "%1.%2.") + lvl(2, "decimal", "%1.%2.%3.") +
+                           lvl(3, "lowerRoman", "(%4)", 1, "<w:suff w:val=\"space\"/>") +
+                           lvl(4, "upperLetter", "%5", 1, "<w:suff w:val=\"nothing\"/>"));
+    const std::string bullets = abstractNum(
+        0,
+        lvl(0, "bullet", kSymbolDot, 1, "<w:rPr><w:rFonts w:ascii=\"Symbol\" w:hAnsi=\"Symbol\"/></w:rPr>") +
+            lvl(1, "bullet", "o", 1, "<w:rPr><w:rFonts w:ascii=\"Courier New\"/></w:rPr>") +
+            lvl(2, "bullet", kWingSquare, 1, "<w:rPr><w:rFonts w:ascii=\"Wingdings\" w:hAnsi=\"Wingdings\"/></w:rPr>"));
     struct {
         const char* name;
         std::string numbering, body, text;
@@ -91,15 +90,12 @@ TEST(DocxLists, LabelsByFormatLevelAndStart) {
         {"decimal", kDecimal + num(1, 0), item("one", 1, 0) + item("two", 1, 0), "1.\tone\n2.\ttwo\n"},
         {"lettersFromAStart", abstractNum(0, lvl(0, "lowerLetter", "%1)", 3)) + num(1, 0),
          item("Charlie", 1, 0) + item("Delta", 1, 0), "c)\tCharlie\nd)\tDelta\n"},
-        {"upperRoman", abstractNum(0, lvl(0, "upperRoman", "%1.", 4)) + num(1, 0), item("four", 1, 0),
-         "IV.\tfour\n"},
+        {"upperRoman", abstractNum(0, lvl(0, "upperRoman", "%1.", 4)) + num(1, 0), item("four", 1, 0), "IV.\tfour\n"},
         // Word repeats a letter past z.
-        {"wordLetters", abstractNum(0, lvl(0, "upperLetter", "%1.", 27)) + num(1, 0), item("x", 1, 0),
-         "AA.\tx\n"},
+        {"wordLetters", abstractNum(0, lvl(0, "upperLetter", "%1.", 27)) + num(1, 0), item("x", 1, 0), "AA.\tx\n"},
         {"nineToEleven", abstractNum(0, lvl(0, "decimal", "%1.", 9)) + num(1, 0),
          item("nine", 1, 0) + item("ten", 1, 0) + item("eleven", 1, 0), "9.\tnine\n10.\tten\n11.\televen\n"},
-        {"nestedRomanRestarts",
-         abstractNum(0, lvl(0, "decimal", "%1.") + lvl(1, "lowerRoman", "%2.")) + num(1, 0),
+        {"nestedRomanRestarts", abstractNum(0, lvl(0, "decimal", "%1.") + lvl(1, "lowerRoman", "%2.")) + num(1, 0),
          item("a", 1, 0) + item("b", 1, 1) + item("c", 1, 1) + item("d", 1, 0) + item("e", 1, 1),
          "1.\ta\n\ti.\tb\n\tii.\tc\n2.\td\n\ti.\te\n"},
         {"levelTemplateAndFollows", outline + num(1, 0),
@@ -115,10 +111,10 @@ TEST(DocxLists, LabelsByFormatLevelAndStart) {
          abstractNum(0, lvl(0, "upperRoman", "%1.") +
                             lvl(1, "lowerLetter", "%1.%2", 1, "<w:lvlRestart w:val=\"0\"/><w:isLgl/>")) +
              num(1, 0),
-         item("I", 1, 0) + item("a", 1, 1) + item("II", 1, 0) + item("b", 1, 1), "I.\tI\n\t1.a\ta\nII.\tII\n\t2.b\tb\n"},
+         item("I", 1, 0) + item("a", 1, 1) + item("II", 1, 0) + item("b", 1, 1),
+         "I.\tI\n\t1.a\ta\nII.\tII\n\t2.b\tb\n"},
         // A level with no number, an empty text or no level at all shows nothing.
-        {"noLabel",
-         abstractNum(0, lvl(0, "none", "") + lvl(1, "decimal", "") + lvl(2, "bullet", "")) + num(1, 0),
+        {"noLabel", abstractNum(0, lvl(0, "none", "") + lvl(1, "decimal", "") + lvl(2, "bullet", "")) + num(1, 0),
          item("none", 1, 0) + item("empty", 1, 1) + item("bullet", 1, 2) + item("undefined", 1, 5),
          "none\nempty\nbullet\nundefined\n"},
         {"unknownListOrNone", kDecimal + num(1, 0), item("zero", 0, 0) + item("missing", 7, 0) + item("one", 1),
@@ -151,20 +147,22 @@ TEST(DocxLists, ContinuedAndRestartedLists) {
 TEST(DocxLists, NumberingFromStyles) {
     const std::string headings =
         abstractNum(0, lvl(0, "decimal", "%1.", 1, "<w:pStyle w:val=\"Heading1\"/>") +
-                           lvl(1, "decimal", "%1.%2.", 1, "<w:pStyle w:val=\"Heading2\"/>")) +
+                           lvl(1, "decimal", "%1.%2.", 1, "<w:pStyle w:val=\"Heading2\"/>") +
+                           lvl(2, "decimal", "%1.%2.%3.", 1, "<w:pStyle w:val=\"Heading3\"/>")) +
         num(1, 0);
     const std::string styles = styleWithList("Heading1", 1, 0) + styleWithList("Heading2", 1) +
-                               styleWithList("Chapter", -1, -1, "Heading1") +
+                               styleWithList("Heading3", 1, 0) + styleWithList("Chapter", -1, -1, "Heading1") +
                                styleWithList("Unnumbered", 0, -1, "Heading1");
     struct {
         const char* name;
         std::string numbering, styles, body, text;
     } cases[] = {
-        // Heading2 names no level: the level that names Heading2 is its level.
+        // The level that names a style is its level, whatever level the style gives.
         {"headings", headings, styles,
          item("Intro", -1, -1, "Heading1") + item("Scope", -1, -1, "Heading2") + item("Terms", -1, -1, "Heading2") +
-             item("body", -1) + item("Use", -1, -1, "Heading1") + item("Parts", -1, -1, "Heading2"),
-         "1.\tIntro\n\t1.1.\tScope\n\t1.2.\tTerms\nbody\n2.\tUse\n\t2.1.\tParts\n"},
+             item("Words", -1, -1, "Heading3") + item("body", -1) + item("Use", -1, -1, "Heading1") +
+             item("Parts", -1, -1, "Heading2"),
+         "1.\tIntro\n\t1.1.\tScope\n\t1.2.\tTerms\n\t\t1.2.1.\tWords\nbody\n2.\tUse\n\t2.1.\tParts\n"},
         {"basedOnAndOverrides", headings, styles,
          item("Chapter", -1, -1, "Chapter") + item("deeper", -1, 1, "Chapter") + item("none", -1, -1, "Unnumbered") +
              item("Chapter", -1, -1, "Chapter"),
@@ -182,8 +180,8 @@ TEST(DocxLists, NumberingFromStyles) {
          "</w:pPr></w:style>",
          item("first", 2, 0) + item("second", 1, 0), "(A)\tfirst\n(B)\tsecond\n"},
         // Styles based on each other in a loop end.
-        {"styleLoop", kDecimal + num(1, 0),
-         styleWithList("A", -1, -1, "B") + styleWithList("B", -1, -1, "A"), item("x", -1, -1, "A"), "x\n"},
+        {"styleLoop", kDecimal + num(1, 0), styleWithList("A", -1, -1, "B") + styleWithList("B", -1, -1, "A"),
+         item("x", -1, -1, "A"), "x\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(convert(docx(c.numbering, c.body, c.styles)), c.text) << c.name;
 }
@@ -192,17 +190,18 @@ TEST(DocxLists, NumberingFromStyles) {
 // main part's relationships, under any name; a damaged numbering part
 // leaves the labels out and the text in.
 TEST(DocxLists, LevelOverridesAndParts) {
-    const std::string overridden =
-        num(2, 0, "<w:lvlOverride w:ilvl=\"0\"><w:startOverride w:val=\"5\"/>" + lvl(0, "upperRoman", "%1:") +
-                      "</w:lvlOverride>");
+    const std::string overridden = num(2, 0,
+                                       "<w:lvlOverride w:ilvl=\"0\"><w:startOverride w:val=\"5\"/>" +
+                                           lvl(0, "upperRoman", "%1:") + "</w:lvlOverride>");
     EXPECT_EQ(convert(docx(kDecimal + num(1, 0) + overridden, item("a", 1) + item("b", 2) + item("c", 1))),
               "1.\ta\nV:\tb\n6.\tc\n");
     // A numbering format that only newer readers know falls back to one of ours.
-    EXPECT_EQ(convert(docx(abstractNum(0, "<w:lvl w:ilvl=\"0\"><w:start w:val=\"3\"/><mc:AlternateContent "
-                                          "xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\">"
-                                          "<mc:Choice Requires=\"w14\"><w:numFmt w:val=\"custom\" w:format=\"001\"/>"
-                                          "</mc:Choice><mc:Fallback><w:numFmt w:val=\"decimalZero\"/></mc:Fallback>"
-                                          "</mc:AlternateContent><w:lvlText w:val=\"%1.\"/></w:lvl>") +
+    EXPECT_EQ(convert(docx(abstractNum(0,
+                                       "<w:lvl w:ilvl=\"0\"><w:start w:val=\"3\"/><mc:AlternateContent "
+                                       "xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\">"
+                                       "<mc:Choice Requires=\"w14\"><w:numFmt w:val=\"custom\" w:format=\"001\"/>"
+                                       "</mc:Choice><mc:Fallback><w:numFmt w:val=\"decimalZero\"/></mc:Fallback>"
+                                       "</mc:AlternateContent><w:lvlText w:val=\"%1.\"/></w:lvl>") +
                                num(1, 0),
                            item("x", 1))),
               "03.\tx\n");
@@ -262,6 +261,162 @@ TEST(DocxLists, WordXml2003Lists) {
         "<w:p><w:pPr><w:listPr><w:ilfo w:val=\"3\"/></w:listPr></w:pPr><w:r><w:t>seven</w:t></w:r></w:p>"
         "</wx:sect></w:body></w:wordDocument>";
     EXPECT_EQ(convert(doc), "1.\tone\n\ta)\tsub\n2.\ttwo\n" + kBullet + "\tdot\n7.\tseven\n");
+}
+
+// --- .odt ------------------------------------------------------------------
+
+const std::string kOdfNamespaces =
+    " xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
+    " xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\""
+    " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\""
+    " xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\"";
+
+// An .odt whose content.xml has the given automatic styles and body, and
+// whose styles.xml the given common styles.
+std::string odt(const std::string& automaticStyles, const std::string& body, const std::string& styles = "") {
+    return fixtures::zip({{"mimetype", "application/vnd.oasis.opendocument.text"},
+                          {"styles.xml", "<?xml version=\"1.0\"?><office:document-styles" + kOdfNamespaces +
+                                             "><office:font-face-decls/><office:styles>" + styles +
+                                             "</office:styles><office:master-styles/></office:document-styles>"},
+                          {"content.xml", "<?xml version=\"1.0\"?><office:document-content" + kOdfNamespaces +
+                                              "><office:automatic-styles>" + automaticStyles +
+                                              "</office:automatic-styles><office:body><office:text>" + body +
+                                              "</office:text></office:body></office:document-content>"}});
+}
+
+std::string numberLevel(int level, const std::string& format, const std::string& more = "") {
+    return "<text:list-level-style-number text:level=\"" + std::to_string(level) + "\" style:num-format=\"" + format +
+           "\" " + more +
+           "><style:list-level-properties text:list-level-position-and-space-mode=\"label-alignment\">"
+           "<style:list-level-label-alignment text:label-followed-by=\"listtab\"/></style:list-level-properties>"
+           "</text:list-level-style-number>";
+}
+std::string listStyle(const std::string& name, const std::string& levels) {
+    return "<text:list-style style:name=\"" + name + "\">" + levels + "</text:list-style>";
+}
+std::string p(const std::string& text) { return "<text:p text:style-name=\"P1\">" + text + "</text:p>"; }
+std::string li(const std::string& text) { return "<text:list-item>" + p(text) + "</text:list-item>"; }
+std::string list(const std::string& style, const std::string& items, const std::string& more = "") {
+    return "<text:list" + (style.empty() ? "" : " text:style-name=\"" + style + "\"") + more + ">" + items +
+           "</text:list>";
+}
+
+TEST(OdtLists, LabelsByLevelStyle) {
+    const std::string styles =
+        listStyle("Dec", numberLevel(1, "1", "style:num-suffix=\".\"")) +
+        listStyle("Letters",
+                  numberLevel(1, "a", "style:num-prefix=\"(\" style:num-suffix=\")\" text:start-value=\"3\"")) +
+        listStyle("Roman", numberLevel(1, "I", "style:num-suffix=\".\" text:start-value=\"4\"")) +
+        listStyle("Nine", numberLevel(1, "1", "style:num-suffix=\".\" text:start-value=\"9\"")) +
+        listStyle("Nested", numberLevel(1, "1", "style:num-suffix=\".\"") +
+                                numberLevel(2, "i", "style:num-suffix=\")\"") +
+                                numberLevel(3, "1", "style:num-suffix=\".\" text:display-levels=\"3\"")) +
+        listStyle("Bullets",
+                  "<text:list-level-style-bullet text:level=\"1\" text:bullet-char=\"\xEF\x82\xB7\" "
+                  "style:num-suffix=\".\"><style:list-level-properties/><style:text-properties "
+                  "style:font-name=\"Symbol\"/></text:list-level-style-bullet>"
+                  "<text:list-level-style-bullet text:level=\"2\" text:bullet-char=\"" +
+                      kWhite +
+                      "\"/><text:list-level-style-image text:level=\"3\"/>"
+                      "<text:list-level-style-bullet text:level=\"4\" text:bullet-char=\"\"/>") +
+        // Letters past z as letters, or as one letter repeated; labels followed by a space or nothing.
+        listStyle("Sync", numberLevel(1, "A", "style:num-letter-sync=\"true\" text:start-value=\"26\"") +
+                              "<text:list-level-style-number text:level=\"2\" style:num-format=\"a\" "
+                              "text:start-value=\"27\"><style:list-level-properties><style:list-level-label-alignment "
+                              "text:label-followed-by=\"space\"/></style:list-level-properties>"
+                              "</text:list-level-style-number>"
+                              "<text:list-level-style-number text:level=\"3\" style:num-format=\"1\" "
+                              "style:num-suffix=\":\"><style:list-level-properties><style:list-level-label-alignment "
+                              "text:label-followed-by=\"nothing\"/></style:list-level-properties>"
+                              "</text:list-level-style-number>") +
+        listStyle("None", numberLevel(1, "", "style:num-suffix=\".\"") + numberLevel(2, ""));
+    auto nested = [](const std::string& style, const std::string& top, const std::string& inner) {
+        return list(style, "<text:list-item>" + p(top) + "<text:list>" + inner + "</text:list></text:list-item>");
+    };
+    struct {
+        const char* name;
+        std::string body, text;
+    } cases[] = {
+        {"decimal", list("Dec", li("one") + li("two")), "1.\tone\n2.\ttwo\n"},
+        {"lettersFromAStart", list("Letters", li("Charlie") + li("Delta")), "(c)\tCharlie\n(d)\tDelta\n"},
+        {"roman", list("Roman", li("four") + li("five")), "IV.\tfour\nV.\tfive\n"},
+        {"nineToEleven", list("Nine", li("nine") + li("ten") + li("eleven")), "9.\tnine\n10.\tten\n11.\televen\n"},
+        // A nested level restarts when the level above advances; display levels show the numbers above.
+        {"nestedRomanAndLevels",
+         list("Nested", "<text:list-item>" + p("a") + "<text:list>" + li("b") + "<text:list-item>" + p("c") +
+                            "<text:list>" + li("c1") + li("c2") + "</text:list></text:list-item></text:list>" +
+                            "</text:list-item>" + "<text:list-item>" + p("d") + "<text:list>" + li("e") +
+                            "</text:list></text:list-item>"),
+         "1.\ta\n\ti)\tb\n\tii)\tc\n\t\t1.ii.1.\tc1\n\t\t1.ii.2.\tc2\n2.\td\n\ti)\te\n"},
+        {"nestedBullets",
+         nested("Bullets", "top",
+                "<text:list-item>" + p("middle") + "<text:list>" + li("picture") + "<text:list-item><text:list>" +
+                    li("none") + "</text:list></text:list-item></text:list></text:list-item>"),
+         kBullet + "\ttop\n\t" + kWhite + "\tmiddle\n\t\t" + kBullet + "\tpicture\nnone\n"},
+        {"lettersAndFollows",
+         nested("Sync", "Z",
+                li("aa") + "<text:list-item>" + p("ab") + "<text:list>" + li("1") + "</text:list></text:list-item>"),
+         "Z\tZ\n\taa aa\n\tab ab\n\t\t1:1\n"},
+        // A level without numbers shows its prefix and suffix, if any.
+        {"noNumber", nested("None", "dot", li("plain")), ".\tdot\nplain\n"},
+        // A list that names no style, nor has a paragraph style that gives one, shows bullets.
+        {"noStyle", list("", li("x") + "<text:list-item><text:list>" + li("y") + "</text:list></text:list-item>"),
+         kBullet + "\tx\n\t" + kWhite + "\ty\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(convert(odt(styles, c.body)), c.text) << c.name;
+}
+
+// Items with more paragraphs, headers and their own numbers; lists that go
+// on across interruptions (the list just before, when in the same style, or
+// the one named) or start again.
+TEST(OdtLists, ItemsAndContinuedLists) {
+    const std::string styles = listStyle("L1", numberLevel(1, "1", "style:num-suffix=\".\"")) +
+                               listStyle("L2", numberLevel(1, "A", "style:num-suffix=\")\""));
+    const std::string body = list("L1",
+                                  "<text:list-header>" + p("header") + "</text:list-header><text:list-item>" +
+                                      p("first") + p("more of first") + "</text:list-item>" + li("second") +
+                                      "<text:list-item text:start-value=\"7\">" + p("seventh") + "</text:list-item>",
+                                  " xml:id=\"list1\"") +
+                             p("interruption") + list("L1", li("eighth"), " text:continue-numbering=\"true\"") +
+                             list("L2", li("other")) + list("L1", li("fresh"), " text:continue-numbering=\"true\"") +
+                             list("L1", li("ninth"), " text:continue-list=\"list1\"") +
+                             list("L2", li("other again"), " text:continue-numbering=\"true\"") +
+                             list("L1", li("unknown id"), " text:continue-list=\"nowhere\"");
+    EXPECT_EQ(convert(odt(styles, body)),
+              "header\n1.\tfirst\nmore of first\n2.\tsecond\n7.\tseventh\ninterruption\n8.\teighth\nA)\tother\n"
+              "1.\tfresh\n9.\tninth\nA)\tother again\n1.\tunknown id\n");
+}
+
+// The list style may come from the paragraph style, inherited, automatic or
+// common; headings are numbered by the outline style.
+TEST(OdtLists, ParagraphStylesAndOutline) {
+    const std::string common =
+        "<style:style style:name=\"Numbered\" style:family=\"paragraph\" style:list-style-name=\"Common\"/>"
+        "<style:style style:name=\"Child\" style:family=\"paragraph\" style:parent-style-name=\"Numbered\"/>"
+        "<style:style style:name=\"Loop\" style:family=\"paragraph\" style:parent-style-name=\"Loop\"/>" +
+        listStyle("Common", numberLevel(1, "i", "style:num-suffix=\".\"")) +
+        "<text:outline-style style:name=\"Outline\">"
+        "<text:outline-level-style text:level=\"1\" style:num-format=\"I\" style:num-suffix=\".\"/>"
+        "<text:outline-level-style text:level=\"2\" style:num-format=\"1\" style:num-suffix=\")\" "
+        "text:display-levels=\"2\"/></text:outline-style>";
+    const std::string automatic =
+        "<style:style style:name=\"P1\" style:family=\"paragraph\" style:parent-style-name=\"Standard\"/>"
+        "<style:style style:name=\"Auto\" style:family=\"paragraph\" style:parent-style-name=\"Child\"/>";
+    auto styled = [](const std::string& style, const std::string& text) {
+        return "<text:list-item><text:p text:style-name=\"" + style + "\">" + text + "</text:p></text:list-item>";
+    };
+    auto h = [](int level, const std::string& text, const std::string& more = "") {
+        return "<text:h text:outline-level=\"" + std::to_string(level) + "\"" + more + ">" + text + "</text:h>";
+    };
+    const std::string body = list("", styled("Numbered", "one") + styled("Auto", "two") + styled("Loop", "loop")) +
+                             "<text:p text:style-name=\"Numbered\">outside a list</text:p>" + h(1, "Intro") +
+                             h(2, "Scope") + h(2, "Header", " text:is-list-header=\"true\"") + h(2, "Terms") +
+                             h(1, "Use") + h(2, "Parts") + h(1, "Again", " text:restart-numbering=\"true\"") +
+                             h(1, "Five", " text:restart-numbering=\"true\" text:start-value=\"5\"");
+    EXPECT_EQ(convert(odt(automatic, body, common)),
+              "i.\tone\nii.\ttwo\n" + kBullet +
+                  "\tloop\noutside a list\nI.\tIntro\n\tI.1)\tScope\nHeader\n\tI.2)\tTerms\nII.\tUse\n\tII.1)\tParts\n"
+                  "I.\tAgain\nV.\tFive\n");
 }
 
 }  // namespace
