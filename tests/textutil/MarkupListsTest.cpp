@@ -419,4 +419,45 @@ TEST(OdtLists, ParagraphStylesAndOutline) {
                   "I.\tAgain\nV.\tFive\n");
 }
 
+// --- HTML and web archives --------------------------------------------------
+
+TEST(HtmlLists, LabelsAsBrowsersDrawThem) {
+    struct {
+        const char* name;
+        std::string html, text;
+    } cases[] = {
+        {"decimal", "<ol><li>one<li>two</ol>", "1.\tone\n2.\ttwo\n"},
+        {"lettersFromAStart", "<ol type=a start=3><li>Charlie</li><li>Delta</li></ol>", "c.\tCharlie\nd.\tDelta\n"},
+        {"romans", "<ol type=I start=4><li>four</li></ol><ol type=i><li>one</li></ol>", "IV.\tfour\ni.\tone\n"},
+        {"upperLettersPastZ", "<ol type=A start=27><li>x</li></ol>", "AA.\tx\n"},
+        {"nineToEleven", "<ol start=\" 9\"><li>nine<li>ten<li>eleven</ol>", "9.\tnine\n10.\tten\n11.\televen\n"},
+        {"nestedRoman", "<ol><li>a<ol type=i><li>b<li>c</ol><li>d<ol type=i><li>e</ol></ol>",
+         "1.\ta\n\ti.\tb\n\tii.\tc\n2.\td\n\ti.\te\n"},
+        {"nestedBullets", "<ul><li>disc<ul><li>circle<ul><li>square<ul><li>deeper</ul></ul></ul></ul>",
+         kBullet + "\tdisc\n\t" + kWhite + "\tcircle\n\t\t" + kSquare + "\tsquare\n\t\t\t" + kSquare + "\tdeeper\n"},
+        {"bulletsInANumberedList", "<ol><li>n<ul><li>b</ul></ol><menu><li>m</menu><dir><li>d</dir>",
+         "1.\tn\n\t" + kWhite + "\tb\n" + kBullet + "\tm\n" + kBullet + "\td\n"},
+        {"bulletTypes", "<ul type=square><li>a</ul><ul type=circle><li>b</ul>", kSquare + "\ta\n" + kWhite + "\tb\n"},
+        // An item's own number; numbers without letters or romans in decimal.
+        {"itemValues", "<ol><li>1<li value=10>10<li>11<li value=x>12</ol><ol type=a start=0><li>zero<li>a</ol>",
+         "1.\t1\n10.\t10\n11.\t11\n12.\t12\n0.\tzero\na.\ta\n"},
+        {"itemOutsideAList", "<p>before</p><li>loose</li>", "before\n" + kBullet + "\tloose\n"},
+        // A paragraph in an item stays on the label's line; an empty item shows its label; a hidden one
+        // does not count.
+        {"itemBlocks",
+         "<ol><li><p>para</p><p>second</p></li><li></li><li hidden>gone</li><li><ol><li>inner</ol><li>last</ol>",
+         "1.\tpara\nsecond\n2.\t\n3.\t\n\t1.\tinner\n4.\tlast\n"},
+        {"blanksAfterLabel", "<ul><li>\n   spaced   out\n</li></ul>", kBullet + "\tspaced out\n"},
+        // A reversed list counts down from its start or from the number of its own items.
+        {"reversed",
+         "<ol reversed><li>three<li>two<ol><li>inner<li>inner</ol><li>one</ol>"
+         "<OL REVERSED start=10><li>ten<li value=5>five<li>four</OL>",
+         "3.\tthree\n2.\ttwo\n\t1.\tinner\n\t2.\tinner\n1.\tone\n10.\tten\n5.\tfive\n4.\tfour\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(convert(c.html), c.text) << c.name;
+    // A web archive's page is read as any page is.
+    EXPECT_EQ(convert(fixtures::webArchive("<ol start=2><li>two</ol><ul><li>dot</ul>", "UTF-8")),
+              "2.\ttwo\n" + kBullet + "\tdot\n");
+}
+
 }  // namespace
