@@ -9,7 +9,6 @@
 #include <cctype>
 #include <cstring>
 #include <exception>
-#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -59,14 +58,6 @@ bool htmlInteger(const char* s, long& value) {
     for (; *s >= '0' && *s <= '9'; ++s) v = std::min(v * 10 + (*s - '0'), 999999999L);
     value = negative ? -v : v;
     return true;
-}
-
-// Whether the text holds the word in any case: a page with reversed lists.
-bool containsNoCase(const char* text, size_t size, std::string_view word) {
-    auto lowerHash = [](char c) { return std::hash<char>()(char(c | 0x20)); };
-    auto equal = [](char a, char b) { return (a | 0x20) == (b | 0x20); };
-    std::boyer_moore_horspool_searcher search(word.begin(), word.end(), lowerHash, equal);
-    return std::search(text, text + size, search) != text + size;
 }
 
 bool isSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
@@ -175,19 +166,12 @@ void HtmlReader::read(const char* data, size_t size, const std::string& charsetI
         text += 3;
         textSize -= 3;
     }
-    if (containsNoCase(text, textSize, "reversed")) {
-        counting_ = true;
-        parse(text, textSize);
-        counting_ = false;
-        open_.clear();
-        lists_.clear();
-        skipDepth_ = 0;
-        orderedLists_ = 0;
-    }
     parse(text, textSize);
 }
 
 void HtmlReader::parse(const char* text, size_t textSize) {
+    text_ = text;
+    textSize_ = textSize;
     // The pull parser, not the push parser: pushed input stops at the end of
     // the first top-level element, which loses all but the first paragraph of
     // a fragment, or everything after </html>.
@@ -301,9 +285,17 @@ void HtmlReader::openList(std::string_view name, const unsigned char** attrs) {
         list.reversed = attribute(attrs, "reversed") != nullptr;
         list.ordinal = orderedLists_++;
         if (counting_) itemCounts_.push_back(0);
-        // A reversed list counts down to 1 from the number of its items.
-        if (!htmlInteger(attribute(attrs, "start"), list.next))
+        // A reversed list counts down to 1 from the number of its items, which
+        // the first such list has counted in a pass of its own over the page.
+        if (!htmlInteger(attribute(attrs, "start"), list.next)) {
+            if (list.reversed && !counting_ && itemCounts_.empty()) {
+                HtmlReader counter(out_);
+                counter.counting_ = true;
+                counter.parse(text_, textSize_);
+                itemCounts_ = std::move(counter.itemCounts_);
+            }
             list.next = list.reversed && list.ordinal < itemCounts_.size() ? itemCounts_[list.ordinal] : 1;
+        }
     } else {
         // Bullets by how deep the list lies, or as its type says.
         const char* type = attribute(attrs, "type");

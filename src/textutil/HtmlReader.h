@@ -65,8 +65,10 @@ private:
     bool pendingSpace_ = false;
     std::vector<List> lists_;
     ListNumbering numbering_;
-    // A first pass over a page with reversed lists counts the items of each
-    // ordered list (by its place among them), for those that give no start.
+    const char* text_ = nullptr;  // the page, as UTF-8
+    size_t textSize_ = 0;
+    // A pass that only counts the items of each ordered list (by its place
+    // among them), for reversed lists that give no start.
     bool counting_ = false;
     size_t orderedLists_ = 0;
     std::vector<long> itemCounts_;
