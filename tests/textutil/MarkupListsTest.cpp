@@ -64,11 +64,7 @@ std::string styleWithList(const std::string& id, int numId, int ilvl = -1, const
 
 // A .docx with its numbering and styles parts under their usual names.
 std::string docx(const std::string& numbering, const std::string& body, const std::string& styles = "") {
-    return fixtures::zip(
-        {{"word/document.xml", fixtures::wordDocumentXml(body)},
-         {"word/numbering.xml", "<?xml version=\"1.0\"?><w:numbering " + kW + ">" + numbering + "</w:numbering>"},
-         {"word/styles.xml", "<?xml version=\"1.0\"?><w:styles " + kW +
-                                 "><w:docDefaults><w:rPrDefault/></w:docDefaults>" + styles + "</w:styles>"}});
+    return fixtures::docxWithLists(body, numbering, styles);
 }
 
 const std::string kDecimal = abstractNum(0, lvl(0, "decimal", "%1."));
@@ -265,24 +261,7 @@ TEST(DocxLists, WordXml2003Lists) {
 
 // --- .odt ------------------------------------------------------------------
 
-const std::string kOdfNamespaces =
-    " xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
-    " xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\""
-    " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\""
-    " xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\"";
-
-// An .odt whose content.xml has the given automatic styles and body, and
-// whose styles.xml the given common styles.
-std::string odt(const std::string& automaticStyles, const std::string& body, const std::string& styles = "") {
-    return fixtures::zip({{"mimetype", "application/vnd.oasis.opendocument.text"},
-                          {"styles.xml", "<?xml version=\"1.0\"?><office:document-styles" + kOdfNamespaces +
-                                             "><office:font-face-decls/><office:styles>" + styles +
-                                             "</office:styles><office:master-styles/></office:document-styles>"},
-                          {"content.xml", "<?xml version=\"1.0\"?><office:document-content" + kOdfNamespaces +
-                                              "><office:automatic-styles>" + automaticStyles +
-                                              "</office:automatic-styles><office:body><office:text>" + body +
-                                              "</office:text></office:body></office:document-content>"}});
-}
+using fixtures::odtWithStyles;
 
 std::string numberLevel(int level, const std::string& format, const std::string& more = "") {
     return "<text:list-level-style-number text:level=\"" + std::to_string(level) + "\" style:num-format=\"" + format +
@@ -363,7 +342,7 @@ TEST(OdtLists, LabelsByLevelStyle) {
         {"noStyle", list("", li("x") + "<text:list-item><text:list>" + li("y") + "</text:list></text:list-item>"),
          kBullet + "\tx\n\t" + kWhite + "\ty\n"},
     };
-    for (const auto& c : cases) EXPECT_EQ(convert(odt(styles, c.body)), c.text) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(convert(odtWithStyles(styles, c.body)), c.text) << c.name;
 }
 
 // Items with more paragraphs, headers and their own numbers; lists that go
@@ -382,7 +361,7 @@ TEST(OdtLists, ItemsAndContinuedLists) {
                              list("L1", li("ninth"), " text:continue-list=\"list1\"") +
                              list("L2", li("other again"), " text:continue-numbering=\"true\"") +
                              list("L1", li("unknown id"), " text:continue-list=\"nowhere\"");
-    EXPECT_EQ(convert(odt(styles, body)),
+    EXPECT_EQ(convert(odtWithStyles(styles, body)),
               "header\n1.\tfirst\nmore of first\n2.\tsecond\n7.\tseventh\ninterruption\n8.\teighth\nA)\tother\n"
               "1.\tfresh\n9.\tninth\nA)\tother again\n1.\tunknown id\n");
 }
@@ -413,7 +392,7 @@ TEST(OdtLists, ParagraphStylesAndOutline) {
                              h(2, "Scope") + h(2, "Header", " text:is-list-header=\"true\"") + h(2, "Terms") +
                              h(1, "Use") + h(2, "Parts") + h(1, "Again", " text:restart-numbering=\"true\"") +
                              h(1, "Five", " text:restart-numbering=\"true\" text:start-value=\"5\"");
-    EXPECT_EQ(convert(odt(automatic, body, common)),
+    EXPECT_EQ(convert(odtWithStyles(automatic, body, common)),
               "i.\tone\nii.\ttwo\n" + kBullet +
                   "\tloop\noutside a list\nI.\tIntro\n\tI.1)\tScope\nHeader\n\tI.2)\tTerms\nII.\tUse\n\tII.1)\tParts\n"
                   "I.\tAgain\nV.\tFive\n");
