@@ -30,15 +30,20 @@ NumberFormat numberFormat(const std::string& f, bool letterSync) {
     return NumberFormat::Decimal;
 }
 
-// What an office suite shows for a list that names no style: bullets, •, ◦
-// and ▪ by turns.
+// The bullet an office suite draws at a level where the document gives
+// none: •, ◦ and ▪ by turns.
+const char* defaultBullet(size_t level) {
+    static const char* const bullets[] = {"\xE2\x80\xA2", "\xE2\x97\xA6", "\xE2\x96\xAA"};
+    return bullets[level % 3];
+}
+
+// What an office suite shows for a list that names no style: bullets.
 const ListDefinition& defaultBullets() {
     static const ListDefinition list = [] {
-        static const char* const bullets[] = {"\xE2\x80\xA2", "\xE2\x97\xA6", "\xE2\x96\xAA"};
         ListDefinition l;
         for (size_t i = 0; i < l.levels.size(); ++i) {
             l.levels[i].format = NumberFormat::Bullet;
-            l.levels[i].label = {LabelPiece::literal(bullets[i % 3])};
+            l.levels[i].label = {LabelPiece::literal(defaultBullet(i))};
         }
         return l;
     }();
@@ -145,10 +150,11 @@ void OdfLists::endLevel() {
     level.follow = r.follow;
     if (r.bullet || r.image) {
         // A bullet shows its character alone, whatever prefix and suffix the level carries; a
-        // picture shows as the usual bullet.
+        // picture, or a bullet with no character, shows as the usual bullet.
         level.format = NumberFormat::Bullet;
-        std::string bullet = r.image ? "\xE2\x80\xA2" : SymbolFont::bulletText(r.font, r.bulletChar);
-        if (!bullet.empty()) level.label = {LabelPiece::literal(std::move(bullet))};
+        std::string bullet = r.image ? "" : SymbolFont::bulletText(r.font, r.bulletChar);
+        if (bullet.empty()) bullet = defaultBullet(size_t(r.index));
+        level.label = {LabelPiece::literal(std::move(bullet))};
     } else {
         // "prefix" 1.2.3 "suffix": the numbers of the levels above it that the level shows, and its own. A
         // level without numbers still shows its prefix and suffix.

@@ -233,6 +233,12 @@ void OoxmlNumbering::endLevel() {
         level.level.label = {LabelPiece::literal(SymbolFont::bulletText(r.font, r.text))};
     else if (r.hasText)
         level.level.label = labelPieces(r.text);
+    // A label of blanks alone (a writer's way to indent an item's later paragraphs) shows nothing.
+    const auto& pieces = level.level.label;
+    if (std::all_of(pieces.begin(), pieces.end(), [](const LabelPiece& piece) {
+            return piece.level < 0 && piece.text.find_first_not_of(" \t\xC2\xA0") == std::string::npos;
+        }))
+        level.level.label.clear();
     if (r.abstract)
         r.abstract->levels[size_t(r.index)] = std::move(level);
     else if (r.num)

@@ -109,10 +109,14 @@ TEST(DocxLists, LabelsByFormatLevelAndStart) {
              num(1, 0),
          item("I", 1, 0) + item("a", 1, 1) + item("II", 1, 0) + item("b", 1, 1),
          "I.\tI\n\t1.a\ta\nII.\tII\n\t2.b\tb\n"},
-        // A level with no number, an empty text or no level at all shows nothing.
-        {"noLabel", abstractNum(0, lvl(0, "none", "") + lvl(1, "decimal", "") + lvl(2, "bullet", "")) + num(1, 0),
-         item("none", 1, 0) + item("empty", 1, 1) + item("bullet", 1, 2) + item("undefined", 1, 5),
-         "none\nempty\nbullet\nundefined\n"},
+        // A level with no number, an empty or blank text or no level at all shows nothing.
+        {"noLabel",
+         abstractNum(0, lvl(0, "none", "") + lvl(1, "decimal", "") + lvl(2, "bullet", "") + lvl(3, "bullet", " ") +
+                            lvl(4, "decimal", " \xC2\xA0")) +
+             num(1, 0),
+         item("none", 1, 0) + item("empty", 1, 1) + item("bullet", 1, 2) + item("blank bullet", 1, 3) +
+             item("blank text", 1, 4) + item("undefined", 1, 5),
+         "none\nempty\nbullet\nblank bullet\nblank text\nundefined\n"},
         {"unknownListOrNone", kDecimal + num(1, 0), item("zero", 0, 0) + item("missing", 7, 0) + item("one", 1),
          "zero\nmissing\n1.\tone\n"},
         // The label comes before everything in its paragraph, empty ones and tables included.
@@ -327,11 +331,12 @@ TEST(OdtLists, LabelsByLevelStyle) {
                             "</text:list-item>" + "<text:list-item>" + p("d") + "<text:list>" + li("e") +
                             "</text:list></text:list-item>"),
          "1.\ta\n\ti)\tb\n\tii)\tc\n\t\t1.ii.1.\tc1\n\t\t1.ii.2.\tc2\n2.\td\n\ti)\te\n"},
+        // A picture, or a bullet without a character, shows as the level's usual bullet.
         {"nestedBullets",
          nested("Bullets", "top",
                 "<text:list-item>" + p("middle") + "<text:list>" + li("picture") + "<text:list-item><text:list>" +
-                    li("none") + "</text:list></text:list-item></text:list></text:list-item>"),
-         kBullet + "\ttop\n\t" + kWhite + "\tmiddle\n\t\t" + kBullet + "\tpicture\nnone\n"},
+                    li("blank") + "</text:list></text:list-item></text:list></text:list-item>"),
+         kBullet + "\ttop\n\t" + kWhite + "\tmiddle\n\t\t" + kSquare + "\tpicture\n\t\t\t" + kBullet + "\tblank\n"},
         {"lettersAndFollows",
          nested("Sync", "Z",
                 li("aa") + "<text:list-item>" + p("ab") + "<text:list>" + li("1") + "</text:list></text:list-item>"),
