@@ -84,6 +84,7 @@ struct OoxmlNumbering::ReadState {
     NumberFormat format = NumberFormat::Decimal;
     std::string text, font;
     bool hasText = false;
+    bool hidden = false;  // the level's numbers are hidden text
     std::string value;
 };
 
@@ -178,6 +179,8 @@ void OoxmlNumbering::numberingElement(MemberXml& xml, const Element& e) {
             r.level.level.legal = !has || isOn(v);
         } else if (name == "pStyle" && has) {
             r.level.pStyle = v;
+        } else if (name == "vanish") {
+            r.hidden = !has || isOn(v);
         } else if (name == "rFonts") {
             // The bullet is past ASCII as a rule: the font for such characters first.
             if (xml.attribute(e, "hAnsi", e.ns, v) || xml.attribute(e, "h-ansi", e.ns, v) ||
@@ -210,6 +213,7 @@ void OoxmlNumbering::numberingElement(MemberXml& xml, const Element& e) {
         r.text.clear();
         r.font.clear();
         r.hasText = false;
+        r.hidden = false;
     } else if (r.abstract && (name == "numStyleLink" || name == "listStyleLink")) {
         if (xml.attribute(e, "val", e.ns, v)) r.abstract->styleLink = v;
     } else if (r.num && (name == "abstractNumId" || name == "ilst")) {
@@ -233,9 +237,10 @@ void OoxmlNumbering::endLevel() {
         level.level.label = {LabelPiece::literal(SymbolFont::bulletText(r.font, r.text))};
     else if (r.hasText)
         level.level.label = labelPieces(r.text);
-    // A label of blanks alone (a writer's way to indent an item's later paragraphs) shows nothing.
+    // A hidden label, or one of blanks alone (a writer's way to indent an item's later paragraphs),
+    // shows nothing.
     const auto& pieces = level.level.label;
-    if (std::all_of(pieces.begin(), pieces.end(), [](const LabelPiece& piece) {
+    if (r.hidden || std::all_of(pieces.begin(), pieces.end(), [](const LabelPiece& piece) {
             return piece.level < 0 && piece.text.find_first_not_of(" \t\xC2\xA0") == std::string::npos;
         }))
         level.level.label.clear();

@@ -109,14 +109,15 @@ TEST(DocxLists, LabelsByFormatLevelAndStart) {
              num(1, 0),
          item("I", 1, 0) + item("a", 1, 1) + item("II", 1, 0) + item("b", 1, 1),
          "I.\tI\n\t1.a\ta\nII.\tII\n\t2.b\tb\n"},
-        // A level with no number, an empty or blank text or no level at all shows nothing.
+        // A level with no number, an empty, blank or hidden text or no level at all shows nothing.
         {"noLabel",
          abstractNum(0, lvl(0, "none", "") + lvl(1, "decimal", "") + lvl(2, "bullet", "") + lvl(3, "bullet", " ") +
-                            lvl(4, "decimal", " \xC2\xA0")) +
+                            lvl(4, "decimal", " \xC2\xA0") +
+                            lvl(6, "decimal", "%7.", 1, "<w:rPr><w:vanish/></w:rPr>")) +
              num(1, 0),
          item("none", 1, 0) + item("empty", 1, 1) + item("bullet", 1, 2) + item("blank bullet", 1, 3) +
-             item("blank text", 1, 4) + item("undefined", 1, 5),
-         "none\nempty\nbullet\nblank bullet\nblank text\nundefined\n"},
+             item("blank text", 1, 4) + item("undefined", 1, 5) + item("hidden", 1, 6),
+         "none\nempty\nbullet\nblank bullet\nblank text\nundefined\nhidden\n"},
         {"unknownListOrNone", kDecimal + num(1, 0), item("zero", 0, 0) + item("missing", 7, 0) + item("one", 1),
          "zero\nmissing\n1.\tone\n"},
         // The label comes before everything in its paragraph, empty ones and tables included.
