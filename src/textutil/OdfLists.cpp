@@ -13,6 +13,15 @@ namespace {
 
 constexpr char kOutlineKey[] = "outline";
 
+// No document has more list styles, paragraph styles or named lists; a
+// crafted one with millions would cost much more memory than its XML.
+constexpr size_t kMostEntries = 1 << 16;
+
+template <class Map>
+bool roomFor(const Map& map, const std::string& key) {
+    return map.size() < kMostEntries || map.find(key) != map.end();
+}
+
 bool isLevelStyle(std::string_view ns, std::string_view name) {
     return ns == kText && (name == "list-level-style-number" || name == "list-level-style-bullet" ||
                            name == "list-level-style-image" || name == "outline-level-style");
@@ -122,7 +131,7 @@ void OdfLists::styleElement(MemberXml& xml, const Element& e) {
         return;
     }
     if (ns == kText && name == "list-style") {
-        if (!xml.attribute(e, "name", kStyle, v)) {
+        if (!xml.attribute(e, "name", kStyle, v) || !roomFor(listStyles_, v)) {
             xml.skipSubtree();
             return;
         }
@@ -130,7 +139,8 @@ void OdfLists::styleElement(MemberXml& xml, const Element& e) {
     } else if (ns == kText && name == "outline-style") {
         reading_ = &(outline_ = ListDefinition());
     } else if (ns == kStyle && name == "style") {
-        if (xml.attributeIn(e, "family", kStyle, {"paragraph"}) && xml.attribute(e, "name", kStyle, v)) {
+        if (xml.attributeIn(e, "family", kStyle, {"paragraph"}) && xml.attribute(e, "name", kStyle, v) &&
+            roomFor(paragraphStyles_, v)) {
             ParagraphStyle& style = paragraphStyles_[v] = ParagraphStyle();
             xml.attribute(e, "parent-style-name", kStyle, style.parent);
             xml.attribute(e, "list-style-name", kStyle, style.listStyle);
@@ -208,11 +218,18 @@ void OdfLists::listStart(MemberXml& xml, const Element& e) {
         } else if (xml.attributeIn(e, "continue-numbering", kText, {"true"}) && list.style == lastStyle_) {
             list.key = lastKey_;  // the list before it goes on
         }
-        if (list.key.empty()) list.key = std::to_string(++lists_);
+        if (list.key.empty()) {
+            // The list before cannot go on any more unless it has a name: its counters go.
+            if (!lastKey_.empty() && !namedKeys_.count(lastKey_)) numbering_.forget(lastKey_);
+            list.key = std::to_string(++lists_);
+        }
         lastStyle_ = list.style;
         lastKey_ = list.key;
     }
-    if (xml.attribute(e, "id", kXml, v) || xml.attribute(e, "id", kText, v)) keyOfId_[v] = list.key;
+    if ((xml.attribute(e, "id", kXml, v) || xml.attribute(e, "id", kText, v)) && roomFor(keyOfId_, v)) {
+        keyOfId_[v] = list.key;
+        namedKeys_.insert(list.key);
+    }
     frames_.push_back(std::move(list));
 }
 

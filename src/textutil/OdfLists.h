@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,7 @@ private:
 
     std::vector<Frame> frames_;                   // the lists and items open in the body
     std::map<std::string, std::string> keyOfId_;  // xml:id of a list → its counter key
+    std::set<std::string> namedKeys_;             // the keys of lists an xml:id names
     std::string lastKey_, lastStyle_;             // the last list begun outside any other
     long lists_ = 0;
     ListNumbering numbering_;

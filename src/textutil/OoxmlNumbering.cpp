@@ -13,6 +13,22 @@ namespace textutil {
 
 namespace {
 
+// No document has more lists or styles; a crafted one with millions would
+// cost a kilobyte of memory for every few dozen bytes of its XML.
+constexpr size_t kMostEntries = 1 << 16;
+
+// The entry for an id, made afresh; null once the table is full.
+template <class T>
+T* freshEntry(std::map<std::string, std::unique_ptr<T>>& table, const std::string& id) {
+    auto it = table.find(id);
+    if (it == table.end()) {
+        if (table.size() >= kMostEntries) return nullptr;
+        it = table.emplace(id, nullptr).first;
+    }
+    it->second = std::make_unique<T>();
+    return it->second.get();
+}
+
 bool isOn(const std::string& v) { return v != "false" && v != "0" && v != "off"; }
 
 int levelIndex(long v) { return v < 0 ? 0 : v >= kListLevels ? kListLevels - 1 : int(v); }
@@ -103,10 +119,11 @@ void OoxmlNumbering::styleElement(MemberXml& xml, const Element& e) {
     if (name == "style") {
         r.style = nullptr;
         r.stylePPr = 0;
-        if (!xml.attribute(e, "styleId", e.ns, v)) return;
-        auto& slot = styles_[v];
-        slot = std::make_unique<Style>();
-        r.style = slot.get();
+        if (xml.attribute(e, "styleId", e.ns, v)) r.style = freshEntry(styles_, v);
+        if (!r.style) {
+            xml.skipSubtree();
+            return;
+        }
         std::string isDefault;
         if (xml.attributeIn(e, "type", e.ns, {"paragraph"}) && xml.attribute(e, "default", e.ns, isDefault) &&
             isOn(isDefault))
@@ -193,16 +210,13 @@ void OoxmlNumbering::numberingElement(MemberXml& xml, const Element& e) {
     }
     if (name == "abstractNum" || name == "listDef") {
         r.abstract = nullptr;
-        if (!xml.attribute(e, name == "listDef" ? "listDefId" : "abstractNumId", e.ns, v)) return;
-        auto& slot = abstracts_[v];
-        slot = std::make_unique<Abstract>();
-        r.abstract = slot.get();
+        if (xml.attribute(e, name == "listDef" ? "listDefId" : "abstractNumId", e.ns, v))
+            r.abstract = freshEntry(abstracts_, v);
+        if (!r.abstract) xml.skipSubtree();
     } else if (name == "num" || name == "list") {
         r.num = nullptr;
-        if (!xml.attribute(e, name == "list" ? "ilfo" : "numId", e.ns, v)) return;
-        auto& slot = nums_[v];
-        slot = std::make_unique<Num>();
-        r.num = slot.get();
+        if (xml.attribute(e, name == "list" ? "ilfo" : "numId", e.ns, v)) r.num = freshEntry(nums_, v);
+        if (!r.num) xml.skipSubtree();
     } else if (name == "lvl" && (r.abstract || (r.num && r.overrideLevel >= 0))) {
         r.inLevel = true;
         r.index =

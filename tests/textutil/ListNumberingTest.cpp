@@ -116,6 +116,17 @@ TEST(ListNumbering, OverridesAndItemNumbers) {
     numbering.setNext("a", 12, 3);  // out of range: ignored
 }
 
+TEST(ListNumbering, ForgottenListsCountAfresh) {
+    ListNumbering numbering;
+    const ListDefinition list = outline();
+    EXPECT_EQ(numbering.nextLabel("a", list, 0), "1.");
+    EXPECT_EQ(numbering.nextLabel("a", list, 0), "2.");
+    numbering.forget("a");
+    EXPECT_TRUE(numbering.fresh("a"));
+    EXPECT_EQ(numbering.nextLabel("a", list, 0), "1.");
+    numbering.forget("never counted");
+}
+
 TEST(ListNumbering, RestartRulesAndLegalNumbers) {
     ListNumbering numbering;
     ListDefinition list = outline();

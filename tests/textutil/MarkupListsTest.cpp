@@ -404,6 +404,22 @@ TEST(OdtLists, ParagraphStylesAndOutline) {
                   "I.\tAgain\nV.\tFive\n");
 }
 
+// A crafted document with millions of list definitions must not fill the
+// memory: past as many as any document has, they are left out, and the
+// text is still read.
+TEST(MarkupLists, DefinitionsPastTheLimitAreLeftOut) {
+    std::string abstracts, listStyles;
+    for (int i = 0; i < 70000; ++i) {
+        abstracts += "<w:abstractNum w:abstractNumId=\"" + std::to_string(i + 1) + "\"/>";
+        listStyles += "<text:list-style style:name=\"S" + std::to_string(i) + "\"/>";
+    }
+    EXPECT_EQ(convert(docx(num(1, 0) + abstracts + kDecimal, item("a", 1) + item("b", 1))), "a\nb\n");
+    EXPECT_EQ(convert(docx(num(1, 0) + kDecimal + abstracts, item("a", 1) + item("b", 1))), "1.\ta\n2.\tb\n");
+    const std::string dec = listStyle("Dec", numberLevel(1, "1", "style:num-suffix=\".\""));
+    EXPECT_EQ(convert(odtWithStyles(listStyles + dec, list("Dec", li("a")))), kBullet + "\ta\n");
+    EXPECT_EQ(convert(odtWithStyles(dec + listStyles, list("Dec", li("a")))), "1.\ta\n");
+}
+
 // --- HTML and web archives --------------------------------------------------
 
 TEST(HtmlLists, LabelsAsBrowsersDrawThem) {
