@@ -132,7 +132,7 @@ void readDocx(MemberXml& xml, TextWriter& out, OoxmlNumbering& numbering) {
             } else if (below == 1 && (name == "numPr" || name == "listPr")) {
                 return;  // its children are read
             } else if (below == 2 && name == "ilvl" && xml.attribute(e, "val", ns, value)) {
-                para.ilvl = std::max(0, std::atoi(value.c_str()));
+                para.ilvl = int(std::clamp(MemberXml::wholeNumber(value, 0), 0L, long(kListLevels - 1)));
             } else if (below == 2 && (name == "numId" || name == "ilfo") && xml.attribute(e, "val", ns, value)) {
                 para.numId = value;
                 para.hasNumId = true;
