@@ -82,7 +82,7 @@ void readDocx(MemberXml& xml, TextWriter& out, OoxmlNumbering& numbering) {
         labelDue = false;
         if (instr != 0) return;
         std::string prefix = numbering.prefix(para);
-        out.text(prefix.data(), prefix.size());
+        if (!prefix.empty()) out.text(prefix.data(), prefix.size());
     };
     auto onText = [&](std::string_view v) {
         if (!inT || runHidden || instr != 0) return;
@@ -301,7 +301,7 @@ void readOdt(MemberXml& xml, TextWriter& out, OdfLists& lists) {
                 lastSpace = true;
                 ++textDepth;
                 std::string prefix = lists.paragraphStart(xml, e);
-                out.text(prefix.data(), prefix.size());
+                if (!prefix.empty()) out.text(prefix.data(), prefix.size());
             } else if (ns == kText && name == "list") {
                 lists.listStart(xml, e);
             } else if (ns == kText && (name == "list-item" || name == "list-header")) {
