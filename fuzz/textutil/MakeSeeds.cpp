@@ -1,7 +1,10 @@
 // Writes one small document of each format into the folder given, as a seed corpus.
 #include "Fixtures.h"
 
+#include <gsf/gsf.h>
+
 #include <fstream>
+#include <functional>
 #include <string>
 
 // A .doc whose styles, character properties and font table are all used.
@@ -156,6 +159,113 @@ fixtures::Members htmlByElementSeeds() {
     };
 }
 
+// The same ZIP archive with its members stored, not deflated: the fuzzer's
+// changes then reach the XML inside.
+std::string storedCopy(const std::string& zipBytes) {
+    GsfInput* in = gsf_input_memory_new(reinterpret_cast<const guint8*>(zipBytes.data()), gsf_off_t(zipBytes.size()),
+                                        FALSE);
+    GsfInfile* zip = gsf_infile_zip_new(in, nullptr);
+    GsfOutput* mem = gsf_output_memory_new();
+    GsfOutfile* out = gsf_outfile_zip_new(mem, nullptr);
+    std::function<void(GsfInfile*, GsfOutfile*)> copy = [&](GsfInfile* from, GsfOutfile* to) {
+        for (int i = 0; i < gsf_infile_num_children(from); ++i) {
+            GsfInput* child = gsf_infile_child_by_index(from, i);
+            const bool dir = GSF_IS_INFILE(child) && gsf_infile_num_children(GSF_INFILE(child)) >= 0;
+            GsfOutput* made = gsf_outfile_new_child_full(to, gsf_infile_name_by_index(from, i), dir,
+                                                         "compression-level", GSF_ZIP_STORED, nullptr);
+            if (dir) {
+                copy(GSF_INFILE(child), GSF_OUTFILE(made));
+            } else {
+                gsf_input_copy(child, made);
+            }
+            gsf_output_close(made);
+            g_object_unref(made);
+            g_object_unref(child);
+        }
+    };
+    copy(zip, out);
+    gsf_output_close(GSF_OUTPUT(out));
+    std::string bytes(reinterpret_cast<const char*>(gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(mem))),
+                      size_t(gsf_output_size(mem)));
+    g_object_unref(out);
+    g_object_unref(mem);
+    g_object_unref(zip);
+    g_object_unref(in);
+    return bytes;
+}
+
+// Lists: a .docx's numbering (levels, templates, bullets in symbol fonts,
+// overrides, numbering and paragraph styles), Word 2003 XML's lists, an
+// .odt's list and outline styles with continued lists and headers, and HTML
+// lists, reversed ones included.
+fixtures::Members listSeeds() {
+    const std::string numbering =
+        "<w:abstractNum w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\"><w:start w:val=\"9\"/><w:numFmt "
+        "w:val=\"upperRoman\"/><w:lvlText w:val=\"%1.\"/><w:pStyle w:val=\"H1\"/></w:lvl><w:lvl w:ilvl=\"1\">"
+        "<w:numFmt w:val=\"lowerLetter\"/><w:lvlText w:val=\"%1.%2)\"/><w:suff w:val=\"space\"/><w:lvlRestart "
+        "w:val=\"0\"/><w:isLgl/></w:lvl><w:lvl w:ilvl=\"2\"><w:numFmt w:val=\"bullet\"/><w:lvlText "
+        "w:val=\"\xEF\x82\xA7\"/><w:rPr><w:rFonts w:hAnsi=\"Wingdings\"/></w:rPr></w:lvl></w:abstractNum>"
+        "<w:abstractNum w:abstractNumId=\"1\"><w:numStyleLink w:val=\"L\"/></w:abstractNum>"
+        "<w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num><w:num w:numId=\"2\"><w:abstractNumId "
+        "w:val=\"1\"/><w:lvlOverride w:ilvl=\"0\"><w:startOverride w:val=\"3\"/><w:lvl w:ilvl=\"0\"><w:numFmt "
+        "w:val=\"decimalZero\"/><w:lvlText w:val=\"%1%2%9\"/></w:lvl></w:lvlOverride></w:num>";
+    const std::string styles =
+        "<w:style w:type=\"paragraph\" w:styleId=\"H1\"><w:basedOn w:val=\"H2\"/><w:pPr><w:numPr><w:numId "
+        "w:val=\"1\"/></w:numPr></w:pPr></w:style><w:style w:type=\"paragraph\" w:styleId=\"H2\"><w:basedOn "
+        "w:val=\"H1\"/></w:style><w:style w:type=\"numbering\" w:styleId=\"L\"><w:pPr><w:numPr><w:numId "
+        "w:val=\"2\"/></w:numPr></w:pPr></w:style>";
+    auto item = [](const std::string& pPr, const std::string& text) {
+        return "<w:p><w:pPr>" + pPr + "</w:pPr><w:r><w:t>" + text + "</w:t></w:r></w:p>";
+    };
+    const std::string body = item("<w:pStyle w:val=\"H1\"/>", "a") +
+                             item("<w:numPr><w:ilvl w:val=\"1\"/><w:numId w:val=\"1\"/></w:numPr>", "b") +
+                             item("<w:numPr><w:ilvl w:val=\"2\"/><w:numId w:val=\"2\"/></w:numPr>", "c") +
+                             "<w:p><w:pPr><w:numPr><w:numId w:val=\"2\"/></w:numPr></w:pPr></w:p>";
+    const std::string word2003 =
+        "<?xml version=\"1.0\"?>\n<w:wordDocument xmlns:w=\"http://schemas.microsoft.com/office/word/2003/wordml\">"
+        "<w:lists><w:listDef w:listDefId=\"0\"><w:lvl w:ilvl=\"0\"><w:start w:val=\"2\"/><w:nfc w:val=\"4\"/>"
+        "<w:lvlText w:val=\"%1)\"/></w:lvl></w:listDef><w:list w:ilfo=\"1\"><w:ilst w:val=\"0\"/></w:list>"
+        "</w:lists><w:styles><w:style w:type=\"paragraph\" w:styleId=\"S\"><w:pPr><w:listPr><w:ilfo w:val=\"1\"/>"
+        "</w:listPr></w:pPr></w:style></w:styles><w:body><w:p><w:pPr><w:pStyle w:val=\"S\"/></w:pPr><w:r><w:t>x"
+        "</w:t></w:r></w:p></w:body></w:wordDocument>";
+    const std::string listStyles =
+        "<text:list-style style:name=\"L1\"><text:list-level-style-number text:level=\"1\" style:num-format=\"a\" "
+        "style:num-letter-sync=\"true\" style:num-prefix=\"(\" style:num-suffix=\")\" text:start-value=\"26\">"
+        "<style:list-level-properties><style:list-level-label-alignment text:label-followed-by=\"space\"/>"
+        "</style:list-level-properties></text:list-level-style-number><text:list-level-style-number text:level=\"2\" "
+        "style:num-format=\"I\" text:display-levels=\"2\"/><text:list-level-style-bullet text:level=\"3\" "
+        "text:bullet-char=\"\xEF\x82\xB7\"><style:text-properties style:font-name=\"Symbol\"/>"
+        "</text:list-level-style-bullet></text:list-style>"
+        "<style:style style:name=\"P\" style:family=\"paragraph\" style:list-style-name=\"L1\"/>";
+    const std::string outline =
+        "<text:outline-style style:name=\"O\"><text:outline-level-style text:level=\"1\" style:num-format=\"1\" "
+        "style:num-suffix=\".\"/><text:outline-level-style text:level=\"2\" style:num-format=\"i\" "
+        "text:display-levels=\"2\"/></text:outline-style>";
+    const std::string odtBody =
+        "<text:list xml:id=\"a\" text:style-name=\"L1\"><text:list-header><text:p>h</text:p></text:list-header>"
+        "<text:list-item text:start-value=\"3\"><text:p>x</text:p><text:p>y</text:p><text:list><text:list-item>"
+        "<text:p>z</text:p><text:list><text:list-item><text:p>w</text:p></text:list-item></text:list></text:list-item>"
+        "</text:list></text:list-item></text:list><text:p>i</text:p><text:list text:continue-list=\"a\" "
+        "text:style-name=\"L1\"><text:list-item><text:p>v</text:p></text:list-item></text:list><text:list "
+        "text:continue-numbering=\"true\"><text:list-item><text:p text:style-name=\"P\">u</text:p></text:list-item>"
+        "</text:list><text:h text:outline-level=\"2\">t</text:h><text:h text:outline-level=\"1\" "
+        "text:restart-numbering=\"true\" text:start-value=\"4\">s</text:h><text:h text:outline-level=\"1\" "
+        "text:is-list-header=\"true\">r</text:h>";
+    const std::string docx = fixtures::docxWithLists(body, numbering, styles);
+    const std::string odt = fixtures::odtWithStyles(listStyles, odtBody, outline);
+    return {
+        {"docxlists", docx},
+        {"docxlistsstored", storedCopy(docx)},
+        {"wordxml2003lists", word2003},
+        {"odtlists", odt},
+        {"odtlistsstored", storedCopy(odt)},
+        {"htmllists",
+         "<ol reversed type=I><li>a<ol start=-2 type=a><li value=5>b<li>c</ol><li hidden>d<li><p>e</ol>"
+         "<ul><li>f<ul type=square><li><menu><li>g</menu></ul></ul><li>h"},
+        {"webarchivelists", fixtures::webArchive("<ol start=9><li>a<li>b</ol><dir><li>c</dir>", "UTF-8")},
+    };
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) return 2;
     const std::string dir = argv[1];
@@ -183,7 +293,7 @@ int main(int argc, char** argv) {
         {"txt", "plain\r\ntext \xE9"},
     };
     for (const fixtures::Members& group :
-         {seeds, htmlAndRtfSeeds(), wordSeeds(), moreRtfSeeds(), word6Seeds(), htmlByElementSeeds()})
+         {seeds, htmlAndRtfSeeds(), wordSeeds(), moreRtfSeeds(), word6Seeds(), htmlByElementSeeds(), listSeeds()})
         for (const auto& [name, bytes] : group)
             std::ofstream(dir + "/" + name, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
     return 0;

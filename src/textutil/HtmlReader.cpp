@@ -5,6 +5,7 @@
 #include <libxml/HTMLparser.h>
 #include <libxml/parserInternals.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <exception>
@@ -15,31 +16,48 @@ namespace textutil {
 
 namespace {
 
-enum : uint8_t { kSkip = 1, kBlock = 2, kPre = 4, kRow = 8, kCell = 16 };
+enum : uint8_t { kSkip = 1, kBlock = 2, kPre = 4, kRow = 8, kCell = 16, kList = 32, kItem = 64 };
 
 uint8_t kindOf(std::string_view n) {
     static const std::string_view skip[] = {"head",  "script", "style",  "noscript", "template",
                                             "title", "iframe", "object", "select",   "textarea"};
     static const std::string_view block[] = {
-        "p",      "div",    "h1",     "h2",      "h3",      "h4",         "h5",         "h6",      "ul",
-        "ol",     "li",     "dl",     "dt",      "dd",      "blockquote", "address",    "article", "aside",
-        "header", "footer", "nav",    "section", "main",    "figure",     "figcaption", "form",    "fieldset",
-        "legend", "hr",     "center", "details", "summary", "table",      "caption",    "thead",   "tbody",
-        "tfoot",  "body",   "html",   "menu",    "dir"};
+        "p",       "div",     "h1",         "h2",         "h3",      "h4",       "h5",     "h6",     "dl",
+        "dt",      "dd",      "blockquote", "address",    "article", "aside",    "header", "footer", "nav",
+        "section", "main",    "figure",     "figcaption", "form",    "fieldset", "legend", "hr",     "center",
+        "details", "summary", "table",      "caption",    "thead",   "tbody",    "tfoot",  "body",   "html"};
     for (auto s : skip)
         if (n == s) return kSkip;
     if (n == "pre" || n == "listing" || n == "xmp" || n == "plaintext") return kBlock | kPre;
     if (n == "tr") return kRow;
+    if (n == "ol" || n == "ul" || n == "menu" || n == "dir") return kBlock | kList;
+    if (n == "li") return kBlock | kItem;
     if (n == "td" || n == "th") return kCell;
     for (auto s : block)
         if (n == s) return kBlock;
     return 0;
 }
 
-bool hasHiddenAttribute(const unsigned char** attrs) {
+// The attribute's value: nullptr when it is absent, "" when it has none.
+const char* attribute(const unsigned char** attrs, const char* name) {
     for (; attrs && attrs[0]; attrs += 2)
-        if (std::strcmp(reinterpret_cast<const char*>(attrs[0]), "hidden") == 0) return true;
-    return false;
+        if (std::strcmp(reinterpret_cast<const char*>(attrs[0]), name) == 0)
+            return attrs[1] ? reinterpret_cast<const char*>(attrs[1]) : "";
+    return nullptr;
+}
+
+// An integer as HTML reads one (start, value): blanks, a sign, digits, and
+// whatever follows them ignored. False when there are no digits.
+bool htmlInteger(const char* s, long& value) {
+    if (!s) return false;
+    while (*s == ' ' || *s == '\t' || *s == '\n' || *s == '\r' || *s == '\f') ++s;
+    const bool negative = *s == '-';
+    if (*s == '-' || *s == '+') ++s;
+    if (*s < '0' || *s > '9') return false;
+    long v = 0;
+    for (; *s >= '0' && *s <= '9'; ++s) v = std::min(v * 10 + (*s - '0'), 999999999L);
+    value = negative ? -v : v;
+    return true;
 }
 
 bool isSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
@@ -148,7 +166,12 @@ void HtmlReader::read(const char* data, size_t size, const std::string& charsetI
         text += 3;
         textSize -= 3;
     }
+    parse(text, textSize);
+}
 
+void HtmlReader::parse(const char* text, size_t textSize) {
+    text_ = text;
+    textSize_ = textSize;
     // The pull parser, not the push parser: pushed input stops at the end of
     // the first top-level element, which loses all but the first paragraph of
     // a fragment, or everything after </html>.
@@ -234,35 +257,112 @@ void HtmlReader::onEnd(void* ctx, const unsigned char* name) {
 }
 
 void HtmlReader::onText(void* ctx, const unsigned char* text, int len) {
-    guarded(ctx, [&](HtmlReader& r) { r.characters(reinterpret_cast<const char*>(text), len); });
+    guarded(ctx, [&](HtmlReader& r) {
+        if (!r.counting_) r.characters(reinterpret_cast<const char*>(text), len);
+    });
 }
 
 void HtmlReader::blockBoundary() {
     pendingSpace_ = false;
-    if (lineHasText_) out_.paragraphEnd();
-    lineHasText_ = false;
+    if (lineHasText_ || lineHasLabel_) out_.paragraphEnd();
+    lineHasText_ = lineHasLabel_ = false;
+}
+
+void HtmlReader::openList(std::string_view name, const unsigned char** attrs) {
+    List list;
+    list.level = int(std::min(lists_.size(), size_t(kListLevels - 1)));
+    ListLevel& level = list.definition.levels[size_t(list.level)];
+    if (name == "ol") {
+        list.ordered = true;
+        const char* type = attribute(attrs, "type");
+        const std::string_view t = type ? type : "";
+        level.format = t == "a"   ? NumberFormat::LowerLetter
+                       : t == "A" ? NumberFormat::UpperLetter
+                       : t == "i" ? NumberFormat::LowerRoman
+                       : t == "I" ? NumberFormat::UpperRoman
+                                  : NumberFormat::Decimal;
+        level.label = simpleLabel({}, list.level, ".");
+        list.reversed = attribute(attrs, "reversed") != nullptr;
+        list.ordinal = orderedLists_++;
+        if (counting_) itemCounts_.push_back(0);
+        // A reversed list counts down to 1 from the number of its items, which
+        // the first such list has counted in a pass of its own over the page.
+        if (!htmlInteger(attribute(attrs, "start"), list.next)) {
+            if (list.reversed && !counting_ && itemCounts_.empty()) {
+                HtmlReader counter(out_);
+                counter.counting_ = true;
+                counter.parse(text_, textSize_);
+                itemCounts_ = std::move(counter.itemCounts_);
+            }
+            list.next = list.reversed && list.ordinal < itemCounts_.size() ? itemCounts_[list.ordinal] : 1;
+        }
+    } else {
+        // Bullets by how deep the list lies, or as its type says.
+        const char* type = attribute(attrs, "type");
+        const std::string_view t = type ? type : "";
+        const char* bullet = t == "disc"          ? "\xE2\x80\xA2"
+                             : t == "circle"      ? "\xE2\x97\xA6"
+                             : t == "square"      ? "\xE2\x96\xAA"
+                             : lists_.empty()     ? "\xE2\x80\xA2"
+                             : lists_.size() == 1 ? "\xE2\x97\xA6"
+                                                  : "\xE2\x96\xAA";
+        level.format = NumberFormat::Bullet;
+        level.label = {LabelPiece::literal(bullet)};
+    }
+    lists_.push_back(std::move(list));
+}
+
+void HtmlReader::writeLabel(const unsigned char** attrs) {
+    // An item outside any list is drawn with a bullet.
+    static const ListDefinition orphan = [] {
+        ListDefinition l;
+        l.levels[0].format = NumberFormat::Bullet;
+        l.levels[0].label = {LabelPiece::literal("\xE2\x80\xA2")};
+        return l;
+    }();
+    const List* list = lists_.empty() ? nullptr : &lists_.back();
+    const int level = list ? list->level : 0;
+    // The counters are the lists' own; one key per depth keeps their number small.
+    const std::string key(1, char('0' + level));
+    if (list && list->ordered) {
+        long value = list->next;
+        htmlInteger(attribute(attrs, "value"), value);
+        lists_.back().next = list->reversed ? value - 1 : value + 1;
+        numbering_.setNext(key, level, value);
+    }
+    const std::string prefix = numbering_.next(key, list ? list->definition : orphan, level);
+    out_.text(prefix.data(), prefix.size());
+    lineHasLabel_ = true;
+    pendingSpace_ = false;
 }
 
 void HtmlReader::start(const char* name, const unsigned char** attrs) {
     std::string_view n(name);
     uint8_t kind = kindOf(n);
-    if (hasHiddenAttribute(attrs)) kind |= kSkip;
+    if (attribute(attrs, "hidden")) kind |= kSkip;
     open_.push_back(kind);
     if (kind & kSkip) {
         ++skipDepth_;
         return;
     }
     if (skipDepth_) return;
+    if (kind & kList) openList(n, attrs);
+    if (counting_) {
+        if ((kind & kItem) && !lists_.empty() && lists_.back().ordered) ++itemCounts_[lists_.back().ordinal];
+        return;
+    }
     if (kind & kPre) ++preDepth_;
     if (kind & (kBlock | kCell)) {
-        blockBoundary();
+        // A paragraph that starts a list item stays on the line of its label.
+        if (!lineHasLabel_ || lineHasText_ || (kind & (kList | kItem | kCell))) blockBoundary();
+        if (kind & kItem) writeLabel(attrs);
     } else if (kind & kRow) {
         blockBoundary();
         out_.rowStart();
     } else if (n == "br") {
         pendingSpace_ = false;
         out_.lineBreak();
-        lineHasText_ = false;
+        lineHasText_ = lineHasLabel_ = false;
     }
 }
 
@@ -275,16 +375,18 @@ void HtmlReader::end(const char*) {
         return;
     }
     if (skipDepth_) return;
+    if ((kind & kList) && !lists_.empty()) lists_.pop_back();
+    if (counting_) return;
     if (kind & kPre) --preDepth_;
     if (kind & kBlock) {
         blockBoundary();
     } else if (kind & kCell) {
         pendingSpace_ = false;
-        lineHasText_ = false;
+        lineHasText_ = lineHasLabel_ = false;
         out_.cellEnd();
     } else if (kind & kRow) {
         pendingSpace_ = false;
-        lineHasText_ = false;
+        lineHasText_ = lineHasLabel_ = false;
         out_.rowEnd();
     }
 }
@@ -297,7 +399,7 @@ void HtmlReader::characters(const char* text, int len) {
             if (text[i] == '\r') continue;
             if (text[i] == '\n') {
                 out_.lineBreak();
-                lineHasText_ = false;
+                lineHasText_ = lineHasLabel_ = false;
             } else {
                 out_.text(text[i]);
                 lineHasText_ = true;

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "ListNumbering.h"
 #include "TextWriter.h"
 
 #include <exception>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct _xmlParserCtxt;
@@ -26,6 +28,17 @@ public:
     static std::string metaCharset(const char* data, size_t size);
 
 private:
+    // A list open in the page (ol, ul, menu, dir).
+    struct List {
+        bool ordered = false;
+        bool reversed = false;
+        long next = 1;       // an ordered list's next number
+        size_t ordinal = 0;  // its place among the ordered lists
+        int level = 0;
+        ListDefinition definition;
+    };
+
+    void parse(const char* text, size_t size);
     static int pull(void* ctx, char* buf, int len);
     template <class F>
     static void guarded(void* ctx, F f);
@@ -36,6 +49,8 @@ private:
     void end(const char* name);
     void characters(const char* text, int len);
     void blockBoundary();
+    void openList(std::string_view name, const unsigned char** attrs);
+    void writeLabel(const unsigned char** attrs);
 
     TextWriter& out_;
     const char* in_ = nullptr;  // what the parser has not pulled yet
@@ -46,7 +61,17 @@ private:
     int skipDepth_ = 0;
     int preDepth_ = 0;
     bool lineHasText_ = false;
+    bool lineHasLabel_ = false;  // a list item's label, and no text yet
     bool pendingSpace_ = false;
+    std::vector<List> lists_;
+    ListNumbering numbering_;
+    const char* text_ = nullptr;  // the page, as UTF-8
+    size_t textSize_ = 0;
+    // A pass that only counts the items of each ordered list (by its place
+    // among them), for reversed lists that give no start.
+    bool counting_ = false;
+    size_t orderedLists_ = 0;
+    std::vector<long> itemCounts_;
 };
 
 }  // namespace textutil

@@ -89,6 +89,9 @@ public:
     void setNext(const std::string& key, int level, long value);
     // The list has not been counted yet under that key.
     bool fresh(const std::string& key) const { return counters_.find(key) == counters_.end(); }
+    // The list under that key is done and will not go on: its counters go,
+    // and the key counts afresh if used again.
+    void forget(const std::string& key) { counters_.erase(key); }
 
 private:
     struct Counters {

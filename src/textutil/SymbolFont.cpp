@@ -1,5 +1,7 @@
 #include "SymbolFont.h"
 
+#include "TextWriter.h"
+
 #include <cctype>
 
 namespace textutil {
@@ -313,6 +315,19 @@ uint32_t SymbolFont::bullet(std::string_view font, uint32_t code) {
     uint32_t c = symbol ? symbolCharacter(code) : wingdingsBullet(code);
     if (!c && !symbolFont) c = symbolCharacter(code);
     return c ? c : kBullet;
+}
+
+std::string SymbolFont::bulletText(std::string_view font, std::string_view text) {
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = uint8_t(text[i]);
+        const size_t n = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        uint32_t c = n == 1 ? lead : lead & (0x7F >> n);
+        for (size_t k = 1; k < n && i + k < text.size(); ++k) c = c << 6 | (uint8_t(text[i + k]) & 0x3F);
+        appendUtf8(out, bullet(font, c));
+        i += n;
+    }
+    return out;
 }
 
 }  // namespace textutil

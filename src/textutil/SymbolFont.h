@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace textutil {
@@ -22,6 +23,9 @@ public:
     // mapping, Wingdings' usual bullets included; a bullet that maps to
     // nothing prints as U+2022, never as a private-use code point.
     static uint32_t bullet(std::string_view font, uint32_t code);
+    // A bullet given as text (UTF-8, as XML formats give it), each character
+    // as bullet() shows it.
+    static std::string bulletText(std::string_view font, std::string_view text);
 };
 
 }  // namespace textutil

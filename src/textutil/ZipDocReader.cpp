@@ -1,13 +1,14 @@
 #include "ZipDocReader.h"
 
 #include "GsfSupport.h"
+#include "MemberXml.h"
+#include "OdfLists.h"
+#include "OoxmlNumbering.h"
 #include "SymbolFont.h"
 
-#include <libxml/SAX2.h>
-#include <libxml/parser.h>
-#include <libxml/parserInternals.h>
-
+#include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <functional>
@@ -18,184 +19,10 @@ namespace textutil {
 
 namespace {
 
-constexpr std::string_view kW = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
-constexpr std::string_view kWStrict = "http://purl.oclc.org/ooxml/wordprocessingml/main";
-constexpr std::string_view kW2003 = "http://schemas.microsoft.com/office/word/2003/wordml";
-constexpr std::string_view kAml = "http://schemas.microsoft.com/aml/2001/core";
-constexpr std::string_view kRelationships = "http://schemas.openxmlformats.org/package/2006/relationships";
 constexpr std::string_view kOfficeDocument =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument";
 constexpr std::string_view kOfficeDocumentStrict =
     "http://purl.oclc.org/ooxml/officeDocument/relationships/officeDocument";
-constexpr std::string_view kManifest = "urn:oasis:names:tc:opendocument:xmlns:manifest:1.0";
-constexpr std::string_view kMc = "http://schemas.openxmlformats.org/markup-compatibility/2006";
-constexpr std::string_view kText = "urn:oasis:names:tc:opendocument:xmlns:text:1.0";
-constexpr std::string_view kTable = "urn:oasis:names:tc:opendocument:xmlns:table:1.0";
-constexpr std::string_view kOffice = "urn:oasis:names:tc:opendocument:xmlns:office:1.0";
-constexpr std::string_view kSvg = "urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0";
-
-std::string_view sv(const xmlChar* s) {
-    return s ? std::string_view(reinterpret_cast<const char*>(s)) : std::string_view();
-}
-
-struct Element {
-    std::string_view ns;
-    std::string_view name;
-    bool start = false;               // false: an end tag (an empty element <x/> has both)
-    const xmlChar** attrs = nullptr;  // SAX2's: local name, prefix, URI, value, value end
-    int nAttrs = 0;
-};
-
-// Streams one ZIP member through libxml2's SAX2 parser, counting the inflated
-// bytes, and hands on the elements and text outside any skipped subtree. No
-// tree is built: memory stays flat however large the XML is, and the parse
-// costs half what the tree reader does.
-class MemberXml {
-public:
-    using OnElement = std::function<void(const Element&)>;
-    using OnText = std::function<void(std::string_view)>;
-
-    MemberXml(GsfInput* member, size_t cap) : member_(member), cap_(cap) {
-        if (gsf_input_size(member) > gsf_off_t(cap))
-            throw ConvertError("a document part is larger than the 256 MiB limit");
-    }
-    MemberXml(const MemberXml&) = delete;
-    MemberXml& operator=(const MemberXml&) = delete;
-
-    // Reads the whole member; throws on damaged input.
-    void parse(OnElement onElement, OnText onText) {
-        onElement_ = std::move(onElement);
-        onText_ = std::move(onText);
-        xmlSAXHandler sax;
-        xmlSAXVersion(&sax, 2);  // entity and document handlers as usual
-        sax.startElementNs = &MemberXml::startCb;
-        sax.endElementNs = &MemberXml::endCb;
-        sax.characters = sax.ignorableWhitespace = sax.cdataBlock = &MemberXml::textCb;
-        sax.reference = nullptr;  // an entity reference is no text of ours
-        sax.comment = nullptr;
-        sax.processingInstruction = nullptr;
-        ctxt_ = xmlCreateIOParserCtxt(&sax, nullptr, &MemberXml::readCb, nullptr, this, XML_CHAR_ENCODING_NONE);
-        if (!ctxt_) throw ConvertError("out of memory");
-        ctxt_->_private = this;
-        // NONET and nothing else: no entity substitution, no DTD loading, no huge mode.
-        xmlCtxtUseOptions(ctxt_, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-        xmlParseDocument(ctxt_);
-        bool ok = ctxt_->wellFormed;  // a namespace error alone is not fatal
-        if (ctxt_->myDoc) xmlFreeDoc(ctxt_->myDoc);
-        xmlFreeParserCtxt(ctxt_);
-        ctxt_ = nullptr;
-        if (thrown_) std::rethrow_exception(thrown_);
-        if (!ok) failed();
-    }
-    // Passes over the children of the element whose start is at hand.
-    void skipSubtree() { skipDepth_ = depth_; }
-    // How deep the element at hand is: 1 for the root.
-    int depth() const { return depth_; }
-    // The attribute's value, with its references resolved; false when absent.
-    bool attribute(const Element& e, std::string_view name, std::string_view ns, std::string& value) const {
-        for (int i = 0; i < e.nAttrs; ++i) {
-            const xmlChar** a = e.attrs + i * 5;
-            if (sv(a[0]) != name || sv(a[2]) != ns) continue;
-            const char* v = reinterpret_cast<const char*>(a[3]);
-            value.assign(v, size_t(reinterpret_cast<const char*>(a[4]) - v));
-            if (value.find('&') != std::string::npos) {
-                // SAX2 leaves "&#38;" and entity references in attribute values.
-                xmlChar* d = xmlStringLenDecodeEntities(ctxt_, a[3], int(a[4] - a[3]), XML_SUBSTITUTE_REF, 0, 0, 0);
-                value = d ? reinterpret_cast<const char*>(d) : "";
-                xmlFree(d);
-            }
-            return true;
-        }
-        return false;
-    }
-    // Whether the attribute is there and holds one of the values.
-    bool attributeIn(const Element& e, std::string_view name, std::string_view ns,
-                     std::initializer_list<std::string_view> values) const {
-        std::string v;
-        if (!attribute(e, name, ns, v)) return false;
-        bool found = false;
-        for (std::string_view x : values) found = found || v == x;
-        return found;
-    }
-
-private:
-    // Turns a failed parse into the reason.
-    [[noreturn]] void failed() const {
-        if (overCap_) throw ConvertError("a document part is larger than the 256 MiB limit");
-        if (ioError_) throw ConvertError("damaged ZIP container");
-        throw ConvertError("damaged XML in the document");
-    }
-
-    // The parser calls back with its context. A different context is an
-    // entity's text parsed on its own, which is no text of the document's.
-    static MemberXml* self(void* ctx) {
-        auto* c = static_cast<xmlParserCtxtPtr>(ctx);
-        auto* self = static_cast<MemberXml*>(c->_private);
-        return self && self->ctxt_ == c && !self->thrown_ ? self : nullptr;
-    }
-    // No exception may cross the C parser: it is kept, the parse stopped, and
-    // the exception thrown again once the parser has returned.
-    template <class F>
-    void guarded(F f) {
-        try {
-            f();
-        } catch (...) {
-            thrown_ = std::current_exception();
-            xmlStopParser(ctxt_);
-        }
-    }
-    static void startCb(void* ctx, const xmlChar* localname, const xmlChar*, const xmlChar* uri, int, const xmlChar**,
-                        int nAttrs, int, const xmlChar** attrs) {
-        MemberXml* x = self(ctx);
-        if (!x) return;
-        ++x->depth_;
-        if (x->skipDepth_ >= 0) return;
-        x->guarded([&] { x->onElement_(Element{sv(uri), sv(localname), true, attrs, nAttrs}); });
-    }
-    static void endCb(void* ctx, const xmlChar* localname, const xmlChar*, const xmlChar* uri) {
-        MemberXml* x = self(ctx);
-        if (!x) return;
-        int depth = x->depth_--;
-        if (x->skipDepth_ >= 0) {
-            if (depth == x->skipDepth_) x->skipDepth_ = -1;
-            return;
-        }
-        x->guarded([&] { x->onElement_(Element{sv(uri), sv(localname), false, nullptr, 0}); });
-    }
-    static void textCb(void* ctx, const xmlChar* text, int len) {
-        MemberXml* x = self(ctx);
-        if (!x || x->skipDepth_ >= 0) return;
-        x->guarded([&] { x->onText_(std::string_view(reinterpret_cast<const char*>(text), size_t(len))); });
-    }
-    static int readCb(void* ctx, char* buf, int len) {
-        auto* self = static_cast<MemberXml*>(ctx);
-        gsf_off_t left = gsf_input_remaining(self->member_);
-        size_t n = size_t(std::min<gsf_off_t>(left, len));
-        if (n == 0) return 0;
-        if (n > self->cap_ - self->read_) {
-            self->overCap_ = true;
-            return -1;
-        }
-        if (!gsf_input_read(self->member_, n, reinterpret_cast<guint8*>(buf))) {
-            self->ioError_ = true;
-            return -1;
-        }
-        self->read_ += n;
-        return int(n);
-    }
-
-    GsfInput* member_;
-    size_t cap_;
-    size_t read_ = 0;
-    bool overCap_ = false;
-    bool ioError_ = false;
-    int depth_ = 0;
-    int skipDepth_ = -1;
-    xmlParserCtxtPtr ctxt_ = nullptr;
-    std::exception_ptr thrown_;
-    OnElement onElement_;
-    OnText onText_;
-};
 
 // <w:sym w:font="Symbol" w:char="F0B0"/>: the character the symbol stands for, or 0.
 uint32_t symbolOf(const MemberXml& xml, const Element& e) {
@@ -232,8 +59,9 @@ void symbolFontText(std::string_view v, std::string_view font, TextWriter& out) 
 // WordprocessingML body (a .docx main part, or a Word 2003 XML document):
 // runs of w:t, tabs, breaks, paragraphs and tables; field instructions,
 // deleted and hidden text, notes and comments dropped. A drop cap's
-// paragraph runs on into the next, whose first letter it holds.
-void readDocx(MemberXml& xml, TextWriter& out) {
+// paragraph runs on into the next, whose first letter it holds. A list
+// item starts with its label, once its properties are known.
+void readDocx(MemberXml& xml, TextWriter& out, OoxmlNumbering& numbering) {
     int runDepth = 0;
     bool runHidden = false;
     std::string runFont;  // a symbol font that the run is in, else ""
@@ -245,6 +73,17 @@ void readDocx(MemberXml& xml, TextWriter& out) {
     std::vector<uint8_t> fields;  // 1 while in a field's instruction part
     int instr = 0;
     std::string value;
+    OoxmlNumbering::Paragraph para;  // the list properties of the paragraph at hand
+    int pDepth = 0;
+    bool labelDue = false;  // the paragraph's label is still to be written
+    // While in a Word 2003 document's lists or styles
+    enum { kNone, kLists, kStyles } feeding = kNone;
+    auto writeLabel = [&] {
+        labelDue = false;
+        if (instr != 0) return;
+        std::string prefix = numbering.prefix(para);
+        if (!prefix.empty()) out.text(prefix.data(), prefix.size());
+    };
     auto onText = [&](std::string_view v) {
         if (!inT || runHidden || instr != 0) return;
         if (runFont.empty())
@@ -261,6 +100,8 @@ void readDocx(MemberXml& xml, TextWriter& out) {
             if (!word) notWordOrOdf();
             return;
         }
+        // Anything in a paragraph after its properties comes after its label.
+        if (labelDue && e.start && !pPrDepth && xml.depth() > pDepth && name != "pPr") writeLabel();
         if (ns == kMc) {
             // Alternate content: the first choice is read, the fallback copy is not.
             if (e.start && name == "Fallback") xml.skipSubtree();
@@ -274,15 +115,29 @@ void readDocx(MemberXml& xml, TextWriter& out) {
         }
         if (ns != kW && ns != kWStrict && ns != kW2003) return;
         if (pPrDepth) {
-            // A paragraph's properties: only whether it is a drop cap counts.
+            // A paragraph's properties: whether it is a drop cap, its style and its list.
             if (!e.start) {
-                pPrDepth = 0;
-            } else {
-                if (name == "framePr")
-                    dropCap = (xml.attribute(e, "dropCap", ns, value) || xml.attribute(e, "drop-cap", ns, value)) &&
-                              value != "none";
-                xml.skipSubtree();
+                if (xml.depth() < pPrDepth) {
+                    pPrDepth = 0;
+                    if (labelDue) writeLabel();
+                }
+                return;
             }
+            const int below = xml.depth() - pPrDepth;
+            if (below == 1 && name == "framePr") {
+                dropCap = (xml.attribute(e, "dropCap", ns, value) || xml.attribute(e, "drop-cap", ns, value)) &&
+                          value != "none";
+            } else if (below == 1 && name == "pStyle") {
+                xml.attribute(e, "val", ns, para.style);
+            } else if (below == 1 && (name == "numPr" || name == "listPr")) {
+                return;  // its children are read
+            } else if (below == 2 && name == "ilvl" && xml.attribute(e, "val", ns, value)) {
+                para.ilvl = int(std::clamp(MemberXml::wholeNumber(value, 0), 0L, long(kListLevels - 1)));
+            } else if (below == 2 && (name == "numId" || name == "ilfo") && xml.attribute(e, "val", ns, value)) {
+                para.numId = value;
+                para.hasNumId = true;
+            }
+            xml.skipSubtree();
             return;
         }
         if (name == "body") {
@@ -290,7 +145,19 @@ void readDocx(MemberXml& xml, TextWriter& out) {
             return;
         }
         if (!inBody) {
-            if (e.start) xml.skipSubtree();  // styles, fonts, lists and settings of a Word 2003 document
+            // Before its body a Word 2003 document holds its lists and styles.
+            if (feeding != kNone && (e.start || xml.depth() >= 2)) {
+                if (feeding == kLists)
+                    numbering.numberingElement(xml, e);
+                else
+                    numbering.styleElement(xml, e);
+            } else if (!e.start) {
+                feeding = kNone;
+            } else if (xml.depth() == 2 && (name == "lists" || name == "styles")) {
+                feeding = name == "lists" ? kLists : kStyles;
+            } else {
+                xml.skipSubtree();  // fonts, properties and settings
+            }
             return;
         }
         if (e.start) {
@@ -307,6 +174,9 @@ void readDocx(MemberXml& xml, TextWriter& out) {
             }
             if (name == "p") {
                 dropCap = false;
+                para = OoxmlNumbering::Paragraph();
+                pDepth = xml.depth();
+                labelDue = true;
             } else if (name == "r") {
                 runHidden = false;
                 runFont.clear();
@@ -352,6 +222,7 @@ void readDocx(MemberXml& xml, TextWriter& out) {
         }
         // An end tag (an empty element <x/> comes as a start and an end).
         if (name == "p") {
+            if (labelDue) writeLabel();
             if (!dropCap) out.paragraphEnd();
             joined = dropCap;
             dropCap = false;
@@ -396,7 +267,10 @@ void odfText(std::string_view v, bool& lastSpace, TextWriter& out) {
     lastSpace = space;
 }
 
-void readOdt(MemberXml& xml, TextWriter& out) {
+// OpenDocument text: paragraphs, headings, tables; notes, annotations and
+// tracked changes dropped. A list item's first paragraph and a numbered
+// heading start with their labels.
+void readOdt(MemberXml& xml, TextWriter& out, OdfLists& lists) {
     bool inBody = false;
     int textDepth = 0;
     bool lastSpace = true;
@@ -410,7 +284,10 @@ void readOdt(MemberXml& xml, TextWriter& out) {
             inBody = e.start;
             return;
         }
-        if (!inBody) return;
+        if (!inBody) {
+            lists.styleElement(xml, e);  // the document's own list and paragraph styles
+            return;
+        }
         bool skip = (ns == kText && (name == "note" || name == "tracked-changes" || name == "ruby-text" ||
                                      (name.size() > 7 && name.substr(name.size() - 7) == "-source"))) ||
                     (ns == kOffice && name == "annotation") || (ns == kSvg && (name == "title" || name == "desc"));
@@ -423,6 +300,12 @@ void readOdt(MemberXml& xml, TextWriter& out) {
             if (para) {
                 lastSpace = true;
                 ++textDepth;
+                std::string prefix = lists.paragraphStart(xml, e);
+                if (!prefix.empty()) out.text(prefix.data(), prefix.size());
+            } else if (ns == kText && name == "list") {
+                lists.listStart(xml, e);
+            } else if (ns == kText && (name == "list-item" || name == "list-header")) {
+                lists.itemStart(xml, e);
             } else if (ns == kText && textDepth > 0) {
                 if (name == "s") {
                     long n = xml.attribute(e, "c", kText, value) ? std::strtol(value.c_str(), nullptr, 10) : 1;
@@ -443,6 +326,10 @@ void readOdt(MemberXml& xml, TextWriter& out) {
         if (para) {
             --textDepth;
             out.paragraphEnd();
+        } else if (ns == kText && name == "list") {
+            lists.listEnd();
+        } else if (ns == kText && (name == "list-item" || name == "list-header")) {
+            lists.itemEnd();
         } else if (ns == kTable && (name == "table-cell" || name == "covered-table-cell")) {
             out.cellEnd();
         } else if (ns == kTable && name == "table-row") {
@@ -505,28 +392,80 @@ std::string partName(std::string_view target) {
     return name;
 }
 
-// The package's main part, as its relationships (_rels/.rels) name it: a
-// document's main part need not be word/document.xml. "" when none is named
-// or the relationships cannot be read.
-std::string mainPart(GsfInfile* zip, size_t cap) {
-    GsfPtr<GsfInput> rels(memberAt(zip, "_rels/.rels"));
-    if (!rels) return "";
+// Each relationship of a relationships part that points into the package:
+// its type and its target as a part name (a relative target is taken from
+// the folder `from`). False when the part is missing or cannot be read.
+bool readRelationships(GsfInfile* zip, const std::string& part, std::string_view from, size_t cap,
+                       const std::function<void(const std::string& type, const std::string& target)>& each) {
+    GsfPtr<GsfInput> rels(memberAt(zip, part));
+    if (!rels) return false;
     std::string target, type, mode;
     try {
         MemberXml xml(rels.get(), cap);
         xml.parse(
             [&](const Element& e) {
-                if (!e.start || !target.empty() || e.ns != kRelationships || e.name != "Relationship") return;
-                if (!xml.attribute(e, "Type", "", type) || (type != kOfficeDocument && type != kOfficeDocumentStrict))
-                    return;
+                if (!e.start || e.ns != kRelationships || e.name != "Relationship") return;
+                if (!xml.attribute(e, "Type", "", type) || !xml.attribute(e, "Target", "", target)) return;
                 if (xml.attribute(e, "TargetMode", "", mode) && mode == "External") return;
-                if (xml.attribute(e, "Target", "", target)) target = partName(target);
+                bool absolute = !target.empty() && (target[0] == '/' || target[0] == '\\');
+                each(type, partName(absolute ? target : std::string(from) + "/" + target));
             },
             [](std::string_view) {});
     } catch (const ConvertError&) {
-        return "";  // the usual name is still tried
+        return false;
     }
-    return target;
+    return true;
+}
+
+// The package's main part, as its relationships (_rels/.rels) name it: a
+// document's main part need not be word/document.xml. "" when none is named
+// or the relationships cannot be read.
+std::string mainPart(GsfInfile* zip, size_t cap) {
+    std::string main;
+    readRelationships(zip, "_rels/.rels", "", cap, [&](const std::string& type, const std::string& target) {
+        if (main.empty() && (type == kOfficeDocument || type == kOfficeDocumentStrict)) main = target;
+    });
+    return main;
+}
+
+bool endsWith(std::string_view s, std::string_view end) {
+    return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
+}
+
+// A .docx's lists: its styles and numbering parts, as the main part's
+// relationships name them. A part that cannot be read leaves its lists out;
+// the text is still read.
+void readDocxNumbering(GsfInfile* zip, const std::string& main, size_t cap, OoxmlNumbering& numbering) {
+    const size_t slash = main.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : main.substr(0, slash);
+    const std::string rels = (folder.empty() ? "" : folder + "/") + "_rels/" + main.substr(slash + 1) + ".rels";
+    std::string styles, lists;
+    bool named = readRelationships(zip, rels, folder, cap, [&](const std::string& type, const std::string& target) {
+        if (styles.empty() && endsWith(type, "/relationships/styles")) styles = target;
+        if (lists.empty() && endsWith(type, "/relationships/numbering")) lists = target;
+    });
+    if (!named) {
+        styles = "word/styles.xml";
+        lists = "word/numbering.xml";
+    }
+    for (bool isStyles : {true, false}) {
+        const std::string& part = isStyles ? styles : lists;
+        GsfPtr<GsfInput> member(part.empty() ? nullptr : memberAt(zip, part));
+        if (!member) continue;
+        try {
+            MemberXml xml(member.get(), cap);
+            xml.parse(
+                [&](const Element& e) {
+                    if (xml.depth() < (e.start ? 2 : 1)) return;  // the root
+                    if (isStyles)
+                        numbering.styleElement(xml, e);
+                    else
+                        numbering.numberingElement(xml, e);
+                },
+                [](std::string_view) {});
+        } catch (const ConvertError&) {
+        }
+    }
 }
 
 // Whether an OpenDocument package keeps its content encrypted: its manifest
@@ -555,25 +494,45 @@ bool contentEncrypted(GsfInfile* zip, size_t cap) {
     return encrypted;
 }
 
+// An OpenDocument's common styles (styles.xml): list styles, paragraph
+// styles and the outline style. A part that cannot be read leaves them out;
+// the text is still read.
+void readOdfStyles(GsfInfile* zip, size_t cap, OdfLists& lists) {
+    GsfPtr<GsfInput> member(memberAt(zip, "styles.xml"));
+    if (!member) return;
+    try {
+        MemberXml xml(member.get(), cap);
+        xml.parse([&](const Element& e) { lists.styleElement(xml, e); }, [](std::string_view) {});
+    } catch (const ConvertError&) {
+    }
+}
+
 }  // namespace
 
 void ZipDocReader::read(const char* data, size_t size, TextWriter& out) {
     GsfPtr<GsfInfile> zip = openContainer(data, size, &gsf_infile_zip_new, "damaged ZIP container");
     std::string main = mainPart(zip.get(), limits_.maxMember);
     GsfPtr<GsfInput> member(main.empty() ? nullptr : memberAt(zip.get(), main));
-    if (!member) member.reset(memberAt(zip.get(), "word/document.xml"));
+    if (!member) {
+        main = "word/document.xml";
+        member.reset(memberAt(zip.get(), main));
+    }
     if (member) {
+        OoxmlNumbering numbering;
+        readDocxNumbering(zip.get(), main, limits_.maxMember, numbering);
         MemberXml xml(member.get(), limits_.maxMember);
         out.expect(size_t(gsf_input_size(member.get())));  // the text is shorter than its XML
-        readDocx(xml, out);
+        readDocx(xml, out, numbering);
         return;
     }
     member.reset(gsf_infile_child_by_name(zip.get(), "content.xml"));
     if (member) {
         if (contentEncrypted(zip.get(), limits_.maxMember)) throw ConvertError("an encrypted OpenDocument document");
+        OdfLists lists;
+        readOdfStyles(zip.get(), limits_.maxMember, lists);
         MemberXml xml(member.get(), limits_.maxMember);
         out.expect(size_t(gsf_input_size(member.get())));
-        readOdt(xml, out);
+        readOdt(xml, out, lists);
         return;
     }
     notWordOrOdf();
@@ -583,7 +542,8 @@ void ZipDocReader::readWordXml(const char* data, size_t size, TextWriter& out) {
     GsfPtr<GsfInput> input(gsf_input_memory_new(reinterpret_cast<const guint8*>(data), gsf_off_t(size), FALSE));
     MemberXml xml(input.get(), limits_.maxMember);
     out.expect(size);
-    readDocx(xml, out);
+    OoxmlNumbering numbering;  // filled from the document's own lists and styles, which come before its body
+    readDocx(xml, out, numbering);
 }
 
 }  // namespace textutil

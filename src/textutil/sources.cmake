@@ -9,6 +9,9 @@ set(textutil_library_sources
   HtmlReader.cpp
   InputFile.cpp
   ListNumbering.cpp
+  MemberXml.cpp
+  OdfLists.cpp
+  OoxmlNumbering.cpp
   PageMemory.cpp
   PlainTextReader.cpp
   RtfReader.cpp

@@ -133,8 +133,9 @@ TEST(Odt, BodyTextByTheRule) {
         "<table:table-cell><text:p>c2</text:p></table:table-cell></table:table-row>"
         "<table:table-row><table:table-cell/><table:table-cell><text:p>d2</text:p></table:table-cell></table:table-row>"
         "</table:table>";
-    EXPECT_EQ(convert(fixtures::odt(body)), "Title " + kEmoji + "\n" + kAccents + "   x\t" + kCjk +
-                                                "\ny\ncollapsed spaces here\n\none\ntwo\nab\nc1\tc2\n\td2\n");
+    EXPECT_EQ(convert(fixtures::odt(body)),
+              "Title " + kEmoji + "\n" + kAccents + "   x\t" + kCjk +
+                  "\ny\ncollapsed spaces here\n\n\xE2\x80\xA2\tone\n\xE2\x80\xA2\ttwo\nab\nc1\tc2\n\td2\n");
 }
 
 TEST(ZipXml, EntityReferencesAndNamespaceSlips) {
@@ -611,8 +612,9 @@ TEST(Html, BodyTextAsABrowserShowsIt) {
         "<ul><li>one</li><li>two <b>bold</b></li></ul>"
         "<table><tr><th>h1</th><th>h2</th></tr>\n<tr><td>c1</td><td><p>c2</p></td></tr></table>"
         "<pre>  keep\n  this</pre><p hidden>secret</p>&nbsp;x</body></html>";
-    EXPECT_EQ(convert(html), "Head line\n" + kAccents + " & <tag> \xC3\xA9" + kEmoji + "\nnext line\na b c\n" + kCjk +
-                                 "\none\ntwo bold\nh1\th2\nc1\tc2\n  keep\n  this\n\xC2\xA0x\n");
+    EXPECT_EQ(convert(html),
+              "Head line\n" + kAccents + " & <tag> \xC3\xA9" + kEmoji + "\nnext line\na b c\n" + kCjk +
+                  "\n\xE2\x80\xA2\tone\n\xE2\x80\xA2\ttwo bold\nh1\th2\nc1\tc2\n  keep\n  this\n\xC2\xA0x\n");
 }
 
 TEST(Html, CharsetFromMetaOrFallback) {

@@ -89,6 +89,32 @@ std::string odt(const std::string& officeTextXml) {
                      "</office:document-content>"}});
 }
 
+std::string docxWithLists(const std::string& bodyXml, const std::string& numberingXml, const std::string& stylesXml) {
+    const std::string w = "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
+    return zip(
+        {{"word/document.xml", wordDocumentXml(bodyXml)},
+         {"word/numbering.xml", "<?xml version=\"1.0\"?><w:numbering " + w + ">" + numberingXml + "</w:numbering>"},
+         {"word/styles.xml", "<?xml version=\"1.0\"?><w:styles " + w +
+                                 "><w:docDefaults><w:rPrDefault/></w:docDefaults>" + stylesXml + "</w:styles>"}});
+}
+
+std::string odtWithStyles(const std::string& automaticStyles, const std::string& officeTextXml,
+                          const std::string& styles) {
+    const std::string namespaces =
+        " xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
+        " xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\""
+        " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\""
+        " xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\"";
+    return zip(
+        {{"mimetype", "application/vnd.oasis.opendocument.text"},
+         {"styles.xml", "<?xml version=\"1.0\"?><office:document-styles" + namespaces +
+                            "><office:font-face-decls/><office:styles>" + styles +
+                            "</office:styles><office:master-styles/></office:document-styles>"},
+         {"content.xml", "<?xml version=\"1.0\"?><office:document-content" + namespaces + "><office:automatic-styles>" +
+                             automaticStyles + "</office:automatic-styles><office:body><office:text>" + officeTextXml +
+                             "</office:text></office:body></office:document-content>"}});
+}
+
 std::string ole2(const Members& streams) {
     gsf_init();
     GsfOutput* mem = gsf_output_memory_new();

@@ -16,6 +16,14 @@ std::string docx(const std::string& bodyXml);
 // A WordprocessingML main part (w:document) with the given body.
 std::string wordDocumentXml(const std::string& bodyXml);
 std::string odt(const std::string& officeTextXml);
+// A .docx whose numbering and styles parts (under their usual names) hold
+// the given content of w:numbering and w:styles.
+std::string docxWithLists(const std::string& bodyXml, const std::string& numberingXml,
+                          const std::string& stylesXml = "");
+// An .odt whose content.xml has the given automatic styles and body, and
+// whose styles.xml the given common styles.
+std::string odtWithStyles(const std::string& automaticStyles, const std::string& officeTextXml,
+                          const std::string& styles = "");
 
 // Character index ranges [first, last) of a .doc's text.
 using Spans = std::vector<std::pair<size_t, size_t>>;

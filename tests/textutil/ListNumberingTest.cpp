@@ -116,6 +116,17 @@ TEST(ListNumbering, OverridesAndItemNumbers) {
     numbering.setNext("a", 12, 3);  // out of range: ignored
 }
 
+TEST(ListNumbering, ForgottenListsCountAfresh) {
+    ListNumbering numbering;
+    const ListDefinition list = outline();
+    EXPECT_EQ(numbering.nextLabel("a", list, 0), "1.");
+    EXPECT_EQ(numbering.nextLabel("a", list, 0), "2.");
+    numbering.forget("a");
+    EXPECT_TRUE(numbering.fresh("a"));
+    EXPECT_EQ(numbering.nextLabel("a", list, 0), "1.");
+    numbering.forget("never counted");
+}
+
 TEST(ListNumbering, RestartRulesAndLegalNumbers) {
     ListNumbering numbering;
     ListDefinition list = outline();
@@ -152,6 +163,11 @@ TEST(ListNumbering, BulletsInSymbolFontsPrintAsTheirCharacters) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(SymbolFont::bullet(c.font, c.code), c.shown) << c.font << " " << std::hex << c.code;
+    // Bullets given as text, as XML formats give them: each character as it shows.
+    EXPECT_EQ(SymbolFont::bulletText("Symbol", "\xEF\x82\xB7"), "\xE2\x80\xA2");
+    EXPECT_EQ(SymbolFont::bulletText("Wingdings", "\xEF\x82\xA7\xEF\x83\x98"), "\xE2\x96\xAA\xE2\x9E\xA2");
+    EXPECT_EQ(SymbolFont::bulletText("Courier New", "o-\xE2\x80\x93"), "o-\xE2\x80\x93");
+    EXPECT_EQ(SymbolFont::bulletText("OpenSymbol", ""), "");
 }
 
 }  // namespace
