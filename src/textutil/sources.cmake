@@ -11,6 +11,7 @@ set(textutil_library_sources
   ListNumbering.cpp
   PageMemory.cpp
   PlainTextReader.cpp
+  RtfLists.cpp
   RtfReader.cpp
   SymbolFont.cpp
   TextWriter.cpp
