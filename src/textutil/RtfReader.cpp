@@ -652,7 +652,7 @@ void RtfReader::handleWord(std::string_view name, bool hasParam, int param) {
             }
             break;
         case Kw::Tab:
-            if (emitting()) {
+            if (emitting() && !(st_.label && labelAt_ == size_t(-1))) {
                 beforeText();
                 flushBytes();
                 out_.text('\t');
@@ -1124,9 +1124,10 @@ bool RtfReader::textStarts(const char*& start) {
         paragraphText();
         return true;
     }
-    // LibreOffice writes a blank before its labels.
+    // Blanks before the writer's label are its indent (LibreOffice writes a
+    // space, TextEdit a tab): the tabs of the level take their place.
     if (labelAt_ == size_t(-1))
-        while (start < p_ && *start == ' ') ++start;
+        while (start < p_ && (*start == ' ' || *start == '\t')) ++start;
     if (start == p_) return false;
     paragraphText();
     const std::string_view symbol = symbolFont(st_.font);

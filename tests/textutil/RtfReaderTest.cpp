@@ -211,7 +211,11 @@ INSTANTIATE_TEST_SUITE_P(
          // Word and LibreOffice write the label before the paragraph's level.
          Case{"nestedLevelGetsItsTabs", "{\\listtext\\pard\\plain 1.1.\\tab}\\pard\\plain\\ls2\\ilvl1 a\\par",
               "\t1.1.\ta\n"},
-         Case{"libreOfficesBlankBeforeTheLabel", "{\\listtext\\pard\\plain  i.\\tab}\\ilvl1\\ls1 a\\par", "\ti.\ta\n"},
+         // LibreOffice writes a space before the label, TextEdit a tab.
+         Case{"blanksBeforeTheLabelAreItsIndent",
+              "{\\listtext\\pard\\plain  i.\\tab}\\ilvl1\\ls1 a\\par\\pard\\ls1\\ilvl1 {\\listtext\t\\uc0 ii.\t}b\\\n"
+              "\\pard\\ls1 {\\listtext\\tab 2.\\tab}c\\par",
+              "\ti.\ta\n\tii.\tb\n2.\tc\n"},
          Case{"bulletsInSymbolFonts",
               "{\\listtext\\pard\\plain\\f7 \\'b7\\tab}\\pard\\ls5 a\\par{\\listtext\\f8 \\'a7\\tab}\\pard\\ls5\\ilvl1 "
               "b\\par"
