@@ -589,43 +589,8 @@ void RtfReader::handleWord(std::string_view name, bool hasParam, int param) {
         return;
     }
     const KwInfo& info = it->second;
-    if (st_.dest == Dest::FontTable) {
-        if (info.kw == Kw::F) {
-            tableFont_ = param;
-            fontName_.clear();
-        } else if (info.kw == Kw::Fcharset && tableFont_ >= -1)
-            fontCodePage_[tableFont_] = CodePageDecoder::codePageOfCharset(param);
-        else if (info.kw == Kw::Cpg && tableFont_ >= -1)
-            fontCodePage_[tableFont_] = CodePageDecoder::iconvName(param) ? param : 0;
-        else if (isDestination(info.kw) || star)
-            st_.dest = Dest::Skip;
-        return;
-    }
-    if (info.kw == Kw::Ud) {
-        // {\upr{ANSI text}{\*\ud{Unicode text}}}: \upr skips its group, and \ud
-        // reads its own again when the \upr group sits in body text.
-        size_t n = stack_.size();
-        if (n >= 2 && stack_[n - 1].dest == Dest::Skip && stack_[n - 2].dest == Dest::Body) st_.dest = Dest::Body;
-        return;
-    }
-    if (st_.dest == Dest::Skip) {
-        if (info.kw == Kw::Bin) skipBinary(hasParam, param);
-        return;
-    }
-    if (st_.dest >= Dest::StyleSheet) {
-        definitionWord(info.kw, info.ch, hasParam, param);
-        return;
-    }
     if (st_.dest != Dest::Body) {
-        // A drawing or a field instruction: only a text box leads back to text.
-        if (info.kw == Kw::TextBox && st_.dest == Dest::Drawing) {
-            st_.dest = Dest::Body;
-            st_.inBox = true;
-        } else if (isDestination(info.kw) || info.kw == Kw::Upr) {
-            st_.dest = Dest::Skip;
-        } else if (info.kw == Kw::Bin) {
-            skipBinary(hasParam, param);
-        }
+        destinationWord(info.kw, info.ch, star, hasParam, param);
         return;
     }
     if (ucSkip_ && info.kw != Kw::U && info.kw != Kw::Bin) {
@@ -936,10 +901,45 @@ std::string_view RtfReader::symbolFont(int font) {
 
 CodePageDecoder& RtfReader::decoder(int font) { return decoderFor(codePageOf(font)); }
 
-// Words inside the style sheet, the list tables, a \pn, or a text kept for a label.
-void RtfReader::definitionWord(Kw kw, uint32_t arg, bool hasParam, int param) {
+// A word outside body text.
+void RtfReader::destinationWord(Kw kw, uint32_t arg, bool star, bool hasParam, int param) {
+    if (st_.dest == Dest::FontTable) {
+        if (kw == Kw::F) {
+            tableFont_ = param;
+            fontName_.clear();
+        } else if (kw == Kw::Fcharset && tableFont_ >= -1)
+            fontCodePage_[tableFont_] = CodePageDecoder::codePageOfCharset(param);
+        else if (kw == Kw::Cpg && tableFont_ >= -1)
+            fontCodePage_[tableFont_] = CodePageDecoder::iconvName(param) ? param : 0;
+        else if (isDestination(kw) || star)
+            st_.dest = Dest::Skip;
+        return;
+    }
+    if (kw == Kw::Ud) {
+        // {\upr{ANSI text}{\*\ud{Unicode text}}}: \upr skips its group, and \ud
+        // reads its own again when the \upr group sits in body text.
+        size_t n = stack_.size();
+        if (n >= 2 && stack_[n - 1].dest == Dest::Skip && stack_[n - 2].dest == Dest::Body) st_.dest = Dest::Body;
+        return;
+    }
     switch (st_.dest) {
+        case Dest::Skip:
+            if (kw == Kw::Bin) skipBinary(hasParam, param);
+            break;
+        case Dest::Drawing:
+        case Dest::FieldInst:
+            // Only a drawing's text box leads back to text.
+            if (kw == Kw::TextBox && st_.dest == Dest::Drawing) {
+                st_.dest = Dest::Body;
+                st_.inBox = true;
+            } else if (isDestination(kw) || kw == Kw::Upr) {
+                st_.dest = Dest::Skip;
+            } else if (kw == Kw::Bin) {
+                skipBinary(hasParam, param);
+            }
+            break;
         case Dest::Collect:
+            // The text kept for a label.
             if (kw == Kw::U) {
                 ucSkip_ = 0;
                 unicode(param);
@@ -969,7 +969,8 @@ void RtfReader::definitionWord(Kw kw, uint32_t arg, bool hasParam, int param) {
         case Dest::Pn:
             pnWord(kw, arg, param);
             break;
-        default:
+        case Dest::Body:
+        case Dest::FontTable:
             break;
     }
 }

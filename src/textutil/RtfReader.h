@@ -66,7 +66,7 @@ private:
     void fieldInstruction(char c);
     void fieldInstructionEnd();
     void definitionEnded();
-    void definitionWord(RtfWord kw, uint32_t arg, bool hasParam, int param);
+    void destinationWord(RtfWord kw, uint32_t arg, bool star, bool hasParam, int param);
     void listTableWord(RtfWord kw, bool hasParam, int param);
     void pnWord(RtfWord kw, uint32_t arg, int param);
     void collect(uint32_t c) {
