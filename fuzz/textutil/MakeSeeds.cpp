@@ -69,10 +69,24 @@ fixtures::Members wordSeeds() {
 }
 
 // RTF in Apple's CJK pages, Latin fonts under a double-byte page with Word's
-// \loch/\hich/\dbch runs, and nested tables (rows defined in
-// \nesttableprops, a fallback in \nonesttables).
+// \loch/\hich/\dbch runs, nested tables (rows defined in \nesttableprops,
+// a fallback in \nonesttables), and lists: a list table with overrides and a
+// style's list, the older \pn numbering, and writers' labels in symbol fonts.
 fixtures::Members moreRtfSeeds() {
     return {
+        {"rtflists",
+         "\x01{\\fonttbl{\\f0 T;}{\\f1\\fcharset2 Symbol;}{\\f2\\fcharset128 M;}}{\\stylesheet{\\s1\\ls2\\ilvl1 h;}}"
+         "{\\*\\listtable{\\list\\listsimple0{\\listlevel\\levelnfc23{\\leveltext\\'01\\u-3913 ?;}{\\levelnumbers;}\\f1}"
+         "{\\listlevel\\levelnfcn4\\levelstartat3\\levelfollow1\\levellegal1\\levelnorestart1{\\leveltext\\'04\\'00.\\'01)"
+         ";}{\\levelnumbers\\'01\\'03;}\\f2}{\\listname n;}\\listid7}}{\\*\\listoverridetable{\\listoverride\\listid7\\ls1}"
+         "{\\listoverride\\listid7\\listoverridecount2{\\lfolevel\\listoverridestartat\\levelstartat9}{\\lfolevel"
+         "\\listoverrideformat{\\listlevel\\levelnfc1{\\leveltext\\'02\\'01\\'82;}}}\\ls2}}"
+         "\\pard\\ls1 a\\par\\ilvl1 b\\par\\pard\\s1 c\\par\\par{\\listtext\\pard\\plain  \\f1 \\'b7\\tab}\\pard\\ls2 d"
+         "{\\shp{\\*\\shpinst{\\shptxt e\\par}}}\\cell\\row}"},
+        {"rtfpn",
+         "\x01{\\fonttbl{\\f1\\fcharset2 Wingdings;}}{\\pntext\\f1 v\\tab}{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb \\'a7}}a\\par"
+         "{\\*\\pn\\pnlvlbody\\pnucrm\\pnstart4{\\pntxtb (}{\\pntxta )}}b\\par\\pard{\\*\\pn\\pnlvlcont}c\\par"
+         "\\pard{\\*\\pn\\pnlvl3\\pnlcltr{\\pntxta .}}d\\par{\\listtext 1.}{\\pntext 2.}e}"},
         {"rtfmaccjk",
          "\x01\\mac\\ansicpg10001{\\fonttbl{\\f0\\fcharset78 O;}{\\f1\\fcharset79 K;}{\\f2\\fcharset80 S;}"
          "{\\f3\\fcharset81 T;}}\\'83\\'56\\'83A\\'fd\\'80{\\f1 \\'c7\\'d1\\'81}{\\f2 \\'d6\\'d0\\'80}"

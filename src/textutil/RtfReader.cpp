@@ -9,12 +9,7 @@
 
 namespace textutil {
 
-namespace {
-
-constexpr size_t kMaxDepth = 4096;
-constexpr size_t kMaxFieldInst = 256;  // enough for "SYMBOL 183 \\f \"Wingdings\" \\s 12"
-
-enum class Kw : uint8_t {
+enum class RtfWord : uint8_t {
     Par,
     Line,
     Tab,
@@ -47,7 +42,6 @@ enum class Kw : uint8_t {
     Deleted,
     Intbl,
     Trowd,
-    SkipDest,
     FontTbl,
     Upr,
     Ud,
@@ -56,12 +50,55 @@ enum class Kw : uint8_t {
     TextBox,
     Field,
     FldInst,
-    FldRslt
+    FldRslt,
+    // A paragraph's list, and the words of list definitions.
+    Pard,
+    Style,
+    Ls,
+    Ilvl,
+    ListId,
+    ListSimple,
+    LevelNfc,
+    LevelNfcn,
+    LevelStartAt,
+    LevelFollow,
+    LevelLegal,
+    LevelNoRestart,
+    OverrideStartAt,
+    OverrideFormat,
+    PnLevel,   // ch: the kind of \pn numbering
+    PnFormat,  // ch: the number format's Word code
+    PnStart,
+    PnFont,
+    // Destinations: where they are not read, their groups hold no body text.
+    SkipDest,
+    StyleSheet,
+    ListTable,
+    List,
+    ListLevel,
+    LevelText,
+    LevelNumbers,
+    ListOverride,
+    OverrideLevel,
+    ListText,
+    Pn,
+    PnBefore,
+    PnAfter
 };
+
+namespace {
+
+constexpr size_t kMaxDepth = 4096;
+constexpr size_t kMaxFieldInst = 256;  // enough for "SYMBOL 183 \\f \"Wingdings\" \\s 12"
+constexpr size_t kMaxFontName = 64;
+
+using Kw = RtfWord;
+
+bool isDestination(Kw kw) { return kw >= Kw::SkipDest; }
 
 struct KwInfo {
     Kw kw;
-    uint32_t ch = 0;  // for Kw::Char
+    uint32_t ch = 0;  // for Kw::Char, Kw::PnLevel and Kw::PnFormat
 };
 
 // Control words are short and mostly unknown ones (formatting): a cheap hash
@@ -144,6 +181,51 @@ const KeywordTable& keywords() {
         for (const char* d :
              {"nonesttables", "list", "listlevel", "leveltext", "levelnumbers", "listname", "listoverride", "lfolevel"})
             t[d] = {Kw::SkipDest};
+        // Lists: the tables, a paragraph's list and the writer's label. Where
+        // they are read, these take the place of the destinations above.
+        t["pard"] = {Kw::Pard};
+        t["s"] = {Kw::Style};
+        t["ls"] = {Kw::Ls};
+        t["ilvl"] = {Kw::Ilvl};
+        t["stylesheet"] = {Kw::StyleSheet};
+        t["listtable"] = {Kw::ListTable};
+        t["listoverridetable"] = {Kw::ListTable};
+        t["list"] = {Kw::List};
+        t["listid"] = {Kw::ListId};
+        t["listsimple"] = {Kw::ListSimple};
+        t["listlevel"] = {Kw::ListLevel};
+        t["levelnfc"] = {Kw::LevelNfc};
+        t["levelnfcn"] = {Kw::LevelNfcn};
+        t["levelstartat"] = {Kw::LevelStartAt};
+        t["levelfollow"] = {Kw::LevelFollow};
+        t["levellegal"] = {Kw::LevelLegal};
+        t["levelnorestart"] = {Kw::LevelNoRestart};
+        t["leveltext"] = {Kw::LevelText};
+        t["levelnumbers"] = {Kw::LevelNumbers};
+        t["listoverride"] = {Kw::ListOverride};
+        t["lfolevel"] = {Kw::OverrideLevel};
+        t["listoverridestartat"] = {Kw::OverrideStartAt};
+        t["listoverrideformat"] = {Kw::OverrideFormat};
+        t["listtext"] = {Kw::ListText};
+        t["pntext"] = {Kw::ListText};
+        t["pn"] = {Kw::Pn};
+        t["pnlvlbody"] = {Kw::PnLevel, RtfLists::Pn::Body};
+        t["pnlvlblt"] = {Kw::PnLevel, RtfLists::Pn::Bullet};
+        t["pnlvl"] = {Kw::PnLevel, RtfLists::Pn::Outline};
+        t["pnlvlcont"] = {Kw::PnLevel, RtfLists::Pn::Continued};
+        for (auto [name, nfc] : {std::pair<const char*, uint32_t>{"pndec", 0},
+                                 {"pnucrm", 1},
+                                 {"pnlcrm", 2},
+                                 {"pnucltr", 3},
+                                 {"pnlcltr", 4},
+                                 {"pnord", 5},
+                                 {"pncard", 6},
+                                 {"pnordt", 7}})
+            t[name] = {Kw::PnFormat, nfc};
+        t["pnstart"] = {Kw::PnStart};
+        t["pnf"] = {Kw::PnFont};
+        t["pntxtb"] = {Kw::PnBefore};
+        t["pntxta"] = {Kw::PnAfter};
         struct Sym {
             const char* name;
             uint32_t ch;
@@ -248,10 +330,25 @@ void RtfReader::pop() {
         p_ = end_;
         return;
     }
-    bool instruction = st_.dest == Dest::FieldInst;
+    if (st_.dest != Dest::Body && st_.dest != Dest::Skip) {
+        definitionEnded();
+        return;
+    }
     st_ = stack_.back();
     stack_.pop_back();
-    if (instruction && st_.dest != Dest::FieldInst) fieldInstructionEnd();
+}
+
+// A group that defined something has closed.
+void RtfReader::definitionEnded() {
+    const State inner = st_;
+    st_ = stack_.back();
+    stack_.pop_back();
+    if (inner.dest == Dest::FieldInst && st_.dest != Dest::FieldInst)
+        fieldInstructionEnd();
+    else if (inner.dest == Dest::Pn && st_.dest == Dest::Body)
+        st_.list.pn = lists_.endPn();
+    else if (inner.dest == Dest::StyleSheet && st_.dest == Dest::StyleSheet)
+        lists_.setStyle(inner.list.style, inner.list.ls, inner.list.ilvl);
 }
 
 void RtfReader::textRun() {
@@ -264,15 +361,21 @@ void RtfReader::textRun() {
             ucSkip_ -= int(n);
             start += n;
         }
-        if (start < p_ && st_.dest == Dest::FieldInst) {
+        if (start == p_) return;
+        if (st_.dest == Dest::FieldInst) {
             for (const char* c = start; c < p_; ++c) fieldInstruction(*c);
-        } else if (start < p_ && emitting()) {
+        } else if (emitting()) {
+            if (!paraText_ && !textStarts(start)) return;
             // A double-byte lead given as \'hh may take a literal trail byte.
             if (pendingNeedsTrail()) pending_.push_back(*start++);
             if (start < p_) {
                 flushBytes();
                 out_.text(start, size_t(p_ - start));
             }
+        } else if (st_.dest == Dest::FontTable) {
+            fontTableText(start, size_t(p_ - start));
+        } else if (st_.dest == Dest::Collect) {
+            for (const char* c = start; c < p_; ++c) collect(RtfLists::kByte | uint8_t(*c));
         }
         return;
     }
@@ -289,6 +392,8 @@ void RtfReader::textRun() {
         addByte(b);
     else if (st_.dest == Dest::FieldInst)
         fieldInstruction(char(b));
+    else if (st_.dest == Dest::Collect)
+        collect(RtfLists::kByte | b);
 }
 
 bool RtfReader::pendingNeedsTrail() {
@@ -301,6 +406,10 @@ bool RtfReader::pendingNeedsTrail() {
 }
 
 void RtfReader::addByte(uint8_t b) {
+    if (!paraText_) {
+        if (st_.label && labelSymbol(b)) return;
+        paragraphText();
+    }
     decoder();
     if (!pending_.empty() && pendingPage_ != decoderPage_) flushBytes();
     pendingPage_ = decoderPage_;
@@ -379,6 +488,8 @@ void RtfReader::controlSymbol(char c) {
             addByte(uint8_t(hi * 16 + lo));
         else if (st_.dest == Dest::FieldInst)
             fieldInstruction(char(hi * 16 + lo));
+        else if (st_.dest == Dest::Collect)
+            collect(RtfLists::kByte | uint32_t(hi * 16 + lo));
         return;
     }
     if (ucSkip_) {
@@ -388,12 +499,14 @@ void RtfReader::controlSymbol(char c) {
     if (c == '\r' || c == '\n') {
         if (st_.dest == Dest::Body) {
             flushBytes();
+            paragraphEnd(true);
             out_.paragraphEnd();
         }
         return;
     }
     if (st_.dest == Dest::FieldInst && (c == '\\' || c == '{' || c == '}')) fieldInstruction(c);
-    if (!emitting()) return;
+    if (!emitting() || (c != '\\' && c != '{' && c != '}' && c != '~' && c != '_')) return;
+    beforeText();
     switch (c) {
         case '\\':
         case '{':
@@ -440,7 +553,15 @@ void RtfReader::controlWord() {
 void RtfReader::unicode(int n) {
     uint32_t cp = n < 0 ? uint32_t(n + 65536) : uint32_t(n);
     ucSkip_ = st_.uc;
+    if (st_.dest == Dest::Collect) {
+        collect(cp);
+        return;
+    }
     if (!emitting()) return;
+    if (!paraText_) {
+        paragraphText();
+        if (st_.label && cp >= 0x20) cp = RtfLists::shown(symbolFont(st_.font), cp);
+    }
     if (cp >= 0xDC00 && cp <= 0xDFFF && highSurrogate_) {
         uint32_t full = 0x10000 + ((highSurrogate_ - 0xD800) << 10) + (cp - 0xDC00);
         highSurrogate_ = 0;
@@ -468,36 +589,8 @@ void RtfReader::handleWord(std::string_view name, bool hasParam, int param) {
         return;
     }
     const KwInfo& info = it->second;
-    if (st_.dest == Dest::FontTable) {
-        if (info.kw == Kw::F)
-            tableFont_ = param;
-        else if (info.kw == Kw::Fcharset && tableFont_ >= -1)
-            fontCodePage_[tableFont_] = CodePageDecoder::codePageOfCharset(param);
-        else if (info.kw == Kw::Cpg && tableFont_ >= -1)
-            fontCodePage_[tableFont_] = CodePageDecoder::iconvName(param) ? param : 0;
-        else if (info.kw == Kw::SkipDest || star)
-            st_.dest = Dest::Skip;
-        return;
-    }
-    if (info.kw == Kw::Ud) {
-        // {\upr{ANSI text}{\*\ud{Unicode text}}}: \upr skips its group, and \ud
-        // reads its own again when the \upr group sits in body text.
-        size_t n = stack_.size();
-        if (n >= 2 && stack_[n - 1].dest == Dest::Skip && stack_[n - 2].dest == Dest::Body) st_.dest = Dest::Body;
-        return;
-    }
-    if (st_.dest == Dest::Skip) {
-        if (info.kw == Kw::Bin && hasParam && param > 0) p_ += std::min<size_t>(size_t(param), size_t(end_ - p_));
-        return;
-    }
     if (st_.dest != Dest::Body) {
-        // A drawing or a field instruction: only a text box leads back to text.
-        if (info.kw == Kw::TextBox && st_.dest == Dest::Drawing)
-            st_.dest = Dest::Body;
-        else if (info.kw == Kw::SkipDest || info.kw == Kw::Upr)
-            st_.dest = Dest::Skip;
-        else if (info.kw == Kw::Bin && hasParam && param > 0)
-            p_ += std::min<size_t>(size_t(param), size_t(end_ - p_));
+        destinationWord(info.kw, info.ch, star, hasParam, param);
         return;
     }
     if (ucSkip_ && info.kw != Kw::U && info.kw != Kw::Bin) {
@@ -507,33 +600,39 @@ void RtfReader::handleWord(std::string_view name, bool hasParam, int param) {
     switch (info.kw) {
         case Kw::Par:
             flushBytes();
+            paragraphEnd(true);
             out_.paragraphEnd();
             break;
         case Kw::Sect:
         case Kw::Page:
             flushBytes();
+            if (info.kw == Kw::Sect) paragraphEnd(false);
             out_.endLine();
             break;
         case Kw::Line:
             if (emitting()) {
+                beforeText();
                 flushBytes();
                 out_.lineBreak();
             }
             break;
         case Kw::Tab:
-            if (emitting()) {
+            if (emitting() && !(st_.label && labelAt_ == size_t(-1))) {
+                beforeText();
                 flushBytes();
                 out_.text('\t');
             }
             break;
         case Kw::Cell:
             flushBytes();
+            paragraphEnd(false);
             // A nested table that ends its cell has already parted it from the next.
             if (!nestedRowEnded_ || !out_.cellPending()) out_.cellEnd();
             nestedRowEnded_ = false;
             break;
         case Kw::NestCell:
             flushBytes();
+            paragraphEnd(false);
             out_.cellEnd();
             nestedRowEnded_ = false;
             break;
@@ -547,6 +646,7 @@ void RtfReader::handleWord(std::string_view name, bool hasParam, int param) {
             break;  // a nested row's definition: read on, as text may stand there too
         case Kw::Row:
             flushBytes();
+            paragraphEnd(false);
             out_.rowEnd();
             nestedRowEnded_ = false;
             break;
@@ -601,7 +701,7 @@ void RtfReader::handleWord(std::string_view name, bool hasParam, int param) {
             unicode(param);
             break;
         case Kw::Bin:
-            if (hasParam && param > 0) p_ += std::min<size_t>(size_t(param), size_t(end_ - p_));
+            skipBinary(hasParam, param);
             if (ucSkip_) --ucSkip_;
             break;
         case Kw::Hidden:
@@ -614,14 +714,24 @@ void RtfReader::handleWord(std::string_view name, bool hasParam, int param) {
             flushBytes();
             st_.dest = Dest::FontTable;
             tableFont_ = -2;
+            fontName_.clear();
             break;
         case Kw::Upr:
         case Kw::SkipDest:
+        case Kw::List:
+        case Kw::ListLevel:
+        case Kw::LevelText:
+        case Kw::LevelNumbers:
+        case Kw::ListOverride:
+        case Kw::OverrideLevel:
+        case Kw::PnBefore:
+        case Kw::PnAfter:
             flushBytes();
             st_.dest = Dest::Skip;
             break;
         case Kw::Char:
             if (emitting()) {
+                beforeText();
                 flushBytes();
                 out_.codePoint(info.ch);
             }
@@ -644,10 +754,60 @@ void RtfReader::handleWord(std::string_view name, bool hasParam, int param) {
                 st_.dest = Dest::Skip;
             }
             break;
+        case Kw::Pard:
+            st_.list = {};
+            break;
+        case Kw::Style:
+            st_.list.style = param;
+            break;
+        case Kw::Ls:
+            st_.list.ls = param;
+            break;
+        case Kw::Ilvl:
+            st_.list.ilvl = param;
+            break;
+        case Kw::StyleSheet:
+            flushBytes();
+            st_.dest = Dest::StyleSheet;
+            st_.list = {};
+            break;
+        case Kw::ListTable:
+            flushBytes();
+            st_.dest = Dest::ListTable;
+            st_.part = Part::None;
+            break;
+        case Kw::ListText:
+            // The writer's label: printed at the paragraph's start, once. In a
+            // text box it is text like any other.
+            flushBytes();
+            if (st_.inBox) break;
+            if (labelGiven_ || paraText_)
+                st_.dest = Dest::Skip;
+            else
+                labelGiven_ = st_.label = true;
+            break;
+        case Kw::Pn:
+            flushBytes();
+            st_.dest = lists_.addPn() ? Dest::Pn : Dest::Skip;
+            break;
         case Kw::Fcharset:
         case Kw::Cpg:
         case Kw::Ud:
         case Kw::TextBox:
+        case Kw::ListId:
+        case Kw::ListSimple:
+        case Kw::LevelNfc:
+        case Kw::LevelNfcn:
+        case Kw::LevelStartAt:
+        case Kw::LevelFollow:
+        case Kw::LevelLegal:
+        case Kw::LevelNoRestart:
+        case Kw::OverrideStartAt:
+        case Kw::OverrideFormat:
+        case Kw::PnLevel:
+        case Kw::PnFormat:
+        case Kw::PnStart:
+        case Kw::PnFont:
             break;
     }
 }
@@ -701,6 +861,7 @@ void RtfReader::fieldInstructionEnd() {
     }
     st_.skipResult = true;
     if (!emitting() || code == 0) return;
+    beforeText();
     flushBytes();
     if (SymbolFont::isSymbolFont(font) || unicode || (code > 0xFF && !shiftJis)) {
         uint32_t c = SymbolFont::toUnicode(font, code);
@@ -713,6 +874,303 @@ void RtfReader::fieldInstructionEnd() {
     CodePageDecoder& d = shiftJis ? decoderFor(932) : decoder();
     d.decode(code > 0xFF ? bytes : bytes + 1, code > 0xFF ? 2 : 1, scratch_);
     out_.text(scratch_.data(), scratch_.size());
+}
+
+void RtfReader::fontTableText(const char* p, size_t n) {
+    for (const char* c = p; c < p + n; ++c) {
+        if (*c != ';') {
+            if (fontName_.size() < kMaxFontName) fontName_.push_back(*c);
+            continue;
+        }
+        // Only symbol fonts are kept by name: their codes are not characters.
+        if (tableFont_ >= 0) {
+            if (SymbolFont::isSymbolFont(fontName_))
+                symbolFonts_[tableFont_] = fontName_;
+            else
+                symbolFonts_.erase(tableFont_);
+        }
+        fontName_.clear();
+    }
+}
+
+std::string_view RtfReader::symbolFont(int font) {
+    if (symbolFonts_.empty()) return {};
+    auto it = symbolFonts_.find(font < 0 ? defaultFont_ : font);
+    return it == symbolFonts_.end() ? std::string_view() : std::string_view(it->second);
+}
+
+CodePageDecoder& RtfReader::decoder(int font) { return decoderFor(codePageOf(font)); }
+
+// A word outside body text.
+void RtfReader::destinationWord(Kw kw, uint32_t arg, bool star, bool hasParam, int param) {
+    if (st_.dest == Dest::FontTable) {
+        if (kw == Kw::F) {
+            tableFont_ = param;
+            fontName_.clear();
+        } else if (kw == Kw::Fcharset && tableFont_ >= -1)
+            fontCodePage_[tableFont_] = CodePageDecoder::codePageOfCharset(param);
+        else if (kw == Kw::Cpg && tableFont_ >= -1)
+            fontCodePage_[tableFont_] = CodePageDecoder::iconvName(param) ? param : 0;
+        else if (isDestination(kw) || star)
+            st_.dest = Dest::Skip;
+        return;
+    }
+    if (kw == Kw::Ud) {
+        // {\upr{ANSI text}{\*\ud{Unicode text}}}: \upr skips its group, and \ud
+        // reads its own again when the \upr group sits in body text.
+        size_t n = stack_.size();
+        if (n >= 2 && stack_[n - 1].dest == Dest::Skip && stack_[n - 2].dest == Dest::Body) st_.dest = Dest::Body;
+        return;
+    }
+    switch (st_.dest) {
+        case Dest::Skip:
+            if (kw == Kw::Bin) skipBinary(hasParam, param);
+            break;
+        case Dest::Drawing:
+        case Dest::FieldInst:
+            // Only a drawing's text box leads back to text.
+            if (kw == Kw::TextBox && st_.dest == Dest::Drawing) {
+                st_.dest = Dest::Body;
+                st_.inBox = true;
+            } else if (isDestination(kw) || kw == Kw::Upr) {
+                st_.dest = Dest::Skip;
+            } else if (kw == Kw::Bin) {
+                skipBinary(hasParam, param);
+            }
+            break;
+        case Dest::Collect:
+            // The text kept for a label.
+            if (kw == Kw::U) {
+                ucSkip_ = 0;
+                unicode(param);
+            } else if (kw == Kw::Bin) {
+                skipBinary(hasParam, param);
+            } else if (ucSkip_) {
+                --ucSkip_;
+            } else if (kw == Kw::Uc) {
+                st_.uc = std::clamp(param, 0, 16);
+            } else if (isDestination(kw) || kw == Kw::Upr) {
+                st_.dest = Dest::Skip;
+            }
+            break;
+        case Dest::StyleSheet:
+            if (kw == Kw::Style)
+                st_.list.style = param;
+            else if (kw == Kw::Ls)
+                st_.list.ls = param;
+            else if (kw == Kw::Ilvl)
+                st_.list.ilvl = param;
+            else if (isDestination(kw) || kw == Kw::Upr)
+                st_.dest = Dest::Skip;
+            break;
+        case Dest::ListTable:
+            listTableWord(kw, hasParam, param);
+            break;
+        case Dest::Pn:
+            pnWord(kw, arg, param);
+            break;
+        case Dest::Body:
+        case Dest::FontTable:
+            break;
+    }
+}
+
+void RtfReader::listTableWord(Kw kw, bool hasParam, int param) {
+    const bool on = !hasParam || param != 0;
+    RtfLists::Level* level = st_.part == Part::ListLevel           ? &lists_.lastList().levels.back()
+                             : st_.part == Part::OverrideListLevel ? &lists_.lastOverride().levels.back().level
+                                                                   : nullptr;
+    RtfLists::OverrideLevel* overrideLevel =
+        st_.part == Part::OverrideLevel ? &lists_.lastOverride().levels.back() : nullptr;
+    switch (kw) {
+        case Kw::List:
+            if (st_.part == Part::None && lists_.addList())
+                st_.part = Part::List;
+            else
+                st_.dest = Dest::Skip;
+            break;
+        case Kw::ListOverride:
+            if (st_.part == Part::None && lists_.addOverride())
+                st_.part = Part::Override;
+            else
+                st_.dest = Dest::Skip;
+            break;
+        case Kw::ListLevel:
+            if (st_.part == Part::List && lists_.lastList().levels.size() < size_t(kListLevels)) {
+                lists_.lastList().levels.emplace_back();
+                st_.part = Part::ListLevel;
+            } else if (overrideLevel && !overrideLevel->hasLevel) {
+                overrideLevel->hasLevel = true;
+                st_.part = Part::OverrideListLevel;
+            } else {
+                st_.dest = Dest::Skip;
+            }
+            break;
+        case Kw::OverrideLevel:
+            // An override's levels come in the order of the list's.
+            if (st_.part == Part::Override && lists_.lastOverride().levels.size() < size_t(kListLevels)) {
+                lists_.lastOverride().levels.emplace_back();
+                st_.part = Part::OverrideLevel;
+            } else {
+                st_.dest = Dest::Skip;
+            }
+            break;
+        case Kw::ListId:
+            if (st_.part == Part::List)
+                lists_.lastList().id = param;
+            else if (st_.part == Part::Override)
+                lists_.lastOverride().listId = param;
+            break;
+        case Kw::Ls:
+            if (st_.part == Part::Override) lists_.lastOverride().ls = param;
+            break;
+        case Kw::ListSimple:
+            if (st_.part == Part::List) lists_.lastList().simple = on;
+            break;
+        case Kw::OverrideStartAt:
+            if (overrideLevel) overrideLevel->startAt = true;
+            break;
+        case Kw::OverrideFormat:
+            if (overrideLevel) overrideLevel->format = true;
+            break;
+        case Kw::LevelStartAt:
+            if (level) {
+                level->start = param;
+            } else if (overrideLevel) {
+                overrideLevel->hasStart = true;
+                overrideLevel->start = param;
+            }
+            break;
+        case Kw::LevelNfc:
+            if (level) level->nfc = param;
+            break;
+        case Kw::LevelNfcn:
+            if (level) level->nfcn = param;
+            break;
+        case Kw::LevelFollow:
+            if (level) level->follow = param;
+            break;
+        case Kw::LevelLegal:
+            if (level) level->legal = on;
+            break;
+        case Kw::LevelNoRestart:
+            if (level) level->noRestart = on;
+            break;
+        case Kw::F:
+            if (level) level->font = param;
+            break;
+        case Kw::LevelText:
+        case Kw::LevelNumbers:
+            if (!level) {
+                st_.dest = Dest::Skip;
+                break;
+            }
+            collect_ = kw == Kw::LevelText ? &level->text : &level->numbers;
+            collect_->clear();
+            if (kw == Kw::LevelNumbers) level->numbersGiven = true;
+            st_.dest = Dest::Collect;
+            break;
+        default:
+            if (isDestination(kw) || kw == Kw::Upr) st_.dest = Dest::Skip;
+            break;
+    }
+}
+
+void RtfReader::pnWord(Kw kw, uint32_t arg, int param) {
+    RtfLists::Pn& pn = lists_.lastPn();
+    switch (kw) {
+        case Kw::PnLevel:
+            pn.kind = RtfLists::Pn::Kind(arg);
+            pn.level = pn.kind == RtfLists::Pn::Outline ? std::clamp(param, 1, 9) - 1 : 0;
+            break;
+        case Kw::PnFormat:
+            pn.nfc = int(arg);
+            break;
+        case Kw::PnStart:
+            pn.start = param;
+            break;
+        case Kw::PnFont:
+            pn.font = param;
+            break;
+        case Kw::PnBefore:
+        case Kw::PnAfter:
+            collect_ = kw == Kw::PnBefore ? &pn.before : &pn.after;
+            collect_->clear();
+            st_.dest = Dest::Collect;
+            break;
+        default:
+            if (isDestination(kw) || kw == Kw::Upr) st_.dest = Dest::Skip;
+            break;
+    }
+}
+
+// The first text of a paragraph, or of the writer's label in it.
+void RtfReader::paragraphText() {
+    if (st_.inBox) return;
+    if (st_.label) {
+        if (labelAt_ == size_t(-1)) {
+            flushBytes();
+            labelAt_ = out_.mark();
+        }
+        return;
+    }
+    paraText_ = true;
+    settleLabel();
+}
+
+// A run of text is the first of its paragraph, or of the writer's label:
+// false when nothing of it is left to write as it stands.
+bool RtfReader::textStarts(const char*& start) {
+    if (!st_.label) {
+        paragraphText();
+        return true;
+    }
+    // Blanks before the writer's label are its indent (LibreOffice writes a
+    // space, TextEdit a tab): the tabs of the level take their place.
+    if (labelAt_ == size_t(-1))
+        while (start < p_ && (*start == ' ' || *start == '\t')) ++start;
+    if (start == p_) return false;
+    paragraphText();
+    const std::string_view symbol = symbolFont(st_.font);
+    if (symbol.empty()) return true;
+    flushBytes();
+    for (; start < p_; ++start) out_.codePoint(RtfLists::shown(symbol, uint8_t(*start)));
+    return false;
+}
+
+// A byte of the writer's label in a symbol font, as the character it shows.
+bool RtfReader::labelSymbol(uint32_t c) {
+    const std::string_view symbol = symbolFont(st_.font);
+    if (symbol.empty()) return false;
+    paragraphText();
+    flushBytes();
+    out_.codePoint(RtfLists::shown(symbol, c));
+    return true;
+}
+
+// The paragraph's text begins: its label goes before it, or, where the writer
+// gave the label, the tabs of its level go before that.
+void RtfReader::settleLabel() {
+    if (!labelGiven_ && !lists_.inList(st_.list)) return;
+    flushBytes();
+    if (labelGiven_) {
+        const int level = lists_.count(st_.list, *this);
+        if (level > 0 && labelAt_ != size_t(-1)) out_.insert(labelAt_, size_t(level), '\t');
+        return;
+    }
+    const std::string prefix = lists_.label(st_.list, *this);
+    if (!prefix.empty()) out_.text(prefix.data(), prefix.size());
+}
+
+// mark: the paragraph's own mark, which shows the label of an empty item.
+void RtfReader::paragraphEnd(bool mark) {
+    if (st_.inBox) return;
+    if (mark && !paraText_ && emitting()) {
+        paraText_ = true;
+        settleLabel();
+    }
+    paraText_ = labelGiven_ = false;
+    labelAt_ = size_t(-1);
 }
 
 }  // namespace textutil

@@ -52,6 +52,12 @@ void TextWriter::codePoint(uint32_t cp) {
     appendUtf8(out_, cp);
 }
 
+void TextWriter::insert(size_t at, size_t n, char c) {
+    if (at > out_.size()) return;
+    reserveFor(n);
+    out_.insert(at, n, c);
+}
+
 void TextWriter::flushPending() {
     reserveFor(2);
     if (pendingPara_) out_.push_back('\n');

@@ -48,6 +48,14 @@ public:
     bool inRow() const { return inRow_; }
     // A cell has ended and nothing has followed it yet.
     bool cellPending() const { return pendingCell_; }
+    // Where the next text goes (held-back paragraph and cell ends are written
+    // first), for an insert() once later text has told what belongs there.
+    size_t mark() {
+        flush();
+        return out_.size();
+    }
+    // n copies of c at a mark() taken since the last paragraph ended.
+    void insert(size_t at, size_t n, char c);
     // Room for about n bytes of text, to spare the copies of a growing string.
     void expect(size_t n);
     size_t size() const { return out_.size(); }

@@ -14,6 +14,7 @@ set(textutil_library_sources
   OoxmlNumbering.cpp
   PageMemory.cpp
   PlainTextReader.cpp
+  RtfLists.cpp
   RtfReader.cpp
   SymbolFont.cpp
   TextWriter.cpp

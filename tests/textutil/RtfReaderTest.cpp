@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 using textutil::Converter;
 
@@ -12,7 +13,8 @@ namespace {
 std::string rtf(const std::string& body) {
     return "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\froman Times;}{\\f1\\fcharset128 MS Mincho;}"
            "{\\f2\\fcharset134 SimSun;}{\\f3\\fcharset204 Arial Cyr;}{\\f4\\fcharset129 Gulim;}"
-           "{\\f5\\fcharset136 MingLiU;}{\\f6\\fcharset177 David;}{\\f7\\ftech\\fcharset2 Symbol;}}"
+           "{\\f5\\fcharset136 MingLiU;}{\\f6\\fcharset177 David;}{\\f7\\ftech\\fcharset2 Symbol;}"
+           "{\\f8\\fnil\\fcharset2{\\*\\panose 05000000000000000000}Wingdings;}{\\f9\\fmodern Courier New;}}"
            "{\\colortbl;\\red255\\green0\\blue0;}{\\stylesheet{\\s0 Normal;}}"
            "{\\info{\\title A title}{\\author Someone}}\n" +
            body + "}";
@@ -62,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"skippedDestinations",
              "{\\header H}{\\footer F}{\\footnote N}{\\*\\unknown U}{\\pict\\pngblip 0a0b}"
              "{\\annotation C}{\\listtext 1.\\tab}Item",
-             "Item\n"},
+             "1.\tItem\n"},
         Case{"fieldResultKept",
              "{\\field{\\*\\fldinst HYPERLINK \"http://x\"}{\\fldrslt link}} and "
              "{\\field{\\fldinst PAGE}{\\fldrslt 3}}",
@@ -113,6 +115,141 @@ INSTANTIATE_TEST_SUITE_P(
              "Body\n"},
         Case{"pageNumber", "page \\chpgn", "page 1\n"},
         Case{"controlWordDelimiter", "\\b bold\\b0  plain", "bold plain\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Lists as Word and LibreOffice define them: 1 "1." with a lower roman
+// level and a legal "1.2.1." level; 2 an outline "1.3.2."; 3 letters from c;
+// 4 upper romans; 5 bullets in Symbol, Courier New and Wingdings; 6 a simple
+// list from 9; 7 a level without a label above levels followed by a space
+// (counting on) and by nothing; 8 a label of characters in the document's
+// code page and in Unicode. Overrides 1 to 8 are the lists; 9 starts list 1
+// at 5; 10 shows list 4 in lower letters. Headings take list 2 from their
+// styles (a character style's list is no paragraph's).
+std::vector<Case> listed(std::vector<Case> cases) {
+    const std::string lists =
+        "{\\*\\listtable"
+        "{\\list{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}}"
+        "{\\listlevel\\levelnfc2\\levelnfcn2\\levelstartat1{\\leveltext\\'02\\'01.;}{\\levelnumbers\\'01;}}"
+        "{\\listlevel\\levelnfc0\\levellegal1{\\leveltext\\'06\\'00.\\'01.\\'02.;}{\\levelnumbers\\'01\\'03\\'05;}}"
+        "{\\listname ;}\\listid1}"
+        "{\\list\\listtemplateid-5{\\listlevel\\levelnfc0{\\leveltext\\leveltemplateid3\\'02\\'00.;}{\\levelnumbers\\'"
+        "01;}}"
+        "{\\listlevel\\levelnfc0{\\leveltext\\'04\\'00.\\'01.;}{\\levelnumbers\\'01\\'03;}}"
+        "{\\listlevel\\levelnfc0{\\leveltext\\'06\\'00.\\'01.\\'02.;}{\\levelnumbers\\'01\\'03\\'05;}}\\listid2}"
+        "{\\list{\\listlevel\\levelnfc4\\levelstartat3{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}}\\listid3}"
+        "{\\list{\\listlevel\\levelnfc1{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}}\\listid4}"
+        "{\\list{\\listlevel\\levelnfc23{\\leveltext\\'01\\u-3913 ?;}{\\levelnumbers;}\\f7\\fi-360}"
+        "{\\listlevel\\levelnfc23{\\leveltext\\'01o;}{\\levelnumbers;}\\f9}"
+        "{\\listlevel\\levelnfc23{\\leveltext\\'01\\'a7;}{\\levelnumbers;}\\f8}\\listid5}"
+        "{\\list\\listsimple1{\\listlevel\\levelnfc0\\levelstartat9{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}}"
+        "\\listid6}"
+        "{\\list{\\listlevel\\levelnfc255{\\leveltext\\'00;}{\\levelnumbers;}}"
+        "{\\listlevel\\levelnfc0\\levelfollow1\\levelnorestart1{\\leveltext\\'02\\'01);}{\\levelnumbers\\'01;}}"
+        "{\\listlevel\\levelnfc0\\levelfollow2{\\leveltext\\'02\\'02];}{\\levelnumbers\\'01;}}\\listid7}"
+        "{\\list{\\listlevel\\levelnfc0{\\leveltext\\'03\\u8470 ?\\'00\\'a7;}{\\levelnumbers\\'02;}}\\listid8}}\n"
+        "{\\*\\listoverridetable{\\listoverride\\listid1\\listoverridecount0\\ls1}{\\listoverride\\listid2\\ls2}"
+        "{\\listoverride\\listid3\\ls3}{\\listoverride\\listid4\\ls4}{\\listoverride\\listid5\\ls5}"
+        "{\\listoverride\\listid6\\ls6}{\\listoverride\\listid7\\ls7}{\\listoverride\\listid8\\ls8}"
+        "{\\listoverride\\listid1\\listoverridecount1{\\lfolevel\\listoverridestartat\\levelstartat5}\\ls9}"
+        "{\\listoverride\\listid4\\listoverridecount1{\\lfolevel\\listoverrideformat"
+        "{\\listlevel\\levelnfc4{\\leveltext\\'02\\'00);}{\\levelnumbers\\'01;}}}\\ls10}}\n"
+        "{\\stylesheet{\\s1\\ls2\\outlinelevel0 heading 1;}{\\s2\\ls2\\ilvl1 heading 2;}{\\*\\cs3\\ls5 x;}}\n";
+    for (Case& c : cases) c.body = lists + c.body;
+    return cases;
+}
+
+// Labels made from the list table, where the writer gave none.
+INSTANTIATE_TEST_SUITE_P(
+    RtfListTable, RtfCases,
+    ::testing::ValuesIn(listed(
+        {Case{"decimalRunsOverParagraphs", "\\pard\\ls1 one\\par two\\par", "1.\tone\n2.\ttwo\n"},
+         Case{"nestedRomanLevelRestarts",
+              "\\pard\\ls1 a\\par\\pard\\ls1\\ilvl1 b\\par c\\par\\pard\\ls1 d\\par\\pard\\ls1\\ilvl1 e\\par",
+              "1.\ta\n\ti.\tb\n\tii.\tc\n2.\td\n\ti.\te\n"},
+         Case{"legalLevelShowsLevelsAboveInDecimal",
+              "\\pard\\ls1 a\\par\\pard\\ls1\\ilvl1 b\\par c\\par\\pard\\ls1\\ilvl2 d\\par",
+              "1.\ta\n\ti.\tb\n\tii.\tc\n\t\t1.2.1.\td\n"},
+         Case{"lettersFromAStartValue", "\\pard\\ls3 a\\par b\\par", "c.\ta\nd.\tb\n"},
+         Case{"romans", "\\pard\\ls4 a\\par b\\par c\\par d\\par", "I.\ta\nII.\tb\nIII.\tc\nIV.\td\n"},
+         Case{"nestedBulletsInSymbolFonts", "\\pard\\ls5 a\\par\\pard\\ls5\\ilvl1 b\\par\\pard\\ls5\\ilvl2 c\\par",
+              "\xE2\x80\xA2\ta\n\to\tb\n\t\t\xE2\x96\xAA\tc\n"},
+         Case{"simpleListFromNineToEleven", "\\pard\\ls6 a\\par b\\par\\pard\\ls6\\ilvl3 c\\par",
+              "9.\ta\n10.\tb\n11.\tc\n"},
+         Case{"levelTemplateWithTheLevelsAbove",
+              "\\pard\\ls2 a\\par\\pard\\ls2\\ilvl1 b\\par c\\par d\\par\\pard\\ls2\\ilvl2 e\\par f\\par"
+              "\\pard\\ls2 g\\par\\pard\\ls2\\ilvl1 h\\par",
+              "1.\ta\n\t1.1.\tb\n\t1.2.\tc\n\t1.3.\td\n\t\t1.3.1.\te\n\t\t1.3.2.\tf\n2.\tg\n\t2.1.\th\n"},
+         Case{"noneLevelAndWhatFollowsLabels",
+              "\\pard\\ls7 head\\par\\pard\\ls7\\ilvl1 a\\par\\pard\\ls7 mid\\par\\pard\\ls7\\ilvl1 b\\par"
+              "\\pard\\ls7\\ilvl2 c\\par",
+              "head\n\t1) a\nmid\n\t2) b\n\t\t1]c\n"},
+         Case{"continuedAcrossAnInterruption", "\\pard\\ls1 a\\par\\pard plain\\par\\pard\\ls1 b\\par",
+              "1.\ta\nplain\n2.\tb\n"},
+         Case{"startOverrideThenTheListCountsOn", "\\pard\\ls1 a\\par\\pard\\ls9 b\\par c\\par\\pard\\ls1 d\\par",
+              "1.\ta\n5.\tb\n6.\tc\n7.\td\n"},
+         Case{"formatOverride", "\\pard\\ls10 a\\par b\\par", "a)\ta\nb)\tb\n"},
+         Case{"numberedHeadingsFromTheirStyles",
+              "\\pard\\s1 Intro\\par\\pard\\s2 Scope\\par\\pard\\s1 Next\\par\\pard\\s1\\ls0 Unnumbered\\par",
+              "1.\tIntro\n\t1.1.\tScope\n2.\tNext\nUnnumbered\n"},
+         Case{"labelInTheCodePageAndUnicode", "\\pard\\ls8 a\\par",
+              "\xE2\x84\x96"
+              "1\xC2\xA7\ta\n"},
+         Case{"emptyItemShowsItsLabel", "\\pard\\ls1 a\\par\\par b\\par", "1.\ta\n2.\t\n3.\tb\n"},
+         Case{"missingDefinitionShowsNothing", "\\pard\\ls1 a\\par\\pard\\ls42\\ilvl2 x\\par", "1.\ta\nx\n"},
+         Case{"fieldStartsAnItem", "\\pard\\ls1 {\\field{\\*\\fldinst HYPERLINK x}{\\fldrslt link}} text\\par",
+              "1.\tlink text\n"},
+         Case{"textBoxInAnItemIsNotAnItem", "\\pard\\ls1 {\\shp{\\*\\shpinst{\\shptxt in box\\par}}}item\\par",
+              "in box\n1.\titem\n"}})),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The writer's own labels, {\listtext …} and {\pntext …}: printed once, as
+// written, after the tabs of their level, and counted in their list.
+INSTANTIATE_TEST_SUITE_P(
+    RtfWritersLabels, RtfCases,
+    ::testing::ValuesIn(listed(
+        {Case{"countedInItsList", "{\\listtext 7)\\tab}\\pard\\ls1 a\\par\\pard\\ls1 b\\par", "7)\ta\n2.\tb\n"},
+         // Word and LibreOffice write the label before the paragraph's level.
+         Case{"nestedLevelGetsItsTabs", "{\\listtext\\pard\\plain 1.1.\\tab}\\pard\\plain\\ls2\\ilvl1 a\\par",
+              "\t1.1.\ta\n"},
+         // LibreOffice writes a space before the label, TextEdit a tab.
+         Case{"blanksBeforeTheLabelAreItsIndent",
+              "{\\listtext\\pard\\plain  i.\\tab}\\ilvl1\\ls1 a\\par\\pard\\ls1\\ilvl1 {\\listtext\t\\uc0 ii.\t}b\\\n"
+              "\\pard\\ls1 {\\listtext\\tab 2.\\tab}c\\par",
+              "\ti.\ta\n\tii.\tb\n2.\tc\n"},
+         Case{"bulletsInSymbolFonts",
+              "{\\listtext\\pard\\plain\\f7 \\'b7\\tab}\\pard\\ls5 a\\par{\\listtext\\f8 \\'a7\\tab}\\pard\\ls5\\ilvl1 "
+              "b\\par"
+              "{\\listtext\\f8 v\\tab}\\pard\\ls5 c\\par{\\listtext \\u-3913 ?\\tab}\\pard\\ls5 d\\par",
+              "\xE2\x80\xA2\ta\n\t\xE2\x96\xAA\tb\n\xE2\x9D\x96\tc\n\xE2\x80\xA2\td\n"},
+         Case{"labelledOnce",
+              "{\\listtext 1.\\tab}{\\pntext 1.\\tab}\\pard\\ls1 a\\par"
+              "\\pard{\\pntext\\f7 \\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf7{\\pntxtb \\'b7}}b\\par"
+              "\\pard\\ls1 c{\\listtext 9.\\tab}d\\par",
+              "1.\ta\n\xE2\x80\xA2\tb\n2.\tcd\n"},
+         Case{"emptyLabelIsNoLabel", "{\\listtext\\pard\\plain }\\ls1 a\\par\\pard\\ls1 b\\par", "a\n2.\tb\n"},
+         Case{"labelOfAnEmptyItem", "{\\listtext 2.\\tab}\\pard\\ls1\\par", "2.\t\n"}})),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The older numbering of {\*\pn …}, where no {\pntext …} stands.
+INSTANTIATE_TEST_SUITE_P(
+    RtfParagraphNumbering, RtfCases,
+    ::testing::ValuesIn(listed(
+        {Case{"bulletInSymbolFont", "\\pard{\\*\\pn\\pnlvlblt\\pnf7{\\pntxtb \\'b7}}a\\par b\\par",
+              "\xE2\x80\xA2\ta\n\xE2\x80\xA2\tb\n"},
+         Case{"numberingRunsOn",
+              "\\pard{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}a\\par b\\par\\pard{\\*\\pn\\pnlvlcont}cont\\par"
+              "\\pard{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}c\\par\\pard plain\\par"
+              "\\pard{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}d\\par",
+              "1.\ta\n2.\tb\ncont\n3.\tc\nplain\n4.\td\n"},
+         Case{"otherNumberingStartsAgain",
+              "\\pard{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}a\\par"
+              "\\pard{\\*\\pn\\pnlvlbody\\pnucltr\\pnstart3{\\pntxtb (}{\\pntxta )}}b\\par c\\par",
+              "1.\ta\n(C)\tb\n(D)\tc\n"},
+         Case{"outlineLevels",
+              "\\pard{\\*\\pn\\pnlvl1\\pnucrm{\\pntxta .}}A\\par\\pard{\\*\\pn\\pnlvl2\\pnlcltr{\\pntxta )}}a\\par "
+              "b\\par"
+              "\\pard{\\*\\pn\\pnlvl1\\pnucrm{\\pntxta .}}B\\par\\pard{\\*\\pn\\pnlvl2\\pnlcltr{\\pntxta )}}c\\par",
+              "I.\tA\n\ta)\ta\n\tb)\tb\nII.\tB\n\ta)\tc\n"}})),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RtfReader, MacAndUnknownCodePagesStillDecode) {
