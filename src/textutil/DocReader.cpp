@@ -540,38 +540,38 @@ void DocReader::read(GsfInput* file, TextWriter& out) {
     const uint32_t* documentHalf = upperHalfOf(codePage);
     std::map<int, CodePageDecoder> doubleByteDecoders;
 
-    // The sections (PlcfSed: their cps, then a SED each) and the outline
-    // lists of Word 6's numbered headings in their properties (SEPX), read
-    // when a heading first asks.
-    std::map<size_t, std::string> outlines;
-    auto outlineAt = [&](uint32_t cp) -> std::pair<size_t, std::string_view> {
-        constexpr size_t kSed = 12;
-        if (sed.lcb < 4 + 4 + kSed || uint64_t(sed.fc) + sed.lcb > table.size()) return {0, {}};
+    // Word 6's sections (PlcfSed: their cps, then a SED each) with the
+    // outline lists of their numbered headings, from their properties
+    // (SEPX). Read before the text, whose chunk a read would overwrite.
+    std::vector<uint32_t> sectionCps;
+    std::vector<std::string> outlines;
+    constexpr size_t kSed = 12;
+    if (word6 && sed.lcb >= 4 + 4 + kSed && uint64_t(sed.fc) + sed.lcb <= table.size()) {
         const size_t n = (sed.lcb - 4) / (4 + kSed);
+        size_t budget = limits_.maxMember;  // sections that share one large SEPX must not cost more
+        for (size_t i = 0; i < n; ++i) {
+            sectionCps.push_back(u32(table, sed.fc + i * 4));
+            outlines.emplace_back();
+            const uint32_t fcSepx = u32(table, sed.fc + (n + 1) * 4 + i * kSed + 2);
+            if (fcSepx == 0xFFFFFFFFu || uint64_t(fcSepx) + 2 > wordSize) continue;
+            const size_t cb = std::min<uint64_t>(u16(word.copy(fcSepx, 2), 0), wordSize - fcSepx - 2);
+            if (cb > budget) break;
+            budget -= cb;
+            const std::string sepx = word.copy(fcSepx + 2, cb);
+            word::forEachSprm(
+                sepx, 0, sepx.size(),
+                [&](uint16_t sprm, size_t at, size_t len) {
+                    if (sprm == 0xD202) outlines.back() = std::string(word::countedOperand(sepx, at, len, sprms));  // sprmSOlstAnm
+                },
+                sprms);
+        }
+    }
+    auto outlineAt = [&](uint32_t cp) -> std::pair<size_t, std::string_view> {
+        if (sectionCps.empty()) return {0, {}};
         // The last section that starts at or before cp.
-        size_t section = 0;
-        for (size_t lo = 1, hi = n; lo < hi;) {
-            const size_t mid = lo + (hi - lo) / 2;
-            if (u32(table, sed.fc + mid * 4) <= cp)
-                section = mid, lo = mid + 1;
-            else
-                hi = mid;
-        }
-        auto [it, added] = outlines.try_emplace(section);
-        if (added) {
-            const uint32_t fcSepx = u32(table, sed.fc + (n + 1) * 4 + section * kSed + 2);
-            if (fcSepx != 0xFFFFFFFFu && uint64_t(fcSepx) + 2 <= wordSize) {
-                const size_t cb = std::min<uint64_t>(u16(word.copy(fcSepx, 2), 0), wordSize - fcSepx - 2);
-                const std::string sepx = word.copy(fcSepx + 2, cb);
-                word::forEachSprm(
-                    sepx, 0, sepx.size(),
-                    [&](uint16_t sprm, size_t at, size_t len) {
-                        if (sprm == 0xD202) it->second = std::string(word::countedOperand(sepx, at, len, sprms));  // sprmSOlstAnm
-                    },
-                    sprms);
-            }
-        }
-        return {section, it->second};
+        const size_t section = size_t(std::max<std::ptrdiff_t>(
+            0, std::upper_bound(sectionCps.begin(), sectionCps.end(), cp) - sectionCps.begin() - 1));
+        return {section, outlines[section]};
     };
     WordLists::Sources listSources;
     listSources.table = table;
