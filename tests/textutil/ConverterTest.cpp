@@ -1062,6 +1062,10 @@ TEST(DocLists, Word97LabelsFromTheListTables) {
     instances.push_back({1, {{0, true, 5}}});
     instances.push_back({1, {{0, true, 0, {level(3, {u'\u0000', u')'}, {1})}}}});
     auto item = [&](const char* text, int16_t ilfo, uint8_t ilvl = 0) { return Para{text, listSprms(ilfo, ilvl)}; };
+    // ilfo 0x7FF: numbered the Word 6 way, by the paragraph's ANLD (with 16-bit text here).
+    std::string anld = fixtures::anlv(0, 0, 1) + std::string(4, '\0') + std::string(".\0", 2);
+    anld.resize(84, '\0');
+    const std::string word6Way = fixtures::sprm(0x25FF, "\x0A") + fixtures::sprm(0xC63E, char(anld.size()) + anld);
     auto withLists = [&](fixtures::Doc d) {
         d.lists = lists;
         d.listInstances = instances;
@@ -1076,11 +1080,19 @@ TEST(DocLists, Word97LabelsFromTheListTables) {
                                                       {"Not numbered", listSprms(0, 0), 1},
                                                       {"Price", {}, 1}}));
     headings.styles = {{1, false, 0xFFF, "", listSprms(6, 0)}, {2, false, 1, "", fixtures::sprm(0x260A, "\x01")}};
+    // Paragraphs that end at a section's mark or a cell's; one that starts
+    // with a page break, one with a field.
+    fixtures::Doc marks;
+    marks.text = u"one\u000Ctwo\r\u000Cthree\ra\u0007b\u0007\u0007\u0013 SEQ \u0014x\u0015 four\r";
+    marks.rowMarks = {marks.text.find(u"\u0007\u0013")};
+    for (auto span : {std::pair<size_t, size_t>{0, 4}, {4, 8}, {8, 15}, {15, 17}, {17, 19}, {20, 37}})
+        marks.paragraphs.push_back({span, listSprms(1, 0)});
     struct {
         const char* name;
         fixtures::Doc doc;
         std::string text;
     } cases[] = {
+        {"marks", withLists(marks), "1.\tone\n2.\ttwo\n3.\tthree\n4.\ta\t5.\tb\n6.\tx four\n"},
         {"formats",
          withLists(paragraphsDoc({{"Intro"},
                                   item("Read", 1),
@@ -1111,8 +1123,9 @@ TEST(DocLists, Word97LabelsFromTheListTables) {
                                   item("f", 7, 2)})),
          "I.\ta\n\ta)\tb\n\t\t1.1\tc\nII.\td\n\tb)\te\n\t\t2.1\tf\n"},
         {"noLabel",
-         withLists(paragraphsDoc({item("header", 8), item("tight", 8, 1), item("beyond", 99), item("old", 0x7FF)})),
-         "header\n\t1:tight\nbeyond\nold\n"},
+         withLists(paragraphsDoc({item("header", 8), item("tight", 8, 1), item("beyond", 99), item("old", 0x7FF),
+                                  {"word6 way", listSprms(0x7FF, 0) + word6Way}})),
+         "header\n\t1:tight\nbeyond\nold\n1.\tword6 way\n"},
         {"instances",
          withLists(paragraphsDoc({item("one", 1), {"interrupted"}, item("two", 9), item("three", 1), item("again", 10),
                                   item("on", 10), item("four", 9), item("A", 11), item("five", 1)})),
@@ -1120,6 +1133,35 @@ TEST(DocLists, Word97LabelsFromTheListTables) {
         {"styles", headings, "1.\tScope\n\t1.1.\tTerms\nBody\n\t1.2.\tGoods\nNot numbered\n2.\tPrice\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(convert(fixtures::doc(c.doc)), c.text) << c.name;
+}
+
+// List tables that say odd things still give the text, with what labels they make.
+TEST(DocLists, OddListTables) {
+    using fixtures::listSprms;
+    using L = fixtures::Doc::ListLevel;
+    L beyond;  // places past its text and a level number past the ninth
+    beyond.text = {u'\u000C', u'-'};
+    beyond.numbers = {1, 7, 200};
+    L huge;
+    huge.text = {u'\u0000', u'.'};
+    huge.numbers = {1};
+    huge.start = 2147483647;
+    L negative = huge;
+    negative.start = -5;
+    fixtures::Doc d = paragraphsDoc({{"lost", listSprms(1, 0)},
+                                     {"deep", listSprms(1, 40)},
+                                     {"beyond", listSprms(2, 0)},
+                                     {"huge", listSprms(3, 0)},
+                                     {"huger", listSprms(3, 0)},
+                                     {"negative", listSprms(4, 0)},
+                                     {"simple", listSprms(5, 3)},
+                                     {"nothing", listSprms(-3, 0)}});
+    d.lists = {{2, {beyond}}, {3, {huge}}, {4, {negative}}, {5, {huge}, true}};
+    // 1 names a list that is not there; 4 overrides a level past the ninth.
+    d.listInstances = {{42}, {2}, {3}, {4, {{12, true, 7}}}, {5}};
+    EXPECT_EQ(convert(fixtures::doc(d)),
+              "1.\tlost\n\t\t\t\t\t\t\t\t1.\tdeep\n-\tbeyond\n2147483647.\thuge\n2147483648.\thuger\n-5.\tnegative\n"
+              "2147483647.\tsimple\nnothing\n");
 }
 
 // Word 6 numbers a paragraph by its ANLD, counting on from the numbered
