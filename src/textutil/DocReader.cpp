@@ -453,7 +453,8 @@ void DocReader::read(GsfInput* file, TextWriter& out) {
         const size_t lstIndex = 73, lfoIndex = 74;
         if (cbRgFcLcb <= clxIndex || rgFcLcb + (clxIndex + 1) * 8 > wordSize) damaged();
         // The list tables where the FIB is long enough to name them.
-        const size_t entries = cbRgFcLcb > lfoIndex && rgFcLcb + (lfoIndex + 1) * 8 <= wordSize ? lfoIndex + 1 : clxIndex + 1;
+        const size_t entries =
+            cbRgFcLcb > lfoIndex && rgFcLcb + (lfoIndex + 1) * 8 <= wordSize ? lfoIndex + 1 : clxIndex + 1;
         fib = word.copy(0, rgFcLcb + entries * 8);
         auto at = [&](size_t index) { return FcLcb{u32(fib, rgFcLcb + index * 8), u32(fib, rgFcLcb + index * 8 + 4)}; };
         clx = at(clxIndex), chpxBte = at(chpxIndex), papxBte = at(papxIndex), stsh = at(stshIndex), ffn = at(ffnIndex);
@@ -561,7 +562,8 @@ void DocReader::read(GsfInput* file, TextWriter& out) {
             word::forEachSprm(
                 sepx, 0, sepx.size(),
                 [&](uint16_t sprm, size_t at, size_t len) {
-                    if (sprm == 0xD202) outlines.back() = std::string(word::countedOperand(sepx, at, len, sprms));  // sprmSOlstAnm
+                    if (sprm == 0xD202)
+                        outlines.back() = std::string(word::countedOperand(sepx, at, len, sprms));  // sprmSOlstAnm
                 },
                 sprms);
         }
@@ -714,8 +716,7 @@ void DocReader::read(GsfInput* file, TextWriter& out) {
         if (at.dropped && !mark) return;
         const bool instruction = mapper.inInstruction();
         // Not before a page break, which would leave the label on a line of its own.
-        if (paragraphStart && !at.dropped && !instruction && c != 0x0C && !(c == 0x07 && at.rowEnd))
-            startParagraph(fc);
+        if (paragraphStart && !at.dropped && !instruction && c != 0x0C && !(c == 0x07 && at.rowEnd)) startParagraph(fc);
         if (mark)
             mapper.put(c, c == 0x07 && at.rowEnd);
         else if (!at.symbolFont.empty() && c >= 0xF020 && c <= 0xF0FF) {

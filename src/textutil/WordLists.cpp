@@ -39,13 +39,14 @@ void WordListProps::apply(std::string_view g, size_t from, size_t to, word::Sprm
     word::forEachSprm(
         g, from, to,
         [&](uint16_t sprm, size_t at, size_t n) {
-            switch (sprm) {
-            case 0x460B: ilfo = int16_t(u16(g, at)); break;   // sprmPIlfo
-            case 0x260A: ilvl = uint8_t(g[at]); break;        // sprmPIlvl
-            case 0x25FF: nLvlAnm = uint8_t(g[at]); break;     // sprmPNLvlAnm
-            case 0xC63E: anld = word::countedOperand(g, at, n, sprms); break;  // sprmPAnld
-            default: break;
-            }
+            if (sprm == 0x460B)  // sprmPIlfo
+                ilfo = int16_t(u16(g, at));
+            else if (sprm == 0x260A)  // sprmPIlvl
+                ilvl = uint8_t(g[at]);
+            else if (sprm == 0x25FF)  // sprmPNLvlAnm
+                nLvlAnm = uint8_t(g[at]);
+            else if (sprm == 0xC63E)  // sprmPAnld
+                anld = word::countedOperand(g, at, n, sprms);
         },
         sprms);
 }
@@ -56,8 +57,8 @@ WordLists::WordLists(Sources sources) : src_(std::move(sources)) {
     // PlfLst: the count, each list's LSTF, then the lists' LVLs one after the other.
     if (src_.lcbPlfLst >= 2 && uint64_t(src_.fcPlfLst) + 2 <= t.size()) {
         const size_t first = size_t(src_.fcPlfLst) + 2;
-        const size_t count = std::min<size_t>(size_t(std::max<int16_t>(0, int16_t(u16(t, src_.fcPlfLst)))),
-                                              (t.size() - first) / kLstf);
+        const size_t count =
+            std::min<size_t>(size_t(std::max<int16_t>(0, int16_t(u16(t, src_.fcPlfLst)))), (t.size() - first) / kLstf);
         uint32_t at = uint32_t(first + count * kLstf);
         for (size_t i = 0; i < count; ++i) {
             const size_t lstf = first + i * kLstf;

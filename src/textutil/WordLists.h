@@ -93,8 +93,8 @@ private:
     std::unordered_map<size_t, ListDefinition> outlines_;
     std::string lastAnld_;
     ListDefinition lastAnldDefinition_;
-    size_t runs_ = 0;          // runs of Word 6 numbered paragraphs so far
-    bool inRun_ = false;       // the last paragraph was one of them
+    size_t runs_ = 0;     // runs of Word 6 numbered paragraphs so far
+    bool inRun_ = false;  // the last paragraph was one of them
     ListNumbering numbering_;
 };
 

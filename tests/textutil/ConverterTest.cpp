@@ -1003,8 +1003,11 @@ fixtures::Doc paragraphsDoc(const std::vector<Para>& paras, bool word6 = false) 
         } else {
             for (size_t i = 0; i < p.text.size(); ++i) {
                 uint32_t c = uint8_t(p.text[i]);
-                if (c >= 0xE0) c = (c & 0x0F) << 12 | (uint8_t(p.text[i + 1]) & 0x3F) << 6 | (uint8_t(p.text[i + 2]) & 0x3F), i += 2;
-                else if (c >= 0xC0) c = (c & 0x1F) << 6 | (uint8_t(p.text[++i]) & 0x3F);
+                if (c >= 0xE0)
+                    c = (c & 0x0F) << 12 | (uint8_t(p.text[i + 1]) & 0x3F) << 6 | (uint8_t(p.text[i + 2]) & 0x3F),
+                    i += 2;
+                else if (c >= 0xC0)
+                    c = (c & 0x1F) << 6 | (uint8_t(p.text[++i]) & 0x3F);
                 d.text.push_back(char16_t(c));
             }
         }
@@ -1119,16 +1122,26 @@ TEST(DocLists, Word97LabelsFromTheListTables) {
                                   item("f", 6, 2), item("g", 6), item("h", 6, 1), item("i", 6, 2)})),
          "1.\ta\n\t1.1.\tb\n\t1.2.\tc\n\t1.3.\td\n\t\t1.3.1.\te\n\t\t1.3.2.\tf\n2.\tg\n\t2.1.\th\n\t\t2.1.1.\ti\n"},
         {"restartAndLegal",
-         withLists(paragraphsDoc({item("a", 7), item("b", 7, 1), item("c", 7, 2), item("d", 7), item("e", 7, 1),
-                                  item("f", 7, 2)})),
+         withLists(paragraphsDoc(
+             {item("a", 7), item("b", 7, 1), item("c", 7, 2), item("d", 7), item("e", 7, 1), item("f", 7, 2)})),
          "I.\ta\n\ta)\tb\n\t\t1.1\tc\nII.\td\n\tb)\te\n\t\t2.1\tf\n"},
         {"noLabel",
-         withLists(paragraphsDoc({item("header", 8), item("tight", 8, 1), item("beyond", 99), item("old", 0x7FF),
+         withLists(paragraphsDoc({item("header", 8),
+                                  item("tight", 8, 1),
+                                  item("beyond", 99),
+                                  item("old", 0x7FF),
                                   {"word6 way", listSprms(0x7FF, 0) + word6Way}})),
          "header\n\t1:tight\nbeyond\nold\n1.\tword6 way\n"},
         {"instances",
-         withLists(paragraphsDoc({item("one", 1), {"interrupted"}, item("two", 9), item("three", 1), item("again", 10),
-                                  item("on", 10), item("four", 9), item("A", 11), item("five", 1)})),
+         withLists(paragraphsDoc({item("one", 1),
+                                  {"interrupted"},
+                                  item("two", 9),
+                                  item("three", 1),
+                                  item("again", 10),
+                                  item("on", 10),
+                                  item("four", 9),
+                                  item("A", 11),
+                                  item("five", 1)})),
          "1.\tone\ninterrupted\n2.\ttwo\n3.\tthree\n5.\tagain\n6.\ton\n4.\tfour\nA)\tA\n5.\tfive\n"},
         {"styles", headings, "1.\tScope\n\t1.1.\tTerms\nBody\n\t1.2.\tGoods\nNot numbered\n2.\tPrice\n"},
     };

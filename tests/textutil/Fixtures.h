@@ -118,7 +118,8 @@ std::string anld6(const std::string& anlv, const std::string& text);
 std::string autonumber6(uint8_t nLvlAnm, const std::string& anld = {});
 // A Word 6 section's outline list (sprmSOlstAnm): nine ANLVs, then the
 // levels' texts, one after the other.
-std::string outlineList6(const std::vector<std::string>& anlvs, const std::string& text, bool restartPerSection = false);
+std::string outlineList6(const std::vector<std::string>& anlvs, const std::string& text,
+                         bool restartPerSection = false);
 std::string sprmSymbol(uint16_t font, uint16_t code);
 
 // The raw OLE2 container with the given streams.
