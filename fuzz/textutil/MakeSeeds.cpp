@@ -280,6 +280,45 @@ fixtures::Members listSeeds() {
     };
 }
 
+// .doc lists: Word 97's list tables (a list per kind of level, instances
+// that override a start and a whole level, numbered heading styles) and Word
+// 6's autonumbering (ANLDs, a section's outline list, fast-saved pieces).
+fixtures::Members docListSeeds() {
+    using fixtures::sprm;
+    using L = fixtures::Doc::ListLevel;
+    fixtures::Doc lists;
+    lists.text = u"head\rone\rtwo\rthree\u000C\rcell\u0007\u0007four\r";
+    lists.fonts = {"Times New Roman", "Symbol"};
+    L decimal, nested, bullet;
+    decimal.text = {u'\u0000', u'.'}, decimal.numbers = {1}, decimal.start = 9;
+    nested.text = {u'\u0000', u'.', u'\u0001', u')'}, nested.numbers = {1, 3}, nested.nfc = 2;
+    nested.flags = 0x0C, nested.follow = 1;
+    bullet.text = u"\uF0B7", bullet.nfc = 23, bullet.chpx = sprm(0x4A4F, std::string("\x01\0", 2));
+    lists.lists = {{7, {decimal, nested}}, {8, {bullet}, true}};
+    lists.listInstances = {{7}, {8}, {7, {{0, true, 3}, {1, false, 0, {bullet}}}}};
+    lists.styles = {{1, false, 0xFFF, "", fixtures::listSprms(1, 0)}};
+    lists.paragraphStyles = {{{0, 5}, 1}};
+    lists.rowMarks = {lists.text.find(u"\u0007\u0007") + 1};
+    lists.paragraphs = {{{5, 9}, fixtures::listSprms(1, 1)},
+                        {{9, 13}, fixtures::listSprms(3, 1)},
+                        {{13, 20}, fixtures::listSprms(2, 0)},
+                        {{20, 25}, fixtures::listSprms(0x7FF, 0)}};
+    using fixtures::anlv;
+    using fixtures::autonumber6;
+    fixtures::Doc word6 = fixtures::word6Doc("Scope\rTerms\r(a)\r(b)\rdot\rplain\r", 0xA5DC, 104);
+    word6.complex = true;
+    word6.fonts = {"Times New Roman", "Symbol"};
+    word6.styles = {{1, false, 0xFFF, "", autonumber6(1)}};
+    word6.paragraphStyles = {{{0, 6}, 1}};
+    const std::string letters = fixtures::anld6(anlv(4, 1, 1, 0, 0, 1), "()");
+    word6.paragraphs = {{{6, 12}, autonumber6(2)},
+                        {{12, 16}, autonumber6(10, letters)},
+                        {{16, 20}, autonumber6(10, letters)},
+                        {{20, 24}, autonumber6(11, fixtures::anld6(anlv(23, 1, 0, 0, 1), "\xB7"))}};
+    word6.sectionSprms = fixtures::outlineList6({anlv(1, 0, 1), anlv(0, 0, 1, 0x04)}, "..");
+    return {{"doclists", fixtures::doc(lists)}, {"word6lists", fixtures::doc(word6)}};
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) return 2;
     const std::string dir = argv[1];
@@ -307,7 +346,8 @@ int main(int argc, char** argv) {
         {"txt", "plain\r\ntext \xE9"},
     };
     for (const fixtures::Members& group :
-         {seeds, htmlAndRtfSeeds(), wordSeeds(), moreRtfSeeds(), word6Seeds(), htmlByElementSeeds(), listSeeds()})
+         {seeds, htmlAndRtfSeeds(), wordSeeds(), moreRtfSeeds(), word6Seeds(), htmlByElementSeeds(), listSeeds(),
+          docListSeeds()})
         for (const auto& [name, bytes] : group)
             std::ofstream(dir + "/" + name, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
     return 0;

@@ -5,6 +5,7 @@
 #include "GsfSupport.h"
 #include "SymbolFont.h"
 #include "WordBinary.h"
+#include "WordLists.h"
 #include "WordStyles.h"
 
 #include <gsf/gsf-infile-msole.h>
@@ -322,6 +323,13 @@ DocReader::Runs::Runs(OleStream& word, std::string_view table, uint32_t fcPlcf, 
     if (!std::is_sorted(runs_.begin(), runs_.end(), byStart)) std::sort(runs_.begin(), runs_.end(), byStart);
 }
 
+const DocReader::Runs::Run* DocReader::Runs::holding(uint64_t fc) const {
+    auto it = std::upper_bound(runs_.begin(), runs_.end(), fc, [](uint64_t v, const Run& r) { return v < r.start; });
+    if (it == runs_.begin()) return nullptr;
+    --it;
+    return fc < it->end ? &*it : nullptr;
+}
+
 const DocReader::Runs::Run* DocReader::Runs::find(uint64_t fc) {
     if (fc >= lo_ && fc < hi_) return found_;
     // The first run that starts past fc: as queries come in file order,
@@ -385,11 +393,12 @@ void DocReader::read(GsfInput* file, TextWriter& out) {
     const bool extendedChars = word6 && (flags & 0x1000);
 
     // Where the tables lie in `table`: the piece table (Clx), the bin tables of
-    // character and paragraph properties, the style sheet, the font table.
+    // character and paragraph properties, the style sheet, the font table,
+    // the sections (PlcfSed) and Word 97's list tables.
     struct FcLcb {
         uint32_t fc = 0, lcb = 0;
     };
-    FcLcb clx, chpxBte, papxBte, stsh, ffn;
+    FcLcb clx, chpxBte, papxBte, stsh, ffn, sed, lst, lfo;
     uint32_t ccpText = 0;
     std::string tableStream;
     // Word 6: the text's code page, and its one stretch when not fast-saved.
@@ -406,12 +415,12 @@ void DocReader::read(GsfInput* file, TextWriter& out) {
         ccpText = u32(fib, 0x34);
         fcMin = u32(fib, 0x18);
         complex = flags & 0x0004;
-        stsh = at(0x60), chpxBte = at(0xB8), papxBte = at(0xC0), ffn = at(0xD0), clx = at(0x160);
+        stsh = at(0x60), chpxBte = at(0xB8), papxBte = at(0xC0), ffn = at(0xD0), clx = at(0x160), sed = at(0x88);
         chpxPages = u16(fib, 0x18E), papxPages = u16(fib, 0x190);
         // The document's language gives the code page of its text (chse 256: the Macintosh character set).
         codePage = u16(fib, 0x14) == 256 ? 10000 : CodePageDecoder::codePageOfLanguage(u16(fib, 0x06));
         // The tables lie in the WordDocument stream with the text: only they are copied.
-        for (FcLcb* r : {&clx, &chpxBte, &papxBte, &stsh, &ffn}) {
+        for (FcLcb* r : {&clx, &chpxBte, &papxBte, &stsh, &ffn, &sed}) {
             if (r->lcb == 0 || uint64_t(r->fc) + r->lcb > wordSize) {
                 *r = {};
                 continue;
@@ -438,12 +447,19 @@ void DocReader::read(GsfInput* file, TextWriter& out) {
         uint16_t cbRgFcLcb = u16(fib, off);
         size_t rgFcLcb = off + 2;
         // fcClx / lcbClx, fcPlcfBteChpx / lcbPlcfBteChpx, fcPlcfBtePapx / lcbPlcfBtePapx,
-        // fcStshf / lcbStshf (styles), fcSttbfFfn / lcbSttbfFfn (fonts)
-        const size_t clxIndex = 33, chpxIndex = 12, papxIndex = 13, stshIndex = 1, ffnIndex = 15;
+        // fcStshf / lcbStshf (styles), fcSttbfFfn / lcbSttbfFfn (fonts), fcPlcfSed /
+        // lcbPlcfSed (sections), fcPlfLst / lcbPlfLst and fcPlfLfo / lcbPlfLfo (lists)
+        const size_t clxIndex = 33, chpxIndex = 12, papxIndex = 13, stshIndex = 1, ffnIndex = 15, sedIndex = 6;
+        const size_t lstIndex = 73, lfoIndex = 74;
         if (cbRgFcLcb <= clxIndex || rgFcLcb + (clxIndex + 1) * 8 > wordSize) damaged();
-        fib = word.copy(0, rgFcLcb + (clxIndex + 1) * 8);
+        // The list tables where the FIB is long enough to name them.
+        const size_t entries =
+            cbRgFcLcb > lfoIndex && rgFcLcb + (lfoIndex + 1) * 8 <= wordSize ? lfoIndex + 1 : clxIndex + 1;
+        fib = word.copy(0, rgFcLcb + entries * 8);
         auto at = [&](size_t index) { return FcLcb{u32(fib, rgFcLcb + index * 8), u32(fib, rgFcLcb + index * 8 + 4)}; };
         clx = at(clxIndex), chpxBte = at(chpxIndex), papxBte = at(papxIndex), stsh = at(stshIndex), ffn = at(ffnIndex);
+        sed = at(sedIndex);
+        if (entries > lfoIndex) lst = at(lstIndex), lfo = at(lfoIndex);
         tableStream = readStream(ole.get(), (flags & 0x0200) ? "1Table" : "0Table", limits_.maxMember, fileSize);
     }
     std::string_view table = tableStream;
@@ -465,6 +481,40 @@ void DocReader::read(GsfInput* file, TextWriter& out) {
         if (lcb < 4 || uint64_t(plc) + lcb > clxEnd || (lcb - 4) % 12 != 0) damaged();
         pieces = (lcb - 4) / 12;
         pcds = plc + (pieces + 1) * 4;
+    }
+
+    // Each piece's text: where it starts (cp), where it lies and how wide its characters are.
+    struct Piece {
+        uint32_t cp;
+        uint64_t fc, count;
+        size_t width;
+        uint64_t end() const { return fc + count * width; }
+    };
+    std::vector<Piece> pieceList;
+    for (size_t i = 0; i < pieces; ++i) {
+        // Without a piece table, Word 6's text is one stretch from fcMin.
+        uint32_t cpStart = complex ? u32(table, plc + i * 4) : 0;
+        uint32_t cpEnd = complex ? u32(table, plc + (i + 1) * 4) : ccpText;
+        if (cpStart >= ccpText) break;
+        if (cpEnd > ccpText) cpEnd = ccpText;
+        if (cpEnd <= cpStart) continue;
+        const uint64_t count = cpEnd - cpStart;
+        uint64_t fc;
+        size_t width;
+        if (!complex) {
+            fc = fcMin;
+            width = extendedChars ? 2 : 1;
+        } else if (word6 && !extendedChars) {  // 8-bit, at a plain offset
+            fc = u32(table, pcds + i * 8 + 2);
+            width = 1;
+        } else {  // UTF-16, or 8-bit at half the offset when the piece says it is compressed
+            const uint32_t fcRaw = u32(table, pcds + i * 8 + 2);
+            const bool compressed = fcRaw & 0x40000000u;
+            fc = compressed ? (fcRaw & 0x3FFFFFFFu) / 2 : fcRaw & 0x3FFFFFFFu;
+            width = compressed ? 1 : 2;
+        }
+        if (fc + count * width > wordSize) damaged();
+        pieceList.push_back({cpStart, fc, count, width});
     }
 
     TextMapper mapper(out);
@@ -490,6 +540,54 @@ void DocReader::read(GsfInput* file, TextWriter& out) {
     };
     const uint32_t* documentHalf = upperHalfOf(codePage);
     std::map<int, CodePageDecoder> doubleByteDecoders;
+
+    // Word 6's sections (PlcfSed: their cps, then a SED each) with the
+    // outline lists of their numbered headings, from their properties
+    // (SEPX). Read before the text, whose chunk a read would overwrite.
+    std::vector<uint32_t> sectionCps;
+    std::vector<std::string> outlines;
+    constexpr size_t kSed = 12;
+    if (word6 && sed.lcb >= 4 + 4 + kSed && uint64_t(sed.fc) + sed.lcb <= table.size()) {
+        const size_t n = (sed.lcb - 4) / (4 + kSed);
+        size_t budget = limits_.maxMember;  // sections that share one large SEPX must not cost more
+        for (size_t i = 0; i < n; ++i) {
+            sectionCps.push_back(u32(table, sed.fc + i * 4));
+            outlines.emplace_back();
+            const uint32_t fcSepx = u32(table, sed.fc + (n + 1) * 4 + i * kSed + 2);
+            if (fcSepx == 0xFFFFFFFFu || uint64_t(fcSepx) + 2 > wordSize) continue;
+            const size_t cb = std::min<uint64_t>(u16(word.copy(fcSepx, 2), 0), wordSize - fcSepx - 2);
+            if (cb > budget) break;
+            budget -= cb;
+            const std::string sepx = word.copy(fcSepx + 2, cb);
+            word::forEachSprm(
+                sepx, 0, sepx.size(),
+                [&](uint16_t sprm, size_t at, size_t len) {
+                    if (sprm == 0xD202)
+                        outlines.back() = std::string(word::countedOperand(sepx, at, len, sprms));  // sprmSOlstAnm
+                },
+                sprms);
+        }
+    }
+    auto outlineAt = [&](uint32_t cp) -> std::pair<size_t, std::string_view> {
+        if (sectionCps.empty()) return {0, {}};
+        // The last section that starts at or before cp.
+        const size_t section = size_t(std::max<std::ptrdiff_t>(
+            0, std::upper_bound(sectionCps.begin(), sectionCps.end(), cp) - sectionCps.begin() - 1));
+        return {section, outlines[section]};
+    };
+    WordLists::Sources listSources;
+    listSources.table = table;
+    listSources.fcPlfLst = lst.fc, listSources.lcbPlfLst = lst.lcb;
+    listSources.fcPlfLfo = lfo.fc, listSources.lcbPlfLfo = lfo.lcb;
+    listSources.word6 = word6;
+    listSources.fontName = [&](uint16_t ftc) { return ftc < fonts.size() ? std::string_view(fonts[ftc].name) : ""; };
+    listSources.char8 = [&](uint8_t b, uint16_t ftc) {
+        int page = ftc < fonts.size() ? CodePageDecoder::codePageOfCharset(fonts[ftc].charset) : 0;
+        return upperHalfOr(b, upperHalfOf(page && !CodePageDecoder::isDoubleBytePage(page) ? page : codePage));
+    };
+    listSources.outlineAt = outlineAt;
+    WordLists lists(std::move(listSources));
+    const bool listsPossible = lists.any();
 
     // What the properties of the runs at hand make of their characters.
     struct Shown {
@@ -585,13 +683,42 @@ void DocReader::read(GsfInput* file, TextWriter& out) {
         shown = &slot.shown;
         return *shown;
     };
+    // A paragraph's label goes before the first character of it that shows,
+    // made from the properties (PAPX) of its mark: the paragraph run that
+    // ends within a piece, from the piece being read on (a fast-saved
+    // paragraph may go on in a later piece).
+    size_t piece = 0;  // the piece being read
+    bool paragraphStart = true;
+    auto paragraphOf = [&](uint64_t fc) -> const Runs::Run* {
+        constexpr size_t kMaxPieces = 64;  // a paragraph seldom spans more; a crafted one must not cost more
+        const Runs::Run* first = paragraphs.holding(fc);
+        const Runs::Run* run = first;
+        for (size_t q = piece; run && q < pieceList.size() && q < piece + kMaxPieces;) {
+            if (run->end <= pieceList[q].end()) return run;
+            if (++q < pieceList.size()) run = paragraphs.holding(pieceList[q].fc);
+        }
+        return first;
+    };
+    auto startParagraph = [&](uint64_t fc) {
+        paragraphStart = false;
+        if (!listsPossible) return;
+        const Runs::Run* run = paragraphOf(fc);
+        WordListProps props = styles.paragraphList(run ? run->istd : 0);
+        if (run) props.apply(paragraphBytes, run->at, size_t(run->at) + run->len, sprms);
+        const Piece& p = pieceList[piece];
+        const std::string label = lists.paragraph(props, uint32_t(p.cp + (fc - p.fc) / p.width));
+        if (!label.empty()) out.text(label.data(), label.size());
+    };
     // A character of the text with the properties it has.
-    auto show = [&](uint32_t c, const Shown& at) {
+    auto show = [&](uint32_t c, const Shown& at, uint64_t fc, size_t width) {
         // Field and cell marks stay, so that fields and tables keep their shape.
-        if ((c >= 0x13 && c <= 0x15) || c == 0x07)
+        const bool mark = (c >= 0x13 && c <= 0x15) || c == 0x07;
+        if (at.dropped && !mark) return;
+        const bool instruction = mapper.inInstruction();
+        // Not before a page break, which would leave the label on a line of its own.
+        if (paragraphStart && !at.dropped && !instruction && c != 0x0C && !(c == 0x07 && at.rowEnd)) startParagraph(fc);
+        if (mark)
             mapper.put(c, c == 0x07 && at.rowEnd);
-        else if (at.dropped)
-            return;
         else if (!at.symbolFont.empty() && c >= 0xF020 && c <= 0xF0FF) {
             // Typed in a symbol font: the character it shows there, as for an inserted symbol.
             uint32_t symbol = SymbolFont::toUnicode(at.symbolFont, c);
@@ -600,6 +727,13 @@ void DocReader::read(GsfInput* file, TextWriter& out) {
             mapper.put(c, false, c == 0x0D && at.dropCap);
         else if (at.symbolChar)  // the symbol, never its placeholder
             mapper.put(at.symbolChar);
+        // Paragraphs end at their marks, at cell marks, and at a section's
+        // mark (the last character of its paragraph), not at a page break.
+        if (!instruction && (c == 0x07 || (c == 0x0D && !at.dropCap))) paragraphStart = true;
+        if (!instruction && c == 0x0C) {
+            const Runs::Run* run = paragraphs.holding(fc);
+            if (run && run->end == fc + width) paragraphStart = true;
+        }
     };
     // A character of the text, a byte of 8-bit text or a UTF-16 unit (width 1 or 2).
     auto put = [&](uint32_t unit, uint64_t fc, size_t width) {
@@ -608,7 +742,7 @@ void DocReader::read(GsfInput* file, TextWriter& out) {
         if (width == 1)  // Word 6's bytes in a symbol font are its codes
             c = word6 && !at.symbolFont.empty() && unit >= 0x20 ? 0xF000 | unit
                                                                 : upperHalfOr(uint8_t(unit), at.upperHalf);
-        show(c, at);
+        show(c, at, fc, width);
     };
 
     // A character that put() would write as it is when its properties let it show.
@@ -658,6 +792,7 @@ void DocReader::read(GsfInput* file, TextWriter& out) {
                         used += utf8Bmp(c, run + used);
                         ++k;
                     }
+                    if (paragraphStart) startParagraph(at);
                     out.text(run, used);
                     continue;
                 }
@@ -666,7 +801,7 @@ void DocReader::read(GsfInput* file, TextWriter& out) {
                 const Shown& s = shownAt(at);
                 if (s.doubleByte && s.doubleByte->isLeadByte(uint8_t(c))) {
                     if (k + 1 < count) {
-                        show(s.doubleByte->character(bytes + k, 2), s);
+                        show(s.doubleByte->character(bytes + k, 2), s, at, 2);
                         k += 2;
                         continue;
                     }
@@ -689,31 +824,8 @@ void DocReader::read(GsfInput* file, TextWriter& out) {
     // UTF-8 is seldom much longer than the characters; the estimate only spares copies.
     uint64_t chars = std::min<uint64_t>(ccpText, wordSize);
     out.expect(size_t(chars + chars / 8));
-    for (size_t i = 0; i < pieces; ++i) {
-        // Without a piece table, Word 6's text is one stretch from fcMin.
-        uint32_t cpStart = complex ? u32(table, plc + i * 4) : 0;
-        uint32_t cpEnd = complex ? u32(table, plc + (i + 1) * 4) : ccpText;
-        if (cpStart >= ccpText) break;
-        if (cpEnd > ccpText) cpEnd = ccpText;
-        if (cpEnd <= cpStart) continue;
-        const uint64_t count = cpEnd - cpStart;
-        uint64_t fc;
-        size_t width;
-        if (!complex) {
-            fc = fcMin;
-            width = extendedChars ? 2 : 1;
-        } else if (word6 && !extendedChars) {  // 8-bit, at a plain offset
-            fc = u32(table, pcds + i * 8 + 2);
-            width = 1;
-        } else {  // UTF-16, or 8-bit at half the offset when the piece says it is compressed
-            const uint32_t fcRaw = u32(table, pcds + i * 8 + 2);
-            const bool compressed = fcRaw & 0x40000000u;
-            fc = compressed ? (fcRaw & 0x3FFFFFFFu) / 2 : fcRaw & 0x3FFFFFFFu;
-            width = compressed ? 1 : 2;
-        }
-        if (fc + count * width > wordSize) damaged();
-        readPiece(fc, count, width);
-    }
+    for (piece = 0; piece < pieceList.size(); ++piece)
+        readPiece(pieceList[piece].fc, pieceList[piece].count, pieceList[piece].width);
     mapper.finish();
 }
 

@@ -59,6 +59,8 @@ public:
         // Whether put() writes printable ASCII as it is now: no field
         // instruction open, no surrogate waiting for its pair.
         bool plain() const { return !instr_ && !highSurrogate_; }
+        // Whether a field's instruction is open, whose characters are no text.
+        bool inInstruction() const { return instr_ != 0; }
 
     private:
         struct Field {
@@ -100,6 +102,9 @@ public:
         const Run* find(uint64_t fc);
         // The end of the stretch for which the last answer holds.
         uint64_t until() const { return hi_; }
+        // The run that holds fc, or null, asked out of order: find()'s
+        // answers stay as they are.
+        const Run* holding(uint64_t fc) const;
 
     private:
         std::string pages_;

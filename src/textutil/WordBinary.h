@@ -76,18 +76,22 @@ struct Word6Sprms {
         set(190, 190, kCounted2), set(191, 191, kCounted), set(192, 192, 4), set(193, 193, 5);
         set(194, 194, 4), set(195, 195, 2), set(196, 196, 4), set(197, 198, 2), set(199, 199, 5);
         set(200, 200, 4);
-        // sprmPFInTable, sprmPFTtp, sprmPDcs; sprmCFRMarkDel, sprmCFRMarkIns,
-        // sprmCSymbol, sprmCIstd, sprmCFVanish, sprmCFtc (as the ASCII font)
+        // sprmPAnld, sprmPNLvlAnm, sprmPFInTable, sprmPFTtp, sprmPDcs;
+        // sprmCFRMarkDel, sprmCFRMarkIns, sprmCSymbol, sprmCIstd, sprmCFVanish,
+        // sprmCFtc (as the ASCII font); sprmSOlstAnm
+        word97[12] = 0xC63E, word97[13] = 0x25FF;
         word97[24] = 0x2416, word97[25] = 0x2417, word97[46] = 0x442C;
         word97[65] = 0x0800, word97[66] = 0x0801, word97[74] = 0x6A09, word97[80] = 0x4A30;
         word97[92] = 0x083C, word97[93] = 0x4A4F;
+        word97[133] = 0xD202;
     }
 };
 inline constexpr Word6Sprms kWord6Sprms{};
 
 // Calls f(sprm, operandOffset, operandSize) for each whole sprm of g[i, end).
 // Word 6 sprms come as the Word 97 sprms that stand for them (0 for the
-// rest); a counted one among those (sprmCSymbol) without its length byte.
+// rest); a counted one among those (sprmCSymbol, sprmPAnld, sprmSOlstAnm)
+// without its length byte.
 template <class F>
 void forEachSprm(std::string_view g, size_t i, size_t end, F f, Sprms sprms = Sprms::Word97) {
     if (sprms == Sprms::Word6) {
@@ -119,6 +123,13 @@ void forEachSprm(std::string_view g, size_t i, size_t end, F f, Sprms sprms = Sp
         f(sprm, i + 2, n);
         i += 2 + n;
     }
+}
+
+// The bytes of a sprm whose operand is counted (sprmPAnld, sprmSOlstAnm):
+// Word 97's operand starts with its length byte, Word 6's comes without it.
+inline std::string_view countedOperand(std::string_view g, size_t at, size_t n, Sprms sprms) {
+    if (sprms == Sprms::Word6) return g.substr(at, n);
+    return n ? g.substr(at + 1, n - 1) : std::string_view();
 }
 
 }  // namespace textutil::word

@@ -6,12 +6,6 @@ namespace textutil {
 
 using word::u16;
 
-namespace {
-
-constexpr int kMaxBaseDepth = 64;  // based-on chains are short; a loop must end
-
-}  // namespace
-
 WordStyles::WordStyles(std::string_view table, uint32_t fcStshf, uint32_t lcbStshf, word::Sprms sprms)
     : table_(table), sprms_(sprms) {
     if (lcbStshf < 6 || uint64_t(fcStshf) + lcbStshf > table.size()) return;
@@ -49,6 +43,9 @@ WordStyles::WordStyles(std::string_view table, uint32_t fcStshf, uint32_t lcbSts
             if (u == chpxIndex) {
                 s.chpx = uint32_t(q);
                 s.cbChpx = uint16_t(cbUpx);
+            } else if (u == 0 && stk == 1 && cbUpx >= 2) {  // a paragraph style's: its style index, then sprms
+                s.papx = uint32_t(q + 2);
+                s.cbPapx = uint16_t(cbUpx - 2);
             }
             q += cbUpx;
         }
@@ -118,24 +115,43 @@ const WordStyles::Effect& WordStyles::ownEffect(Style& s) {
     return s.own;
 }
 
+size_t WordStyles::chain(uint16_t istd, uint16_t (&chain)[kMaxChain]) const {
+    // From the style down through its bases, as far as they are there and at
+    // most kMaxChain long (so a loop ends).
+    size_t n = 0;
+    for (uint16_t at = istd; n < kMaxChain && at < styles_.size() && styles_[at].present; at = styles_[at].base)
+        chain[n++] = at;
+    return n;
+}
+
 const WordStyles::Effect& WordStyles::resolved(uint16_t istd) {
     static const Effect none;
     if (istd >= styles_.size() || !styles_[istd].present) return none;
     Style& style = styles_[istd];
     if (style.resolvedKnown) return style.resolved;
-    // The chain from the style down through its bases, as far as they are
-    // there and at most kMaxBaseDepth below it (so a loop ends), applied
-    // from its foot up.
-    uint16_t chain[kMaxBaseDepth + 1];
-    size_t n = 0;
-    for (uint16_t at = istd; n <= size_t(kMaxBaseDepth) && at < styles_.size() && styles_[at].present;
-         at = styles_[at].base)
-        chain[n++] = at;
+    // The chain applied from its foot up.
+    uint16_t styles[kMaxChain];
     Effect effect;
-    while (n > 0) effect = ownEffect(styles_[chain[--n]]).over(effect);
+    for (size_t n = chain(istd, styles); n > 0;) effect = ownEffect(styles_[styles[--n]]).over(effect);
     style.resolved = effect;
     style.resolvedKnown = true;
     return style.resolved;
+}
+
+const WordListProps& WordStyles::paragraphList(uint16_t istd) {
+    static const WordListProps none;
+    if (istd >= styles_.size() || !styles_[istd].present) return none;
+    Style& style = styles_[istd];
+    if (style.listKnown) return style.list;
+    uint16_t styles[kMaxChain];
+    WordListProps list;
+    for (size_t n = chain(istd, styles); n > 0;) {
+        const Style& s = styles_[styles[--n]];
+        list.apply(table_, s.papx, size_t(s.papx) + s.cbPapx, sprms_);
+    }
+    style.list = list;
+    style.listKnown = true;
+    return style.list;
 }
 
 uint16_t WordStyles::paragraphFont(uint16_t istd) { return resolved(istd).fontOver(standardFont_); }

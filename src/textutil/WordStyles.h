@@ -1,6 +1,7 @@
 #pragma once
 
 #include "WordBinary.h"
+#include "WordLists.h"
 
 #include <cstdint>
 #include <string>
@@ -11,8 +12,9 @@ namespace textutil {
 
 // The style sheet (STSH) of a Word 97 or Word 6/95 document, for the
 // character properties that decide whether text shows (hidden, deleted and
-// inserted) and for the font that text is set in. Each style's value is
-// resolved through the styles it is based on, once per style.
+// inserted), for the font that text is set in, and for the list a paragraph
+// style puts its paragraphs in. Each style's value is resolved through the
+// styles it is based on, once per style.
 class WordStyles {
 public:
     enum : uint8_t { Hidden = 1, Deleted = 2, Inserted = 4 };
@@ -31,6 +33,10 @@ public:
     // standard font where no style names one, else kNoFont.
     uint16_t paragraphFont(uint16_t istd);
     uint16_t characterFont(uint16_t istd, uint16_t paragraphFont);
+
+    // The list properties of a paragraph style (numbered headings); the ANLD
+    // they name lies in the table.
+    const WordListProps& paragraphList(uint16_t istd);
 
     // Applies the toggles of g[i, end) to value: 0 off, 1 on, 0x80 the
     // style's value, 0x81 the opposite of the style's value.
@@ -54,12 +60,20 @@ private:
         uint16_t base = 0xFFF;
         uint32_t chpx = 0;  // its character properties: table[chpx, chpx + cbChpx)
         uint16_t cbChpx = 0;
+        uint32_t papx = 0;  // a paragraph style's sprms: table[papx, papx + cbPapx)
+        uint16_t cbPapx = 0;
         bool present = false;
+        bool listKnown = false;
+        WordListProps list;
         // Worked out once each, when first asked for: a run of text that
         // asks again costs no walk through the chain or the sprms.
         bool ownKnown = false, resolvedKnown = false;
         Effect own, resolved;
     };
+    // Based-on chains are short; a loop must end.
+    static constexpr size_t kMaxChain = 65;
+    // The style and the ones it is based on, from the style down; how many.
+    size_t chain(uint16_t istd, uint16_t (&chain)[kMaxChain]) const;
     const Effect& ownEffect(Style& s);
     const Effect& resolved(uint16_t istd);
 

@@ -19,6 +19,7 @@ set(textutil_library_sources
   SymbolFont.cpp
   TextWriter.cpp
   WebArchiveReader.cpp
+  WordLists.cpp
   WordStyles.cpp
   ZipDocReader.cpp
 )

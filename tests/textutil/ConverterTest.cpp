@@ -990,6 +990,255 @@ TEST(Word6, BinTablesThatListOnlyTheFirstPages) {
     }
 }
 
+// A .doc of paragraphs, each with its own sprms and style.
+struct Para {
+    std::string text;  // Word 6's bytes; for Word 97, UTF-8 of the BMP
+    std::string sprms = {};
+    uint16_t style = 0;
+};
+fixtures::Doc paragraphsDoc(const std::vector<Para>& paras, bool word6 = false) {
+    fixtures::Doc d = word6 ? word6Doc("", 0xA5DC, 104) : fixtures::Doc();
+    for (const Para& p : paras) {
+        const size_t start = d.text.size();
+        if (word6) {
+            for (char c : p.text) d.text.push_back(char16_t(uint8_t(c)));
+        } else {
+            for (size_t i = 0; i < p.text.size(); ++i) {
+                uint32_t c = uint8_t(p.text[i]);
+                if (c >= 0xE0)
+                    c = (c & 0x0F) << 12 | (uint8_t(p.text[i + 1]) & 0x3F) << 6 | (uint8_t(p.text[i + 2]) & 0x3F),
+                    i += 2;
+                else if (c >= 0xC0)
+                    c = (c & 0x1F) << 6 | (uint8_t(p.text[++i]) & 0x3F);
+                d.text.push_back(char16_t(c));
+            }
+        }
+        d.text.push_back(u'\r');
+        const std::pair<size_t, size_t> span{start, d.text.size()};
+        if (p.style) d.paragraphStyles.push_back({span, p.style});
+        if (!p.sprms.empty()) d.paragraphs.push_back({span, p.sprms});
+    }
+    return d;
+}
+
+// Word 97 lists: each list's levels, the instances that paragraphs name,
+// and the instances' overrides.
+TEST(DocLists, Word97LabelsFromTheListTables) {
+    using fixtures::listSprms;
+    using L = fixtures::Doc::ListLevel;
+    auto level = [](uint8_t nfc, std::u16string text, std::vector<uint8_t> numbers, int32_t start = 1) {
+        L l;
+        l.nfc = nfc, l.text = std::move(text), l.numbers = std::move(numbers), l.start = start;
+        return l;
+    };
+    auto font = [](uint16_t ftc) { return fixtures::sprm(0x4A4F, std::string{char(ftc), '\0'}); };
+    // 1: decimal; 2: lower letters from 3, then a space; 3: romans with a
+    // lower-roman level below; 4: bullets in Symbol, Courier New and
+    // Wingdings; 5: from 9; 6: each level's text with the levels above;
+    // 7: a level that never restarts, and a legal one; 8: a level without
+    // a label, and nothing after a label.
+    L letters = level(4, {u'\u0000', u')'}, {1}, 3);
+    letters.follow = 1;
+    L bullet0 = level(23, u"\uF0B7", {}), bullet1 = level(23, u"o", {}), bullet2 = level(23, u"\uF0A7", {});
+    bullet0.chpx = font(1), bullet1.chpx = font(2), bullet2.chpx = font(3);
+    L noRestart = level(4, {u'\u0001', u')'}, {1});
+    noRestart.flags = 0x08;
+    L legal = level(0, {u'\u0000', u'.', u'\u0002'}, {1, 3});
+    legal.flags = 0x04;
+    L tight = level(0, {u'\u0001', u':'}, {1});
+    tight.follow = 2;
+    std::vector<fixtures::Doc::List> lists = {
+        {1, {level(0, {u'\u0000', u'.'}, {1})}},
+        {2, {letters}},
+        {3, {level(1, {u'\u0000', u'.'}, {1}), level(2, {u'\u0001', u'.'}, {1})}},
+        {4, {bullet0, bullet1, bullet2}},
+        {5, {level(0, {u'\u0000', u'.'}, {1}, 9)}},
+        {6,
+         {level(0, {u'\u0000', u'.'}, {1}), level(0, {u'\u0000', u'.', u'\u0001', u'.'}, {1, 3}),
+          level(0, {u'\u0000', u'.', u'\u0001', u'.', u'\u0002', u'.'}, {1, 3, 5})}},
+        {7, {level(1, {u'\u0000', u'.'}, {1}), noRestart, legal}},
+        {8, {level(255, u"", {}), tight}},
+    };
+    std::vector<fixtures::Doc::ListInstance> instances;
+    for (int32_t lsid = 1; lsid <= 8; ++lsid) instances.push_back({lsid});
+    // 9 counts on with 1; 10 starts it again at 5; 11 replaces its level with
+    // upper letters, from 1.
+    instances.push_back({1});
+    instances.push_back({1, {{0, true, 5}}});
+    instances.push_back({1, {{0, true, 0, {level(3, {u'\u0000', u')'}, {1})}}}});
+    auto item = [&](const char* text, int16_t ilfo, uint8_t ilvl = 0) { return Para{text, listSprms(ilfo, ilvl)}; };
+    // ilfo 0x7FF: numbered the Word 6 way, by the paragraph's ANLD (with 16-bit text here).
+    std::string anld = fixtures::anlv(0, 0, 1) + std::string(4, '\0') + std::string(".\0", 2);
+    anld.resize(84, '\0');
+    const std::string word6Way = fixtures::sprm(0x25FF, "\x0A") + fixtures::sprm(0xC63E, char(anld.size()) + anld);
+    auto withLists = [&](fixtures::Doc d) {
+        d.lists = lists;
+        d.listInstances = instances;
+        d.fonts = {"Times New Roman", "Symbol", "Courier New", "Wingdings"};
+        return d;
+    };
+    // Numbered headings: style 1 puts its paragraphs in list 6, style 2 (based on it) at its second level.
+    fixtures::Doc headings = withLists(paragraphsDoc({{"Scope", {}, 1},
+                                                      {"Terms", {}, 2},
+                                                      {"Body"},
+                                                      {"Goods", {}, 2},
+                                                      {"Not numbered", listSprms(0, 0), 1},
+                                                      {"Price", {}, 1}}));
+    headings.styles = {{1, false, 0xFFF, "", listSprms(6, 0)}, {2, false, 1, "", fixtures::sprm(0x260A, "\x01")}};
+    // Paragraphs that end at a section's mark or a cell's; one that starts
+    // with a page break, one with a field.
+    fixtures::Doc marks;
+    marks.text = u"one\u000Ctwo\r\u000Cthree\ra\u0007b\u0007\u0007\u0013 SEQ \u0014x\u0015 four\r";
+    marks.rowMarks = {marks.text.find(u"\u0007\u0013")};
+    for (auto span : {std::pair<size_t, size_t>{0, 4}, {4, 8}, {8, 15}, {15, 17}, {17, 19}, {20, 37}})
+        marks.paragraphs.push_back({span, listSprms(1, 0)});
+    struct {
+        const char* name;
+        fixtures::Doc doc;
+        std::string text;
+    } cases[] = {
+        {"marks", withLists(marks), "1.\tone\n2.\ttwo\n3.\tthree\n4.\ta\t5.\tb\n6.\tx four\n"},
+        {"formats",
+         withLists(paragraphsDoc({{"Intro"},
+                                  item("Read", 1),
+                                  item("Sign", 1),
+                                  item("Delta", 2),
+                                  item("Echo", 2),
+                                  item("Roman one", 3),
+                                  item("nested one", 3, 1),
+                                  item("nested two", 3, 1),
+                                  item("Roman two", 3),
+                                  item("Apples", 4),
+                                  item("Green", 4, 1),
+                                  item("Granny", 4, 2),
+                                  item("Pears", 4),
+                                  item("nine", 5),
+                                  item("ten", 5),
+                                  item("eleven", 5),
+                                  {"End"}})),
+         "Intro\n1.\tRead\n2.\tSign\nc) Delta\nd) Echo\nI.\tRoman one\n\ti.\tnested one\n\tii.\tnested two\n"
+         "II.\tRoman two\n\xE2\x80\xA2\tApples\n\to\tGreen\n\t\t\xE2\x96\xAA\tGranny\n\xE2\x80\xA2\tPears\n"
+         "9.\tnine\n10.\tten\n11.\televen\nEnd\n"},
+        {"levelsAbove",
+         withLists(paragraphsDoc({item("a", 6), item("b", 6, 1), item("c", 6, 1), item("d", 6, 1), item("e", 6, 2),
+                                  item("f", 6, 2), item("g", 6), item("h", 6, 1), item("i", 6, 2)})),
+         "1.\ta\n\t1.1.\tb\n\t1.2.\tc\n\t1.3.\td\n\t\t1.3.1.\te\n\t\t1.3.2.\tf\n2.\tg\n\t2.1.\th\n\t\t2.1.1.\ti\n"},
+        {"restartAndLegal",
+         withLists(paragraphsDoc(
+             {item("a", 7), item("b", 7, 1), item("c", 7, 2), item("d", 7), item("e", 7, 1), item("f", 7, 2)})),
+         "I.\ta\n\ta)\tb\n\t\t1.1\tc\nII.\td\n\tb)\te\n\t\t2.1\tf\n"},
+        {"noLabel",
+         withLists(paragraphsDoc({item("header", 8),
+                                  item("tight", 8, 1),
+                                  item("beyond", 99),
+                                  item("old", 0x7FF),
+                                  {"word6 way", listSprms(0x7FF, 0) + word6Way}})),
+         "header\n\t1:tight\nbeyond\nold\n1.\tword6 way\n"},
+        {"instances",
+         withLists(paragraphsDoc({item("one", 1),
+                                  {"interrupted"},
+                                  item("two", 9),
+                                  item("three", 1),
+                                  item("again", 10),
+                                  item("on", 10),
+                                  item("four", 9),
+                                  item("A", 11),
+                                  item("five", 1)})),
+         "1.\tone\ninterrupted\n2.\ttwo\n3.\tthree\n5.\tagain\n6.\ton\n4.\tfour\nA)\tA\n5.\tfive\n"},
+        {"styles", headings, "1.\tScope\n\t1.1.\tTerms\nBody\n\t1.2.\tGoods\nNot numbered\n2.\tPrice\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(convert(fixtures::doc(c.doc)), c.text) << c.name;
+}
+
+// List tables that say odd things still give the text, with what labels they make.
+TEST(DocLists, OddListTables) {
+    using fixtures::listSprms;
+    using L = fixtures::Doc::ListLevel;
+    L beyond;  // places past its text and a level number past the ninth
+    beyond.text = {u'\u000C', u'-'};
+    beyond.numbers = {1, 7, 200};
+    L huge;
+    huge.text = {u'\u0000', u'.'};
+    huge.numbers = {1};
+    huge.start = 2147483647;
+    L negative = huge;
+    negative.start = -5;
+    fixtures::Doc d = paragraphsDoc({{"lost", listSprms(1, 0)},
+                                     {"deep", listSprms(1, 40)},
+                                     {"beyond", listSprms(2, 0)},
+                                     {"huge", listSprms(3, 0)},
+                                     {"huger", listSprms(3, 0)},
+                                     {"negative", listSprms(4, 0)},
+                                     {"simple", listSprms(5, 3)},
+                                     {"nothing", listSprms(-3, 0)}});
+    d.lists = {{2, {beyond}}, {3, {huge}}, {4, {negative}}, {5, {huge}, true}};
+    // 1 names a list that is not there; 4 overrides a level past the ninth.
+    d.listInstances = {{42}, {2}, {3}, {4, {{12, true, 7}}}, {5}};
+    EXPECT_EQ(convert(fixtures::doc(d)),
+              "1.\tlost\n\t\t\t\t\t\t\t\t1.\tdeep\n-\tbeyond\n2147483647.\thuge\n2147483648.\thuger\n-5.\tnegative\n"
+              "2147483647.\tsimple\nnothing\n");
+}
+
+// Word 6 numbers a paragraph by its ANLD, counting on from the numbered
+// paragraphs right before it, or by its level of the section's outline list.
+TEST(Word6, AutonumberedParagraphs) {
+    using fixtures::anld6;
+    using fixtures::anlv;
+    using fixtures::autonumber6;
+    const std::string parens = anld6(anlv(0, 1, 1), "()"), letters = anld6(anlv(4, 0, 1, 0, 0, 3), ".");
+    fixtures::Doc numbered = paragraphsDoc({{"intro"},
+                                            {"first", autonumber6(10, parens)},
+                                            {"second", autonumber6(10, parens)},
+                                            {"plain"},
+                                            {"again", autonumber6(10, parens)},
+                                            {"skipped", autonumber6(12)},
+                                            {"on", autonumber6(10, parens)},
+                                            {"plain"},
+                                            {"third", autonumber6(10, letters)},
+                                            {"fourth", autonumber6(10, letters)}},
+                                           true);
+    const std::string numberedText =
+        "intro\n(1)\tfirst\n(2)\tsecond\nplain\n(1)\tagain\nskipped\n(2)\ton\nplain\nc.\tthird\nd.\tfourth\n";
+    // A bullet is a character of its font: Symbol's and Wingdings' codes show as what they draw.
+    fixtures::Doc bullets = paragraphsDoc({{"dot", autonumber6(11, anld6(anlv(23, 1, 0, 0, 1), "\xB7"))},
+                                           {"square", autonumber6(11, anld6(anlv(23, 1, 0, 0, 2), "\xA7"))},
+                                           {"dash", autonumber6(10, anld6(anlv(23, 0, 1), "\x96"))}},
+                                          true);
+    bullets.fonts = {"Times New Roman", "Symbol", "Wingdings"};
+    // Roman headings; "(n)" below them; then the numbers of the levels above.
+    fixtures::Doc outline = paragraphsDoc({{"Scope", {}, 1},
+                                           {"Terms", {}, 2},
+                                           {"Goods", {}, 2},
+                                           {"Detail", autonumber6(3)},
+                                           {"body"},
+                                           {"Price", {}, 1},
+                                           {"Sum", {}, 2},
+                                           {"Not numbered", autonumber6(0), 2}},
+                                          true);
+    outline.styles = {{1, false, 0xFFF, "", autonumber6(1)}, {2, false, 1, "", autonumber6(2)}};
+    outline.sectionSprms = fixtures::outlineList6({anlv(1, 0, 1), anlv(0, 1, 1), anlv(0, 0, 1, 0x04)}, ".().");
+    const std::string outlineText =
+        "I.\tScope\n\t(1)\tTerms\n\t(2)\tGoods\n\t\tI.2.1.\tDetail\nbody\nII.\tPrice\n\t(1)\tSum\nNot numbered\n";
+    struct {
+        const char* name;
+        fixtures::Doc doc;
+        std::string text;
+    } cases[] = {
+        {"numbered", numbered, numberedText},
+        {"bullets", bullets, "\xE2\x80\xA2\tdot\n\xE2\x96\xAA\tsquare\n\xE2\x80\x93\tdash\n"},
+        {"outline", outline, outlineText},
+    };
+    for (const auto& c : cases) {
+        // In one stretch and fast-saved (a paragraph across the pieces), 8-bit and 16-bit.
+        for (int variant = 0; variant < 4; ++variant) {
+            fixtures::Doc d = c.doc;
+            d.complex = variant & 1;
+            d.extendedChars = variant & 2;
+            EXPECT_EQ(convert(fixtures::doc(d)), c.text) << c.name << " " << variant;
+        }
+    }
+}
+
 TEST(Word6, RefusalsNameTheReason) {
     std::string encrypted = fixtures::doc(word6Doc("secret\r"));
     size_t fib = encrypted.find(std::string("\xDC\xA5\x65\0", 4));

@@ -133,6 +133,43 @@ std::string sprm(uint16_t sprm, const std::string& operand) {
     return s + operand;
 }
 
+std::string listSprms(int16_t ilfo, uint8_t ilvl) {
+    std::string operand(2, '\0');
+    put16(operand, 0, uint16_t(ilfo));
+    return sprm(0x460B, operand) + sprm(0x260A, std::string(1, char(ilvl)));
+}
+
+std::string anlv(uint8_t nfc, uint8_t before, uint8_t after, uint8_t flags, uint16_t ftc, int16_t start) {
+    std::string v(16, '\0');
+    v[0] = char(nfc);
+    v[1] = char(before);
+    v[2] = char(after);
+    v[3] = char(flags);
+    put16(v, 6, ftc);
+    put16(v, 10, uint16_t(start));
+    return v;
+}
+
+std::string anld6(const std::string& anlv, const std::string& text) {
+    std::string anld = anlv + std::string(4, '\0') + text;
+    anld.resize(20 + 32, '\0');
+    return anld;
+}
+
+std::string autonumber6(uint8_t nLvlAnm, const std::string& anld) {
+    std::string out = sprm6(13, std::string(1, char(nLvlAnm)));
+    if (!anld.empty()) out += sprm6(12, char(anld.size()) + anld);
+    return out;
+}
+
+std::string outlineList6(const std::vector<std::string>& anlvs, const std::string& text, bool restartPerSection) {
+    std::string olst;
+    for (size_t l = 0; l < 9; ++l) olst += l < anlvs.size() ? anlvs[l] : anlv(0, 0, 0);
+    olst += std::string(1, char(restartPerSection)) + std::string(3, '\0') + text;
+    olst.resize(9 * 16 + 4 + 64, '\0');
+    return sprm6(133, char(olst.size()) + olst);
+}
+
 std::string sprmSymbol(uint16_t font, uint16_t code) {
     std::string operand(4, '\0');
     put16(operand, 0, font);
@@ -178,7 +215,7 @@ std::string styleSheet(const std::vector<Doc::Style>& styles, bool word6, uint16
             entry += cb + bytes;
             if (bytes.size() % 2) entry.push_back('\0');
         };
-        if (!it->character) upx(std::string(2, '\0'));  // paragraph properties: the style index only
+        if (!it->character) upx(std::string(2, '\0') + it->papx);  // paragraph properties: the style index, sprms
         upx(it->chpx);
         std::string cb(2, '\0');
         put16(cb, 0, uint32_t(entry.size()));
@@ -304,6 +341,69 @@ std::string word6Doc(const Doc& d);
 
 }  // namespace
 
+namespace {
+
+// An LVL: its fixed part, no paragraph sprms, its character sprms, its text.
+std::string listLevel(const Doc::ListLevel& l) {
+    std::string lvl(28, '\0');
+    put32(lvl, 0, uint32_t(l.start));
+    lvl[4] = char(l.nfc);
+    lvl[5] = char(l.flags);
+    for (size_t i = 0; i < l.numbers.size() && i < 9; ++i) lvl[6 + i] = char(l.numbers[i]);
+    lvl[15] = char(l.follow);
+    lvl[24] = char(l.chpx.size());
+    lvl[26] = char(l.restartLimit);
+    lvl += l.chpx;
+    std::string cch(2, '\0');
+    put16(cch, 0, uint32_t(l.text.size()));
+    lvl += cch;
+    for (char16_t c : l.text) lvl += std::string{char(c & 0xFF), char(c >> 8)};
+    return lvl;
+}
+
+// PlfLst (its LSTFs; the LVLs follow it uncounted) and PlfLfo (the LFOs,
+// then each one's data: a cp and its overrides).
+std::pair<std::string, std::string> listTables(const Doc& d) {
+    std::string lst(2, '\0'), levels;
+    put16(lst, 0, uint32_t(d.lists.size()));
+    for (const Doc::List& list : d.lists) {
+        std::string lstf(28, '\0');
+        put32(lstf, 0, uint32_t(list.lsid));
+        for (size_t l = 0; l < 9; ++l) put16(lstf, 8 + l * 2, 0x0FFF);
+        lstf[26] = char(list.simple ? 1 : 0);
+        lst += lstf;
+        for (size_t l = 0; l < (list.simple ? 1u : 9u); ++l) {
+            Doc::ListLevel level;
+            if (l < list.levels.size()) {
+                level = list.levels[l];
+            } else {
+                level.text = {char16_t(l), u'.'};
+                level.numbers = {1};
+            }
+            levels += listLevel(level);
+        }
+    }
+    std::string lfo(4, '\0'), data;
+    put32(lfo, 0, uint32_t(d.listInstances.size()));
+    for (const Doc::ListInstance& instance : d.listInstances) {
+        std::string entry(16, '\0');
+        put32(entry, 0, uint32_t(instance.lsid));
+        entry[12] = char(instance.overrides.size());
+        lfo += entry;
+        data += std::string(4, '\xFF');
+        for (const Doc::LevelOverride& o : instance.overrides) {
+            std::string lfolvl(8, '\0');
+            put32(lfolvl, 0, uint32_t(o.start));
+            lfolvl[4] = char(o.level | (o.startAt ? 0x10 : 0) | (o.formatting.empty() ? 0 : 0x20));
+            data += lfolvl;
+            if (!o.formatting.empty()) data += listLevel(o.formatting.front());
+        }
+    }
+    return {lst + levels, lfo + data};
+}
+
+}  // namespace
+
 std::string doc(const Doc& d) {
     if (d.word6) return word6Doc(d);
     const std::u16string& text = d.text;
@@ -370,6 +470,13 @@ std::string doc(const Doc& d) {
     };
     if (!d.styles.empty()) fcLcb(1, styleSheet(d.styles));
     if (!d.fonts.empty()) fcLcb(15, fontTable(d.fonts));
+    if (!d.lists.empty() || !d.listInstances.empty()) {
+        auto [lst, lfo] = listTables(d);
+        const size_t lstfs = 2 + d.lists.size() * 28;  // the count of PlfLst leaves out the LVLs
+        fcLcb(73, lst);
+        put32(word, rgFcLcb + 73 * 8 + 4, uint32_t(lstfs));
+        fcLcb(74, lfo);
+    }
     put32(word, rgFcLcb + 12 * 8, fcBte[0]);
     put32(word, rgFcLcb + 12 * 8 + 4, lcbBte[0]);
     put32(word, rgFcLcb + 13 * 8, fcBte[1]);
@@ -473,6 +580,17 @@ std::string word6Doc(const Doc& d) {
     place(0xB8, bte[0]);
     place(0xC0, bte[1]);
     if (!d.styles.empty()) place(0x60, styleSheet(d.styles, true, d.standardFont));
+    if (!d.sectionSprms.empty()) {
+        // One section over the whole text; its SEPX (a count, then the sprms) first.
+        std::string sepx(2, '\0');
+        put16(sepx, 0, uint32_t(d.sectionSprms.size()));
+        const uint32_t fcSepx = uint32_t(word.size());
+        word += sepx + d.sectionSprms;
+        std::string plcfsed(8 + 12, '\0');
+        put32(plcfsed, 4, uint32_t(length));
+        put32(plcfsed, 8 + 2, fcSepx);
+        place(0x88, plcfsed);
+    }
     if (!d.fonts.empty()) {
         // The FFNs after the table's byte size: charset, then the 8-bit name.
         std::string fonts(2, '\0');

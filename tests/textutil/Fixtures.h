@@ -47,8 +47,42 @@ struct Doc {
         bool character;  // else a paragraph style
         uint16_t base;   // 0xFFF: none
         std::string chpx;
+        std::string papx = {};  // a paragraph style's sprms
     };
     std::vector<Style> styles;
+    // Word 97's lists: each list's levels (an LVL each), and the instances
+    // (LFOs) that paragraphs name by their 1-based index (sprmPIlfo).
+    struct ListLevel {
+        int32_t start = 1;
+        uint8_t nfc = 0;
+        // The level's text: the characters 0-8 at the 1-based places in
+        // `numbers` stand for the numbers of those levels.
+        std::u16string text;
+        std::vector<uint8_t> numbers;
+        uint8_t follow = 0;  // 0 tab, 1 space, 2 nothing
+        uint8_t flags = 0;   // fLegal 0x04, fNoRestart 0x08
+        uint8_t restartLimit = 0;
+        std::string chpx;  // the label's character sprms (its font)
+    };
+    struct List {
+        int32_t lsid;
+        std::vector<ListLevel> levels;  // up to 9 (1 for a simple list); the rest "N." of their own number
+        bool simple = false;
+    };
+    struct LevelOverride {
+        uint8_t level;
+        bool startAt;
+        int32_t start;
+        std::vector<ListLevel> formatting = {};  // at most one: the whole level replaced
+    };
+    struct ListInstance {
+        int32_t lsid;
+        std::vector<LevelOverride> overrides = {};
+    };
+    std::vector<List> lists;
+    std::vector<ListInstance> listInstances;
+    // Word 6: the one section's properties (a grpprl of Word 6 sprms).
+    std::string sectionSprms;
     std::vector<std::string> fonts;
     std::string streamName = "WordDocument";
     uint16_t wIdent = 0xA5EC;
@@ -81,6 +115,19 @@ std::string doc(const std::u16string& text, bool compressed, const std::vector<s
                 const Spans& hidden = {}, const Spans& deleted = {});
 // sprms for Doc::characters and Doc::Style::chpx.
 std::string sprm(uint16_t sprm, const std::string& operand);
+// A paragraph's list in Word 97 (sprmPIlfo, sprmPIlvl).
+std::string listSprms(int16_t ilfo, uint8_t ilvl);
+// A Word 6 number level (ANLV, 16 bytes): format, how many characters of the
+// text come before and after the number, fPrev etc., font and start.
+std::string anlv(uint8_t nfc, uint8_t before, uint8_t after, uint8_t flags = 0, uint16_t ftc = 0, int16_t start = 1);
+// Word 6's autonumbering of a paragraph: the ANLD (its ANLV, then 32
+// characters of text), and its outline level or kind (sprmPNLvlAnm).
+std::string anld6(const std::string& anlv, const std::string& text);
+std::string autonumber6(uint8_t nLvlAnm, const std::string& anld = {});
+// A Word 6 section's outline list (sprmSOlstAnm): nine ANLVs, then the
+// levels' texts, one after the other.
+std::string outlineList6(const std::vector<std::string>& anlvs, const std::string& text,
+                         bool restartPerSection = false);
 std::string sprmSymbol(uint16_t font, uint16_t code);
 
 // The raw OLE2 container with the given streams.
