@@ -45,6 +45,10 @@ int _Main(int argc, char** argv, const std::function<void()>& makeDefaultView) {
     QApplication::setApplicationVersion(App::instance().ShortVersion);
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(applicationIcon());
+    // The launcher's name: the desktop shows the window under the launcher's
+    // entry and icon (Wayland's app id, KDE's desktop-file hint) without
+    // guessing from the window's class.
+    QApplication::setDesktopFileName("brindlecot");
     // A logout or a kill ends the program through the event loop, after
     // what the main window asks to run first.
     TerminationSignals::install();

@@ -2,9 +2,9 @@
 // folder's plugins/ on QT_PLUGIN_PATH), so that the test watches the real
 // program at work without the program knowing. Once the main window shows,
 // it reports, one "probe: " line each on standard output, what the reader
-// found in its folders: the window icon, the toolbar's pictures, the help
-// page (Help menu) and a document converted by textutil (the first History
-// entry). Every message box that shows is reported and answered. Then it
+// found in its folders: the window icon and the launcher it names, the
+// toolbar's pictures, the help page (Help menu) and a document converted by
+// textutil (the first History entry). Every message box that shows is reported and answered. Then it
 // ends the process.
 #include <QAction>
 #include <QApplication>
@@ -103,6 +103,7 @@ private:
         QStringList sizes;
         for (const QSize& size : available) sizes << QString("%1x%2").arg(size.width()).arg(size.height());
         report("window icon: " + (sizes.isEmpty() ? QString("none") : sizes.join(' ')));
+        report("launcher: " + QGuiApplication::desktopFileName() + ".desktop");
         QStringList without;
         int buttons = 0;
         for (QToolButton* button : main->findChildren<QToolButton*>()) {

@@ -145,7 +145,8 @@ QString InstallTest::installError_;
 ::testing::AssertionResult foundEverything(const QStringList& seen) {
     QStringList wrong;
     for (const QString& expected :
-         {QString("window icon: 48x48 128x128 256x256"), QString("toolbar buttons without a picture: none"),
+         {QString("window icon: 48x48 128x128 256x256"), QString("launcher: brindlecot.desktop"),
+          QString("toolbar buttons without a picture: none"),
           QString("help page: Brindlecot Help"), "document: " + kRtfText, QString("done")})
         if (!seen.contains(expected)) wrong << "missing \"" + expected + "\"";
     if (seen.contains("toolbar buttons: 0")) wrong << "no toolbar buttons looked at";
