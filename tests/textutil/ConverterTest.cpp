@@ -1062,10 +1062,12 @@ TEST(DocLists, Word97LabelsFromTheListTables) {
     std::vector<fixtures::Doc::ListInstance> instances;
     for (int32_t lsid = 1; lsid <= 8; ++lsid) instances.push_back({lsid});
     // 9 counts on with 1; 10 starts it again at 5; 11 replaces its level with
-    // upper letters, from 1.
+    // upper letters, from 1; 12 and 13 start it again at 1.
     instances.push_back({1});
     instances.push_back({1, {{0, true, 5}}});
     instances.push_back({1, {{0, true, 0, {level(3, {u'\u0000', u')'}, {1})}}}});
+    instances.push_back({1, {{0, true, 1}}});
+    instances.push_back({1, {{0, true, 1}}});
     auto item = [&](const char* text, int16_t ilfo, uint8_t ilvl = 0) { return Para{text, listSprms(ilfo, ilvl)}; };
     // ilfo 0x7FF: numbered the Word 6 way, by the paragraph's ANLD (with 16-bit text here).
     std::string anld = fixtures::anlv(0, 0, 1) + std::string(4, '\0') + std::string(".\0", 2);
@@ -1144,7 +1146,20 @@ TEST(DocLists, Word97LabelsFromTheListTables) {
                                   item("four", 9),
                                   item("A", 11),
                                   item("five", 1)})),
-         "1.\tone\ninterrupted\n2.\ttwo\n3.\tthree\n5.\tagain\n6.\ton\n4.\tfour\nA)\tA\n5.\tfive\n"},
+         "1.\tone\ninterrupted\n2.\ttwo\n3.\tthree\n5.\tagain\n6.\ton\n7.\tfour\nA)\tA\n2.\tfive\n"},
+        // One count per list: an instance starts it again where the count
+        // passes to it, and the list's other instances count on from there.
+        {"restartingInstances",
+         withLists(paragraphsDoc({item("Open", 12),
+                                  item("Find", 12),
+                                  item("Save", 1),
+                                  {"Then"},
+                                  item("Start", 13),
+                                  item("Type", 1),
+                                  item("Close", 1),
+                                  item("Again", 12),
+                                  item("End", 9)})),
+         "1.\tOpen\n2.\tFind\n3.\tSave\nThen\n1.\tStart\n2.\tType\n3.\tClose\n1.\tAgain\n2.\tEnd\n"},
         {"styles", headings, "1.\tScope\n\t1.1.\tTerms\nBody\n\t1.2.\tGoods\nNot numbered\n2.\tPrice\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(convert(fixtures::doc(c.doc)), c.text) << c.name;
