@@ -331,6 +331,11 @@ std::string WordLists::autonumber(const WordListProps& p, uint32_t cp) {
             lastAnldDefinition_.levels[0] = anlv(p.anld.substr(0, kAnlv), b, a, 0);
             lastAnld_ = std::string(p.anld);
         }
+        // A bullet takes no number and ends the run: the next number starts again.
+        if (lastAnldDefinition_.levels[0].format == NumberFormat::Bullet) {
+            inRun_ = false;
+            return numbering_.next("anld/bullet", lastAnldDefinition_, 0);
+        }
         if (!inRun_) ++runs_;
         inRun_ = true;
         return numbering_.next("anld/" + std::to_string(runs_), lastAnldDefinition_, 0);

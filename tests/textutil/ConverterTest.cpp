@@ -1220,6 +1220,16 @@ TEST(Word6, AutonumberedParagraphs) {
                                            {"dash", autonumber6(10, anld6(anlv(23, 0, 1), "\x96"))}},
                                           true);
     bullets.fonts = {"Times New Roman", "Symbol", "Wingdings"};
+    // A bullet takes no number and ends the run of numbers before it.
+    fixtures::Doc between = paragraphsDoc({{"one", autonumber6(10, parens)},
+                                           {"two", autonumber6(10, parens)},
+                                           {"three", autonumber6(10, parens)},
+                                           {"dot", autonumber6(11, anld6(anlv(23, 1, 0, 0, 1), "\xB7"))},
+                                           {"dash", autonumber6(10, anld6(anlv(23, 0, 1), "\x96"))},
+                                           {"again", autonumber6(10, parens)},
+                                           {"on", autonumber6(10, parens)}},
+                                          true);
+    between.fonts = bullets.fonts;
     // Roman headings; "(n)" below them; then the numbers of the levels above.
     fixtures::Doc outline = paragraphsDoc({{"Scope", {}, 1},
                                            {"Terms", {}, 2},
@@ -1241,6 +1251,8 @@ TEST(Word6, AutonumberedParagraphs) {
     } cases[] = {
         {"numbered", numbered, numberedText},
         {"bullets", bullets, "\xE2\x80\xA2\tdot\n\xE2\x96\xAA\tsquare\n\xE2\x80\x93\tdash\n"},
+        {"bulletsBetweenNumbers", between,
+         "(1)\tone\n(2)\ttwo\n(3)\tthree\n\xE2\x80\xA2\tdot\n\xE2\x80\x93\tdash\n(1)\tagain\n(2)\ton\n"},
         {"outline", outline, outlineText},
     };
     for (const auto& c : cases) {
