@@ -1194,6 +1194,49 @@ TEST(DocLists, OddListTables) {
               "2147483647.\tsimple\nnothing\n");
 }
 
+// Bullets in the pi fonts show as the characters those fonts draw; a code
+// whose font is unknown shows as a bullet, never as another font's letter or digit.
+TEST(DocLists, BulletsInPiFonts) {
+    const struct {
+        const char* font;
+        char16_t code;
+        const char* shown;
+    } bullets[] = {
+        {"Monotype Sorts", 0xF033, "\xE2\x9C\x93"},  // a check mark, not "3"
+        {"ZapfDingbats", 0xF06E, "\xE2\x96\xA0"},    // a black square
+        {"Wingdings 2", 0xF050, "\xE2\x9C\x93"},     // a check mark
+        {"Wingdings 3", 0xF07D, "\xE2\x80\xA2"},     // not mapped: a bullet
+        {"Webdings", 0xF034, "\xE2\x96\xB6"},        // a right-pointing triangle
+        {"Marlett", 0xF033, "\xE2\x80\xA2"},         // unknown: a bullet, not "3"
+        {"Arial", 0xF061, "\xE2\x80\xA2"},           // lost font: a bullet, not Symbol's alpha
+    };
+    fixtures::Doc d;
+    d.fonts = {"Times New Roman"};
+    std::string expected;
+    std::vector<Para> paras;
+    for (const auto& b : bullets) {
+        const uint16_t ftc = uint16_t(d.fonts.size());
+        d.fonts.push_back(b.font);
+        fixtures::Doc::ListLevel bullet;
+        bullet.nfc = 23;
+        bullet.text = {b.code};
+        bullet.chpx = fixtures::sprm(0x4A4F, std::string{char(ftc), '\0'});
+        d.lists.push_back({ftc, {bullet}});
+        d.listInstances.push_back({ftc});
+        paras.push_back({b.font, fixtures::listSprms(int16_t(ftc), 0)});
+        expected += std::string(b.shown) + "\t" + b.font + "\n";
+    }
+    fixtures::Doc listed = paragraphsDoc(paras);
+    d.text = listed.text;
+    d.paragraphs = listed.paragraphs;
+    EXPECT_EQ(convert(fixtures::doc(d)), expected);
+    // Word 6's autonumbering: the ANLD's bullet is a byte of its font.
+    fixtures::Doc word6 = paragraphsDoc(
+        {{"diamond", fixtures::autonumber6(11, fixtures::anld6(fixtures::anlv(23, 1, 0, 0, 1), "\x75"))}}, true);
+    word6.fonts = {"Times New Roman", "Monotype Sorts"};
+    EXPECT_EQ(convert(fixtures::doc(word6)), "\xE2\x97\x86\tdiamond\n");
+}
+
 // Word 6 numbers a paragraph by its ANLD, counting on from the numbered
 // paragraphs right before it, or by its level of the section's outline list.
 TEST(Word6, AutonumberedParagraphs) {
