@@ -281,8 +281,9 @@ fixtures::Members listSeeds() {
 }
 
 // .doc lists: Word 97's list tables (a list per kind of level, instances
-// that override a start and a whole level, numbered heading styles) and Word
-// 6's autonumbering (ANLDs, a section's outline list, fast-saved pieces).
+// that override a start and a whole level, numbered heading styles, bullets
+// in pi fonts) and Word 6's autonumbering (ANLDs, a section's outline list,
+// fast-saved pieces, bullets between numbers).
 fixtures::Members docListSeeds() {
     using fixtures::sprm;
     using L = fixtures::Doc::ListLevel;
@@ -316,7 +317,32 @@ fixtures::Members docListSeeds() {
                         {{16, 20}, autonumber6(10, letters)},
                         {{20, 24}, autonumber6(11, fixtures::anld6(anlv(23, 1, 0, 0, 1), "\xB7"))}};
     word6.sectionSprms = fixtures::outlineList6({anlv(1, 0, 1), anlv(0, 0, 1, 0x04)}, "..");
-    return {{"doclists", fixtures::doc(lists)}, {"word6lists", fixtures::doc(word6)}};
+    // Instances of one list that start it again and count on from each
+    // other, with bullets in pi fonts; Word 6 numbers around a bullet.
+    fixtures::Doc restarts;
+    restarts.text = u"a\rb\rc\rd\re\r";
+    restarts.fonts = {"Times New Roman", "Monotype Sorts", "Wingdings 2", "Webdings"};
+    L sorts = bullet, wingdings2 = bullet, webdings = bullet;
+    sorts.text = u"\uF033", sorts.chpx = sprm(0x4A4F, std::string("\x01\0", 2));
+    wingdings2.text = u"\uF050", wingdings2.chpx = sprm(0x4A4F, std::string("\x02\0", 2));
+    webdings.text = u"\uF034", webdings.chpx = sprm(0x4A4F, std::string("\x03\0", 2));
+    restarts.lists = {{5, {decimal, sorts, wingdings2, webdings}}};
+    restarts.listInstances = {{5}, {5, {{0, true, 1}}}};
+    restarts.paragraphs = {{{0, 2}, fixtures::listSprms(2, 0)},
+                           {{2, 4}, fixtures::listSprms(1, 0)},
+                           {{4, 6}, fixtures::listSprms(1, 1)},
+                           {{6, 8}, fixtures::listSprms(2, 2)},
+                           {{8, 10}, fixtures::listSprms(1, 3)}};
+    fixtures::Doc bullets6 = fixtures::word6Doc("one\rtwo\rdot\rthree\r", 0xA5DC, 104);
+    bullets6.fonts = {"Times New Roman", "Monotype Sorts"};
+    bullets6.paragraphs = {{{0, 4}, autonumber6(10, letters)},
+                           {{4, 8}, autonumber6(10, letters)},
+                           {{8, 12}, autonumber6(11, fixtures::anld6(anlv(23, 1, 0, 0, 1), "\x6C"))},
+                           {{12, 18}, autonumber6(10, letters)}};
+    return {{"doclists", fixtures::doc(lists)},
+            {"word6lists", fixtures::doc(word6)},
+            {"docrestarts", fixtures::doc(restarts)},
+            {"word6bullets", fixtures::doc(bullets6)}};
 }
 
 int main(int argc, char** argv) {

@@ -249,26 +249,62 @@ const uint16_t kSymbol[0xFF - 0x20] = {
     0x23AD,
 };
 
-// Wingdings' codes that lists use as bullets, with the characters they show.
-struct WingdingsBullet {
+// A pi font's code and the character it shows.
+struct PiCharacter {
     uint8_t code;
     uint16_t unicode;
 };
-constexpr WingdingsBullet kWingdingsBullets[] = {
+
+template <size_t N>
+uint32_t lookUp(const PiCharacter (&table)[N], uint32_t code) {
+    for (const auto& c : table)
+        if (c.code == code) return c.unicode;
+    return 0;
+}
+
+// Wingdings' codes that lists use as bullets, with the characters they show.
+constexpr PiCharacter kWingdingsBullets[] = {
     {0x6C, 0x25CF}, {0x6D, 0x274D}, {0x6E, 0x25A0}, {0x6F, 0x25A1}, {0x71, 0x2751}, {0x72, 0x2752},
     {0x75, 0x25C6}, {0x76, 0x2756}, {0x77, 0x2B25}, {0x9F, 0x2022}, {0xA1, 0x25CB}, {0xA7, 0x25AA},
     {0xA8, 0x25FB}, {0xD8, 0x27A2}, {0xE8, 0x2794}, {0xFB, 0x2717}, {0xFC, 0x2713},
 };
 
-uint32_t wingdingsBullet(uint32_t code) {
-    for (const auto& b : kWingdingsBullets)
-        if (b.code == code) return b.unicode;
+// Bullets, arrows and check marks of Wingdings 2 and Webdings whose glyphs
+// are certain; their other codes show as U+2022 in a label.
+constexpr PiCharacter kWingdings2Bullets[] = {{0x4F, 0x2717}, {0x50, 0x2713}, {0x52, 0x2611}};
+constexpr PiCharacter kWebdingsBullets[] = {{0x33, 0x25C0}, {0x34, 0x25B6}, {0x35, 0x25B2}, {0x36, 0x25BC}};
+
+// ITC Zapf Dingbats' glyphs that Unicode already had elsewhere when it made
+// its Dingbats block from the font.
+constexpr PiCharacter kDingbatsElsewhere[] = {
+    {0x25, 0x260E}, {0x2A, 0x261B}, {0x2B, 0x261E}, {0x48, 0x2605}, {0x6C, 0x25CF}, {0x6E, 0x25A0},
+    {0x73, 0x25B2}, {0x74, 0x25BC}, {0x75, 0x25C6}, {0x77, 0x25D7}, {0xA8, 0x2663}, {0xA9, 0x2666},
+    {0xAA, 0x2665}, {0xAB, 0x2660}, {0xD5, 0x2192}, {0xD6, 0x2194}, {0xD7, 0x2195},
+};
+
+// ITC Zapf Dingbats (Monotype Sorts has its layout): the Dingbats block
+// follows the font's order, U+2701 from 0x21 and U+2761 from 0xA1, but for
+// the glyphs above, the circled digits and the parenthesis ornaments (added
+// later, at U+2768). 0 where the font has no glyph.
+uint32_t dingbatsCharacter(uint32_t code) {
+    if (uint32_t c = lookUp(kDingbatsElsewhere, code)) return c;
+    if (code >= 0x21 && code <= 0x7E) return 0x2700 + (code - 0x20);
+    if (code >= 0x80 && code <= 0x8D) return 0x2768 + (code - 0x80);
+    if (code >= 0xAC && code <= 0xB5) return 0x2460 + (code - 0xAC);
+    if (code >= 0xA1 && code <= 0xFE && code != 0xF0) return 0x2700 + (code - 0x40);
     return 0;
 }
 
 uint32_t symbolCharacter(uint32_t code) { return code >= 0x20 && code < 0xFF ? kSymbol[code - 0x20] : 0; }
 
 bool privateUse(uint32_t c) { return (c >= 0xE000 && c <= 0xF8FF) || (c >= 0xF0000 && c <= 0x10FFFF); }
+
+// What the Symbol font has among letters and digits: digits, Greek, and a
+// few letter-like symbols.
+bool letterOrDigit(uint32_t c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0x370 && c <= 0x3FF) ||
+           c == 0x192 || c == 0x2111 || c == 0x2118 || c == 0x211C || c == 0x2135;
+}
 
 // Case-insensitive, as font names are matched.
 bool startsWithNoCase(std::string_view s, std::string_view prefix) {
@@ -278,42 +314,96 @@ bool startsWithNoCase(std::string_view s, std::string_view prefix) {
     return true;
 }
 
+bool equalsNoCase(std::string_view s, std::string_view name) {
+    return s.size() == name.size() && startsWithNoCase(s, name);
+}
+
+// Equal but for case, spaces and hyphens (name is lower case, without them).
+bool sameLettersNoCase(std::string_view s, std::string_view name) {
+    size_t n = 0;
+    for (char c : s) {
+        if (c == ' ' || c == '-') continue;
+        if (n == name.size() || std::tolower(uint8_t(c)) != name[n]) return false;
+        ++n;
+    }
+    return n == name.size();
+}
+
 std::string_view trimmed(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '"')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '"')) s.remove_suffix(1);
     return s;
 }
 
-}  // namespace
+// The fonts whose codes are pictures rather than characters.
+enum class Pi { None, Symbol, Wingdings, Wingdings2, Wingdings3, Webdings, Dingbats };
 
-bool SymbolFont::isSymbolFont(std::string_view font) {
+Pi piFont(std::string_view font) {
     font = trimmed(font);
-    return (font.size() == 6 && startsWithNoCase(font, "Symbol")) || startsWithNoCase(font, "Wingdings") ||
-           startsWithNoCase(font, "Webdings");
+    if (font.empty()) return Pi::None;
+    if (equalsNoCase(font, "Symbol")) return Pi::Symbol;
+    if (startsWithNoCase(font, "Wingdings")) {
+        std::string_view rest = font.substr(9);
+        while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+        return rest == "2" ? Pi::Wingdings2 : rest == "3" ? Pi::Wingdings3 : Pi::Wingdings;
+    }
+    if (startsWithNoCase(font, "Webdings")) return Pi::Webdings;
+    // Zapf Dingbats goes by many names: "ITC Zapf Dingbats", "ZapfDingbats",
+    // "Monotype Sorts" (Windows), "Dingbats" (URW's copy).
+    for (std::string_view n : {"monotypesorts", "zapfdingbats", "itczapfdingbats", "zapfdingbatsitc", "dingbats"})
+        if (sameLettersNoCase(font, n)) return Pi::Dingbats;
+    return Pi::None;
 }
 
+}  // namespace
+
+bool SymbolFont::isSymbolFont(std::string_view font) { return piFont(font) != Pi::None; }
+
 uint32_t SymbolFont::toUnicode(std::string_view font, uint32_t code) {
-    if (!isSymbolFont(font)) return code;
-    font = trimmed(font);
-    bool symbol = startsWithNoCase(font, "Symbol");
+    const Pi pi = piFont(font);
+    if (pi == Pi::None) return code;
     if (code >= 0xF000 && code <= 0xF0FF) code -= 0xF000;
     if (code > 0xFF) return code;  // already a Unicode character
     if (code == 0) return 0;
-    if (symbol && symbolCharacter(code)) return symbolCharacter(code);
-    return 0xF000 + code;
+    // Symbol and Zapf Dingbats have Unicode characters; the others' glyphs
+    // stay in the private-use area, as office suites give them.
+    const uint32_t c = pi == Pi::Symbol ? symbolCharacter(code) : pi == Pi::Dingbats ? dingbatsCharacter(code) : 0;
+    return c ? c : 0xF000 + code;
 }
 
 uint32_t SymbolFont::bullet(std::string_view font, uint32_t code) {
     constexpr uint32_t kBullet = 0x2022;
-    const bool symbolFont = isSymbolFont(font);
-    if (!symbolFont && !(code >= 0xF000 && code <= 0xF0FF)) return privateUse(code) || code == 0 ? kBullet : code;
+    const Pi pi = piFont(font);
+    if (pi == Pi::None && !(code >= 0xF000 && code <= 0xF0FF)) return privateUse(code) || code == 0 ? kBullet : code;
     if (code >= 0xF000 && code <= 0xF0FF) code -= 0xF000;
     if (code > 0xFF) return privateUse(code) ? kBullet : code;
-    const bool symbol = symbolFont && startsWithNoCase(trimmed(font), "Symbol");
-    // A private-use code in a font that is not a symbol font still names a
-    // symbol font's glyph: writers keep the code and lose the font.
-    uint32_t c = symbol ? symbolCharacter(code) : wingdingsBullet(code);
-    if (!c && !symbolFont) c = symbolCharacter(code);
+    uint32_t c = 0;
+    switch (pi) {
+        case Pi::Symbol:
+            c = symbolCharacter(code);
+            break;
+        case Pi::Wingdings:
+            c = lookUp(kWingdingsBullets, code);
+            break;
+        case Pi::Wingdings2:
+            c = lookUp(kWingdings2Bullets, code);
+            break;
+        case Pi::Webdings:
+            c = lookUp(kWebdingsBullets, code);
+            break;
+        case Pi::Dingbats:
+            c = dingbatsCharacter(code);
+            break;
+        case Pi::Wingdings3:
+            break;
+        case Pi::None:
+            // A private-use code in a font that is not a symbol font still names a
+            // symbol font's glyph: writers keep the code and lose the font. Only
+            // a picture is taken on that guess, never a letter or digit.
+            c = lookUp(kWingdingsBullets, code);
+            if (!c && !letterOrDigit(symbolCharacter(code))) c = symbolCharacter(code);
+            break;
+    }
     return c ? c : kBullet;
 }
 

@@ -11,17 +11,21 @@ namespace textutil {
 class SymbolFont {
 public:
     // The character that `code` (with or without the 0xF000 offset) shows in
-    // the named font: the Symbol font's own characters by its fixed mapping;
-    // Wingdings and Webdings, and Symbol codes with no equivalent, in the
-    // private-use area at U+F000 + code, as office suites give them; any other
-    // font's code is already Unicode. 0 when there is no character.
+    // the named font: the Symbol font's and Zapf Dingbats' (Monotype Sorts')
+    // own characters by their fixed mappings; the Wingdings and Webdings
+    // fonts, and codes with no equivalent, in the private-use area at
+    // U+F000 + code, as office suites give them; any other font's code is
+    // already Unicode. 0 when there is no character.
     static uint32_t toUnicode(std::string_view font, uint32_t code);
-    // Symbol, Wingdings or Webdings: a font whose codes are not characters.
+    // Symbol, Wingdings (2, 3), Webdings or Zapf Dingbats under one of its
+    // names: a font whose codes are not characters.
     static bool isSymbolFont(std::string_view font);
-    // A list's bullet as the character it shows: a symbol font's code (or
-    // its private-use U+F0xx form, whatever font claims it) by the font's
-    // mapping, Wingdings' usual bullets included; a bullet that maps to
-    // nothing prints as U+2022, never as a private-use code point.
+    // A list's bullet as the character it shows: a symbol font's code by the
+    // font's own mapping (the usual bullets, arrows and check marks of the
+    // Wingdings fonts and Webdings); a private-use U+F0xx code in any other
+    // font as the bullet the Wingdings or Symbol font draws there, but never
+    // as a letter or digit. A bullet that maps to nothing prints as U+2022,
+    // never as a private-use code point.
     static uint32_t bullet(std::string_view font, uint32_t code);
     // A bullet given as text (UTF-8, as XML formats give it), each character
     // as bullet() shows it.

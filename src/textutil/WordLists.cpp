@@ -195,11 +195,11 @@ const WordLists::Resolved& WordLists::instance(size_t ilfo) {
     slot->definition = listDefinition(list);
     slot->simple = list && list->simple;
     slot->key = std::to_string(lfo.lsid);
-    // Each LFOLVL overrides a level's start, or the whole level. An instance
-    // that starts a level anew counts on its own; the others count on with
-    // the list's other instances.
+    slot->lsid = lfo.lsid;
+    // Each LFOLVL overrides a level's start, or the whole level. All the
+    // instances of a list count on from each other: an instance's start
+    // overrides start its levels again when the count passes to it.
     const std::string_view t = src_.table;
-    bool restarts = false;
     size_t at = lfo.overrides;
     for (uint8_t k = 0; k < lfo.count; ++k) {
         const int32_t startAt = s32(t, at);
@@ -214,11 +214,10 @@ const WordLists::Resolved& WordLists::instance(size_t ilfo) {
         }
         if (l < size_t(kWordLevels) && fStartAt) {
             if (!fFormatting) slot->definition.levels[l].start = startAt;
-            restarts = true;
+            slot->restarts.emplace_back(int(l), slot->definition.levels[l].start);
         }
         at = next;
     }
-    if (restarts) slot->key += "/" + std::to_string(ilfo);
     return *slot;
 }
 
@@ -227,6 +226,14 @@ std::string WordLists::paragraph(const WordListProps& p, uint32_t cp) {
         inRun_ = false;
         const Resolved& r = instance(size_t(p.ilfo));
         const int level = r.simple ? 0 : std::clamp(p.ilvl, 0, kWordLevels - 1);
+        // Word keeps one count per list: an instance that starts it again
+        // does so at its first paragraph after another instance's, and its
+        // following paragraphs count on.
+        auto [last, first] = lastInstance_.try_emplace(r.lsid, size_t(p.ilfo));
+        if (first || last->second != size_t(p.ilfo)) {
+            last->second = size_t(p.ilfo);
+            for (const auto& [l, start] : r.restarts) numbering_.setNext(r.key, l, start);
+        }
         return numbering_.next(r.key, r.definition, level);
     }
     if (src_.word6 || p.ilfo == kNoList) return autonumber(p, cp);
@@ -323,6 +330,11 @@ std::string WordLists::autonumber(const WordListProps& p, uint32_t cp) {
             lastAnldDefinition_ = ListDefinition();
             lastAnldDefinition_.levels[0] = anlv(p.anld.substr(0, kAnlv), b, a, 0);
             lastAnld_ = std::string(p.anld);
+        }
+        // A bullet takes no number and ends the run: the next number starts again.
+        if (lastAnldDefinition_.levels[0].format == NumberFormat::Bullet) {
+            inRun_ = false;
+            return numbering_.next("anld/bullet", lastAnldDefinition_, 0);
         }
         if (!inRun_) ++runs_;
         inRun_ = true;

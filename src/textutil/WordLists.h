@@ -71,8 +71,10 @@ private:
     };
     struct Resolved {
         ListDefinition definition;
-        std::string key;
+        std::string key;  // the list's: its instances share one count
+        int32_t lsid = 0;
         bool simple = false;
+        std::vector<std::pair<int, long>> restarts;  // the levels it starts again, at what number
     };
 
     const Resolved& instance(size_t ilfo);
@@ -91,6 +93,7 @@ private:
     std::vector<Instance> lfos_;
     std::vector<std::unique_ptr<Resolved>> resolved_;
     std::unordered_map<size_t, ListDefinition> outlines_;
+    std::unordered_map<int32_t, size_t> lastInstance_;  // by list: the instance its last paragraph was in
     std::string lastAnld_;
     ListDefinition lastAnldDefinition_;
     size_t runs_ = 0;     // runs of Word 6 numbered paragraphs so far

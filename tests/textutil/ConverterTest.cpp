@@ -1062,10 +1062,12 @@ TEST(DocLists, Word97LabelsFromTheListTables) {
     std::vector<fixtures::Doc::ListInstance> instances;
     for (int32_t lsid = 1; lsid <= 8; ++lsid) instances.push_back({lsid});
     // 9 counts on with 1; 10 starts it again at 5; 11 replaces its level with
-    // upper letters, from 1.
+    // upper letters, from 1; 12 and 13 start it again at 1.
     instances.push_back({1});
     instances.push_back({1, {{0, true, 5}}});
     instances.push_back({1, {{0, true, 0, {level(3, {u'\u0000', u')'}, {1})}}}});
+    instances.push_back({1, {{0, true, 1}}});
+    instances.push_back({1, {{0, true, 1}}});
     auto item = [&](const char* text, int16_t ilfo, uint8_t ilvl = 0) { return Para{text, listSprms(ilfo, ilvl)}; };
     // ilfo 0x7FF: numbered the Word 6 way, by the paragraph's ANLD (with 16-bit text here).
     std::string anld = fixtures::anlv(0, 0, 1) + std::string(4, '\0') + std::string(".\0", 2);
@@ -1144,7 +1146,20 @@ TEST(DocLists, Word97LabelsFromTheListTables) {
                                   item("four", 9),
                                   item("A", 11),
                                   item("five", 1)})),
-         "1.\tone\ninterrupted\n2.\ttwo\n3.\tthree\n5.\tagain\n6.\ton\n4.\tfour\nA)\tA\n5.\tfive\n"},
+         "1.\tone\ninterrupted\n2.\ttwo\n3.\tthree\n5.\tagain\n6.\ton\n7.\tfour\nA)\tA\n2.\tfive\n"},
+        // One count per list: an instance starts it again where the count
+        // passes to it, and the list's other instances count on from there.
+        {"restartingInstances",
+         withLists(paragraphsDoc({item("Open", 12),
+                                  item("Find", 12),
+                                  item("Save", 1),
+                                  {"Then"},
+                                  item("Start", 13),
+                                  item("Type", 1),
+                                  item("Close", 1),
+                                  item("Again", 12),
+                                  item("End", 9)})),
+         "1.\tOpen\n2.\tFind\n3.\tSave\nThen\n1.\tStart\n2.\tType\n3.\tClose\n1.\tAgain\n2.\tEnd\n"},
         {"styles", headings, "1.\tScope\n\t1.1.\tTerms\nBody\n\t1.2.\tGoods\nNot numbered\n2.\tPrice\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(convert(fixtures::doc(c.doc)), c.text) << c.name;
@@ -1179,6 +1194,49 @@ TEST(DocLists, OddListTables) {
               "2147483647.\tsimple\nnothing\n");
 }
 
+// Bullets in the pi fonts show as the characters those fonts draw; a code
+// whose font is unknown shows as a bullet, never as another font's letter or digit.
+TEST(DocLists, BulletsInPiFonts) {
+    const struct {
+        const char* font;
+        char16_t code;
+        const char* shown;
+    } bullets[] = {
+        {"Monotype Sorts", 0xF033, "\xE2\x9C\x93"},  // a check mark, not "3"
+        {"ZapfDingbats", 0xF06E, "\xE2\x96\xA0"},    // a black square
+        {"Wingdings 2", 0xF050, "\xE2\x9C\x93"},     // a check mark
+        {"Wingdings 3", 0xF07D, "\xE2\x80\xA2"},     // not mapped: a bullet
+        {"Webdings", 0xF034, "\xE2\x96\xB6"},        // a right-pointing triangle
+        {"Marlett", 0xF033, "\xE2\x80\xA2"},         // unknown: a bullet, not "3"
+        {"Arial", 0xF061, "\xE2\x80\xA2"},           // lost font: a bullet, not Symbol's alpha
+    };
+    fixtures::Doc d;
+    d.fonts = {"Times New Roman"};
+    std::string expected;
+    std::vector<Para> paras;
+    for (const auto& b : bullets) {
+        const uint16_t ftc = uint16_t(d.fonts.size());
+        d.fonts.push_back(b.font);
+        fixtures::Doc::ListLevel bullet;
+        bullet.nfc = 23;
+        bullet.text = {b.code};
+        bullet.chpx = fixtures::sprm(0x4A4F, std::string{char(ftc), '\0'});
+        d.lists.push_back({ftc, {bullet}});
+        d.listInstances.push_back({ftc});
+        paras.push_back({b.font, fixtures::listSprms(int16_t(ftc), 0)});
+        expected += std::string(b.shown) + "\t" + b.font + "\n";
+    }
+    fixtures::Doc listed = paragraphsDoc(paras);
+    d.text = listed.text;
+    d.paragraphs = listed.paragraphs;
+    EXPECT_EQ(convert(fixtures::doc(d)), expected);
+    // Word 6's autonumbering: the ANLD's bullet is a byte of its font.
+    fixtures::Doc word6 = paragraphsDoc(
+        {{"diamond", fixtures::autonumber6(11, fixtures::anld6(fixtures::anlv(23, 1, 0, 0, 1), "\x75"))}}, true);
+    word6.fonts = {"Times New Roman", "Monotype Sorts"};
+    EXPECT_EQ(convert(fixtures::doc(word6)), "\xE2\x97\x86\tdiamond\n");
+}
+
 // Word 6 numbers a paragraph by its ANLD, counting on from the numbered
 // paragraphs right before it, or by its level of the section's outline list.
 TEST(Word6, AutonumberedParagraphs) {
@@ -1205,6 +1263,16 @@ TEST(Word6, AutonumberedParagraphs) {
                                            {"dash", autonumber6(10, anld6(anlv(23, 0, 1), "\x96"))}},
                                           true);
     bullets.fonts = {"Times New Roman", "Symbol", "Wingdings"};
+    // A bullet takes no number and ends the run of numbers before it.
+    fixtures::Doc between = paragraphsDoc({{"one", autonumber6(10, parens)},
+                                           {"two", autonumber6(10, parens)},
+                                           {"three", autonumber6(10, parens)},
+                                           {"dot", autonumber6(11, anld6(anlv(23, 1, 0, 0, 1), "\xB7"))},
+                                           {"dash", autonumber6(10, anld6(anlv(23, 0, 1), "\x96"))},
+                                           {"again", autonumber6(10, parens)},
+                                           {"on", autonumber6(10, parens)}},
+                                          true);
+    between.fonts = bullets.fonts;
     // Roman headings; "(n)" below them; then the numbers of the levels above.
     fixtures::Doc outline = paragraphsDoc({{"Scope", {}, 1},
                                            {"Terms", {}, 2},
@@ -1226,6 +1294,8 @@ TEST(Word6, AutonumberedParagraphs) {
     } cases[] = {
         {"numbered", numbered, numberedText},
         {"bullets", bullets, "\xE2\x80\xA2\tdot\n\xE2\x96\xAA\tsquare\n\xE2\x80\x93\tdash\n"},
+        {"bulletsBetweenNumbers", between,
+         "(1)\tone\n(2)\ttwo\n(3)\tthree\n\xE2\x80\xA2\tdot\n\xE2\x80\x93\tdash\n(1)\tagain\n(2)\ton\n"},
         {"outline", outline, outlineText},
     };
     for (const auto& c : cases) {
