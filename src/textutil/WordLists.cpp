@@ -185,7 +185,7 @@ ListDefinition WordLists::listDefinition(const List* list) const {
     return definition;
 }
 
-const WordLists::Resolved& WordLists::instance(size_t ilfo) {
+WordLists::Resolved& WordLists::instance(size_t ilfo) {
     std::unique_ptr<Resolved>& slot = resolved_[ilfo - 1];
     if (slot) return *slot;
     slot = std::make_unique<Resolved>();
@@ -195,7 +195,6 @@ const WordLists::Resolved& WordLists::instance(size_t ilfo) {
     slot->definition = listDefinition(list);
     slot->simple = list && list->simple;
     slot->key = std::to_string(lfo.lsid);
-    slot->lsid = lfo.lsid;
     // Each LFOLVL overrides a level's start, or the whole level. All the
     // instances of a list count on from each other: an instance's start
     // overrides start its levels again when the count passes to it.
@@ -224,14 +223,13 @@ const WordLists::Resolved& WordLists::instance(size_t ilfo) {
 std::string WordLists::paragraph(const WordListProps& p, uint32_t cp) {
     if (!src_.word6 && p.ilfo >= 1 && size_t(p.ilfo) <= lfos_.size()) {
         inRun_ = false;
-        const Resolved& r = instance(size_t(p.ilfo));
+        Resolved& r = instance(size_t(p.ilfo));
         const int level = r.simple ? 0 : std::clamp(p.ilvl, 0, kWordLevels - 1);
         // Word keeps one count per list: an instance that starts it again
-        // does so at its first paragraph after another instance's, and its
-        // following paragraphs count on.
-        auto [last, first] = lastInstance_.try_emplace(r.lsid, size_t(p.ilfo));
-        if (first || last->second != size_t(p.ilfo)) {
-            last->second = size_t(p.ilfo);
+        // does so at its first paragraph, and every paragraph after that, of
+        // any instance of the list, counts on (as in .docx).
+        if (!r.used) {
+            r.used = true;
             for (const auto& [l, start] : r.restarts) numbering_.setNext(r.key, l, start);
         }
         return numbering_.next(r.key, r.definition, level);

@@ -72,12 +72,12 @@ private:
     struct Resolved {
         ListDefinition definition;
         std::string key;  // the list's: its instances share one count
-        int32_t lsid = 0;
         bool simple = false;
+        bool used = false;                           // its restarts have been applied
         std::vector<std::pair<int, long>> restarts;  // the levels it starts again, at what number
     };
 
-    const Resolved& instance(size_t ilfo);
+    Resolved& instance(size_t ilfo);
     // The LVL at `at`: its level, and where the next LVL lies (0: it does not fit).
     ListLevel level(uint32_t at, uint32_t* next = nullptr) const;
     ListDefinition listDefinition(const List* list) const;
@@ -93,7 +93,6 @@ private:
     std::vector<Instance> lfos_;
     std::vector<std::unique_ptr<Resolved>> resolved_;
     std::unordered_map<size_t, ListDefinition> outlines_;
-    std::unordered_map<int32_t, size_t> lastInstance_;  // by list: the instance its last paragraph was in
     std::string lastAnld_;
     ListDefinition lastAnldDefinition_;
     size_t runs_ = 0;     // runs of Word 6 numbered paragraphs so far

@@ -1147,8 +1147,8 @@ TEST(DocLists, Word97LabelsFromTheListTables) {
                                   item("A", 11),
                                   item("five", 1)})),
          "1.\tone\ninterrupted\n2.\ttwo\n3.\tthree\n5.\tagain\n6.\ton\n7.\tfour\nA)\tA\n2.\tfive\n"},
-        // One count per list: an instance starts it again where the count
-        // passes to it, and the list's other instances count on from there.
+        // One count per list: an instance starts it again at its first
+        // paragraph, and every later one, of any instance, counts on.
         {"restartingInstances",
          withLists(paragraphsDoc({item("Open", 12),
                                   item("Find", 12),
@@ -1159,7 +1159,7 @@ TEST(DocLists, Word97LabelsFromTheListTables) {
                                   item("Close", 1),
                                   item("Again", 12),
                                   item("End", 9)})),
-         "1.\tOpen\n2.\tFind\n3.\tSave\nThen\n1.\tStart\n2.\tType\n3.\tClose\n1.\tAgain\n2.\tEnd\n"},
+         "1.\tOpen\n2.\tFind\n3.\tSave\nThen\n1.\tStart\n2.\tType\n3.\tClose\n4.\tAgain\n5.\tEnd\n"},
         {"styles", headings, "1.\tScope\n\t1.1.\tTerms\nBody\n\t1.2.\tGoods\nNot numbered\n2.\tPrice\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(convert(fixtures::doc(c.doc)), c.text) << c.name;
