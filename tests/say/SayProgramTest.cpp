@@ -184,6 +184,15 @@ bool runsTakingSignal(qint64 pid, const QString& program, int signal) {
            !inSignalSet(pid, "SigIgn:", signal);
 }
 
+// Whether the process has ended (a zombie that nobody has reaped yet included).
+bool hasEnded(qint64 pid) {
+    QFile stat(QString("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return true;
+    const QByteArray line = stat.readAll();
+    const int afterName = line.lastIndexOf(')');
+    return afterName < 0 || line.mid(afterName + 2, 1) == "Z";
+}
+
 QStringList besideFiles(const QString& folder) {
     return QDir(folder).entryList({".say-*"}, QDir::Files | QDir::Hidden);
 }
@@ -378,6 +387,29 @@ TEST_F(SayProgramTest, ASignalEndsItAtOnceWhileItWaitsForItsText) {
         EXPECT_EQ(readFile(path), "the old file's bytes");
         EXPECT_EQ(besideFiles(folder).join(' ').toStdString(), "");
     }
+}
+
+// A program that ends without a word (a crash, SIGKILL) takes its export with
+// it: say ends as it does at an end from outside.
+TEST_F(SayProgramTest, AnExportEndsWithTheProgramThatStartedIt) {
+    const QString path = writeFile("speech.aiff", "the old file's bytes");
+    // One argument holds this much text, which takes minutes to write.
+    const QString text = QString("A sentence that takes a while to say. ").repeated(3000);
+    QProcess parent;
+    parent.start(RUNNER_PARENT_PATH, {SAY_PATH, text, "--output-file", path});
+    ASSERT_TRUE(parent.waitForStarted(10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return parent.canReadLine(); }, 10000));
+    const qint64 sayPid = parent.readLine().trimmed().toLongLong();
+    ASSERT_GT(sayPid, 0);
+    auto beside = [&] { return QDir(home()).entryInfoList({".say-*"}, QDir::Files | QDir::Hidden); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return beside().size() == 1 && beside().first().size() >= 100000; }, 10000));
+
+    parent.kill();
+    ASSERT_TRUE(parent.waitForFinished(10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return hasEnded(sayPid); }, 10000)) << "say outlived the program";
+    EXPECT_EQ(readFile(path), "the old file's bytes");
+    EXPECT_EQ(besideFiles(home()).join(' ').toStdString(), "");
+    if (!hasEnded(sayPid)) ::kill(static_cast<pid_t>(sayPid), SIGKILL);
 }
 
 // The export's name is on disk with it: the folder is synced after the
