@@ -4,14 +4,33 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <sys/prctl.h>
 #include <sys/types.h>
+#include <unistd.h>
 #include <csignal>
 
 namespace {
 bool usable(const QString& program) { return QFileInfo(program).isAbsolute(); }
+
+// A child ends when the program does, however the program ends (a crash, a
+// SIGKILL, a quit path that did not stop it): the kernel sends it SIGTERM,
+// the end from outside that say answers by leaving the file it would
+// replace as it was. Set here, between fork and exec, rather than in say, so
+// that every child (textutil too) has it and say needs no word of who
+// started it. The signal comes when the forking thread ends: children are
+// started from the UI thread, which lives as long as the program.
+void endWithTheProgram(QProcess& process) {
+    const pid_t parent = ::getpid();
+    process.setChildProcessModifier([parent] {
+        // Only async-signal-safe calls here. A program that ended before the
+        // request was made has already handed the child on to another parent.
+        if (::prctl(PR_SET_PDEATHSIG, SIGTERM) == 0 && ::getppid() != parent) ::_exit(128 + SIGTERM);
+    });
+}
 }  // namespace
 
 ProcessRunner::ProcessRunner(QObject* parent) : QObject(parent), process_(new QProcess(this)) {
+    endWithTheProgram(*process_);
     connect(process_, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
         ProcessResult result;
         result.started = true;
@@ -36,6 +55,7 @@ ProcessResult ProcessRunner::runAndWait(const QString& program, const QStringLis
     ProcessResult result;
     if (!usable(program)) return result;
     QProcess process;
+    endWithTheProgram(process);
     process.setProgram(program);
     process.setArguments(arguments);
     process.setStandardInputFile(QProcess::nullDevice());
@@ -89,4 +109,9 @@ qint64 ProcessRunner::processId() const { return isRunning() ? process_->process
 
 void ProcessRunner::kill() {
     if (isRunning()) process_->kill();
+}
+
+bool ProcessRunner::waitForEnd(int msecs) {
+    if (!isRunning()) return true;
+    return process_->waitForFinished(msecs) || !isRunning();
 }

@@ -9,7 +9,7 @@ class QProcess;
 
 // Child processes: always an absolute program path and an argument list,
 // never a shell. A program that fails to start or crashes counts as failed,
-// whatever its exit code says.
+// whatever its exit code says. A child gets SIGTERM when the program ends.
 struct ProcessResult {
     bool started = false;
     bool crashed = false;
@@ -40,6 +40,9 @@ public:
     // ours may take one as a request of its own); nothing once it has ended.
     void sendSignal(int signal);
     void kill();
+    // Waits at most `msecs` for the child to end; finished() is emitted
+    // within. True once no child runs.
+    bool waitForEnd(int msecs);
     // The running child's process id, 0 when none runs.
     qint64 processId() const;
 

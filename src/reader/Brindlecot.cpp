@@ -10,6 +10,7 @@
 #include "TerminationSignals.h"
 #include "Toolbar1.h"
 #include "URLConnection.h"
+#include "Voice.h"
 #include "subTextArea.h"
 
 #include <QApplication>
@@ -41,8 +42,12 @@ Brindlecot::Brindlecot() {
     openWindow(WhenClosed::Deleted);
     AddMenuHandlers();
     // A logout or a kill keeps the notes and the edited text; the program
-    // ends only once they are in files.
-    TerminationSignals::setBeforeQuit([] { return keepUnsavedWorkForQuit(); });
+    // ends only once they are in files, and its speech ends with it.
+    TerminationSignals::setBeforeQuit([] {
+        if (!keepUnsavedWorkForQuit()) return false;
+        Voice::endForQuit();
+        return true;
+    });
     // Qt never fires a hidden item's shortcut, and Export Text To Audio stays
     // hidden: its key is the window's own, checked against the item's state.
     auto* exportKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this);

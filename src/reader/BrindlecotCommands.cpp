@@ -308,4 +308,8 @@ bool Brindlecot::Event_KeyDown(const QString& key) {
 
 bool Brindlecot::Event_CancelClosing(bool) { return !document_.RunSaveProtocol(closingPolicy()); }
 
-void Brindlecot::Event_Closing() { SystemState::quit(); }
+void Brindlecot::Event_Closing() {
+    // The speech this program started ends with it.
+    Voice::endForQuit();
+    SystemState::quit();
+}

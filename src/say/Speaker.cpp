@@ -5,6 +5,7 @@
 #include <sndfile.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -71,15 +72,50 @@ std::string durationText(long long frames, int rate) {
 
 // An export ended from outside: whatever it wrote is dropped.
 SayError endedBefore(const std::string& path) {
-    const int signal = endSignal;
-    return SayError("ended by a signal (" + std::string(strsignal(signal)) + "): nothing was written to " + path);
+    const std::string reason = "ended by a signal (" + std::string(strsignal(endSignal)) + ")";
+    return SayError(path.empty() ? reason : reason + ": nothing was written to " + path);
 }
 
 std::string sizeText(unsigned long long bytes) {
-    const unsigned long long gib = 1ull << 30;
+    const unsigned long long gib = 1ull << 30, mib = 1ull << 20;
     if (bytes >= gib) return std::to_string((bytes + gib / 2) / gib) + " GiB";
+    if (bytes >= mib) return std::to_string((bytes + mib / 2) / mib) + " MiB";
     return std::to_string(bytes) + " bytes";
 }
+
+// A rename is on disk only once its folder is. A failure here is not
+// reported: the file is whole and in place, and "cannot write" would tell
+// the user that the old file was kept, which it no longer is.
+void syncFolderOf(const std::string& file) {
+    const std::string folder = std::filesystem::path(file).parent_path().string();
+    const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
+// The signals that stop or end say, held back while the text is read: they
+// come through only inside ppoll, which returns at once when one does.
+class SignalsHeldBack {
+public:
+    SignalsHeldBack() {
+        sigset_t relied;
+        sigemptyset(&relied);
+        for (int signal : kInterruptingSignals) sigaddset(&relied, signal);
+        sigprocmask(SIG_BLOCK, &relied, &previous_);
+        waiting_ = previous_;
+        for (int signal : kInterruptingSignals) sigdelset(&waiting_, signal);
+    }
+    ~SignalsHeldBack() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+    SignalsHeldBack(const SignalsHeldBack&) = delete;
+    SignalsHeldBack& operator=(const SignalsHeldBack&) = delete;
+
+    // The mask to wait under: the signals come through.
+    const sigset_t* whileWaiting() const { return &waiting_; }
+
+private:
+    sigset_t previous_, waiting_;
+};
 
 // What libsndfile wrote when it opened the file: the header, before any sample.
 unsigned long long headerLength(const std::string& path) {
@@ -145,6 +181,7 @@ public:
         }
         if (!written) throw cannotWrite(error);
         kept_ = true;
+        syncFolderOf(target_);
     }
 
 private:
@@ -164,6 +201,29 @@ bool startEngine() {
 }
 
 }  // namespace
+
+std::string readText(int fd, unsigned long long largest) {
+    // A signal handler installed with SA_RESTART would leave a plain read()
+    // waiting for input that may never come; ppoll is never restarted.
+    SignalsHeldBack held;
+    std::string text;
+    char buffer[64 * 1024];
+    while (!interrupted()) {
+        pollfd input{fd, POLLIN, 0};
+        if (ppoll(&input, 1, nullptr, held.whileWaiting()) < 0) {
+            if (errno == EINTR) continue;
+            throw SayError(std::string("cannot read the text: ") + std::strerror(errno));
+        }
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (got < 0) throw SayError(std::string("cannot read the text: ") + std::strerror(errno));
+        if (got == 0) break;
+        if (text.size() + static_cast<size_t>(got) > largest)
+            throw SayError("the text is too long: more than " + sizeText(largest));
+        text.append(buffer, static_cast<size_t>(got));
+    }
+    return text;
+}
 
 std::vector<VoiceInfo> listVoices() {
     std::vector<VoiceInfo> result;
@@ -241,8 +301,7 @@ long long Speaker::writeAiff(const std::string& text, const std::string& path, u
     fileSink.file = sf_open_fd(output.fd(), SFM_WRITE, &info, SF_FALSE);
     if (!fileSink.file) throw SayError("cannot write " + path + ": " + sf_strerror(nullptr));
     // Past the limit the header's lengths would wrap round: stop at it instead.
-    fileSink.frameLimit =
-        static_cast<long long>(aiffFrameLimit(headerLength(output.temporaryPath()), 2, largestFile));
+    fileSink.frameLimit = static_cast<long long>(aiffFrameLimit(headerLength(output.temporaryPath()), 2, largestFile));
     sink = &fileSink;
     std::string error;
     try {
@@ -255,7 +314,8 @@ long long Speaker::writeAiff(const std::string& text, const std::string& path, u
     const int closed = sf_close(fileSink.file);
     if (endSignal) throw endedBefore(path);
     if (fileSink.failed || closed != 0)
-        throw SayError("cannot write " + path + (fileSink.error ? std::string(": ") + std::strerror(fileSink.error) : ""));
+        throw SayError("cannot write " + path +
+                       (fileSink.error ? std::string(": ") + std::strerror(fileSink.error) : ""));
     // Stopped before a sound was written, it keeps the old file instead.
     if (stopRequested && !fileSink.full && fileSink.frames == 0) throw SayError("stopped");
     // A file cut at the limit or stopped is valid and kept; one the speech
@@ -276,6 +336,11 @@ void Speaker::requestEnd(int signal) { endSignal = signal; }
 int Speaker::interruptingSignal() {
     if (endSignal) return endSignal;
     return stopRequested ? kStopSignal : 0;
+}
+
+void Speaker::throwIfInterrupted(const std::string& outputPath) {
+    if (endSignal) throw endedBefore(outputPath);
+    if (stopRequested) throw SayError("stopped");
 }
 
 }  // namespace say

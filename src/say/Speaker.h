@@ -16,6 +16,8 @@ struct SayError : std::runtime_error {
 // from its parent: sent by anyone else it is an end from outside, like
 // SIGTERM, SIGHUP and SIGINT, which leave the file say would replace as it was.
 constexpr int kStopSignal = SIGUSR1;
+// Every signal that stops or ends say.
+constexpr int kInterruptingSignals[] = {SIGHUP, SIGINT, SIGTERM, kStopSignal};
 
 // AIFF keeps the FORM chunk's size, the file's length less 8, in 32 bits.
 constexpr unsigned long long kLargestAiffFile = 0xFFFFFFFFull + 8;
@@ -33,6 +35,17 @@ struct VoiceInfo {
 
 // The voices espeak-ng lists, in its order; empty when its data cannot be found.
 std::vector<VoiceInfo> listVoices();
+
+// The longest text taken on standard input: far more than an AIFF file can
+// hold spoken, or anyone would listen to.
+constexpr unsigned long long kLongestText = 256ull << 20;
+
+// Reads the text from `fd` to its end. A signal that stops or ends say
+// (Speaker::requestStop, requestEnd) ends the reading at once, even while
+// nothing arrives: what was read so far is returned, and
+// Speaker::throwIfInterrupted says what to do. A text longer than `largest`
+// bytes, or an input that cannot be read, is a SayError.
+std::string readText(int fd, unsigned long long largest = kLongestText);
 
 // The speech engine for one run of the program: espeak-ng, playing the speech
 // or handing its samples to an AIFF file. One per process (espeak-ng keeps
@@ -63,6 +76,9 @@ public:
     // The signal that ended or stopped the speech (kStopSignal for a stop),
     // 0 when none did; an end wins over a stop.
     static int interruptingSignal();
+    // After a stop or an end, the error that reports it: "stopped", or that
+    // nothing was written to `outputPath`. Nothing happens otherwise.
+    static void throwIfInterrupted(const std::string& outputPath);
 
 private:
     void synthesize(const std::string& text);

@@ -7,8 +7,6 @@
 #include <unistd.h>
 #include <csignal>
 #include <cstdio>
-#include <iostream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -23,20 +21,32 @@ void onSignal(int signal, siginfo_t* info, void*) {
         say::Speaker::requestEnd(signal);
 }
 
-void handleSignalsOfAnExport() {
+// Sets how say takes the signals it relies on, whatever it inherited: an
+// ignored or blocked stop would never stop it, and an ignored SIGTERM would
+// let it outlive the program that started it. Only a hang-up or interrupt
+// ignored from the start (nohup, a background job) stays ignored.
+void takeSignals(bool isExport) {
+    sigset_t relied;
+    sigemptyset(&relied);
+    for (int signal : say::kInterruptingSignals) sigaddset(&relied, signal);
+    sigprocmask(SIG_UNBLOCK, &relied, nullptr);
+    if (!isExport) {
+        // Speech that is only played simply ends, as these signals do by default.
+        for (int signal : {SIGTERM, say::kStopSignal}) std::signal(signal, SIG_DFL);
+        return;
+    }
     struct sigaction action = {};
     action.sa_sigaction = onSignal;
     action.sa_flags = SA_SIGINFO | SA_RESTART;
-    sigemptyset(&action.sa_mask);
-    for (int signal : {SIGHUP, SIGINT, SIGTERM, say::kStopSignal}) sigaddset(&action.sa_mask, signal);
-    for (int signal : {SIGHUP, SIGINT, SIGTERM}) {
-        // Started with it ignored (nohup, a background job), say ignores it too.
+    action.sa_mask = relied;
+    for (int signal : {SIGHUP, SIGINT}) {
         struct sigaction current = {};
         if (sigaction(signal, nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO) &&
             current.sa_handler == SIG_IGN)
             continue;
         sigaction(signal, &action, nullptr);
     }
+    sigaction(SIGTERM, &action, nullptr);
     // Last: once it is caught, the others are settled.
     sigaction(say::kStopSignal, &action, nullptr);
 }
@@ -75,17 +85,19 @@ int main(int argc, char** argv) {
     }
     if (options.listVoices) return listVoices();
     // Before the text is read or a file made, so that no signal can leave one behind.
-    if (options.hasOutputFile) handleSignalsOfAnExport();
+    takeSignals(options.hasOutputFile);
     if (options.hasFileFormat && !say::isWritableFormat(options.fileFormat)) {
         std::fprintf(stderr, "say: cannot write the file format \"%s\": only aiff is supported\n",
                      options.fileFormat.c_str());
         return 1;
     }
-    // A long text does not fit in one argument: it comes on standard input.
-    std::string text = options.text;
-    if (text.empty()) text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
     const int stderrSaved = quietLibraries();
     try {
+        // A long text does not fit in one argument: it comes on standard input.
+        std::string text = options.text;
+        if (text.empty()) text = say::readText(STDIN_FILENO);
+        // Stopped or ended while the text came: nothing is spoken or written.
+        say::Speaker::throwIfInterrupted(options.outputFile);
         if (options.hasOutputFile) {
             // Past a file-size limit a write fails instead, and the export says so.
             std::signal(SIGXFSZ, SIG_IGN);

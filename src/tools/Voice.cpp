@@ -14,9 +14,12 @@
 #include "VoiceItemItem.h"
 #include "VoiceSource.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QPlainTextEdit>
 #include <QTextDocument>
+
+#include <csignal>
 
 namespace {
 MenuBar* menuBar() {
@@ -102,6 +105,23 @@ void Voice::Stop_Talking() {
         // say's own stop, which keeps what an export holds; an end from
         // anywhere else drops it and is reported.
         child.runner->sendSignal(say::kStopSignal);
+    }
+}
+
+void Voice::endForQuit() {
+    QList<QPointer<ProcessRunner>> ending;
+    for (Child& child : children_) {
+        if (!child.runner) continue;
+        child.stopped = true;  // nothing to report: the program is ending
+        child.runner->sendSignal(SIGTERM);
+        ending << child.runner;
+    }
+    QDeadlineTimer deadline(kQuitGrace);
+    // Each end is handled as it comes, which takes the child out of children_.
+    for (const QPointer<ProcessRunner>& runner : ending) {
+        if (!runner || runner->waitForEnd(static_cast<int>(deadline.remainingTime()))) continue;
+        runner->kill();
+        if (runner) runner->waitForEnd(kQuitGrace);
     }
 }
 

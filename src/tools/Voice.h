@@ -24,6 +24,13 @@ public:
     static void Save_Speak(const QString& text, const QString& path);
     // Ends the say processes this program started, and no others.
     static void Stop_Talking();
+    // The program is ending: every say it started ends as an end from
+    // outside does (an export leaves the file it would replace as it was),
+    // and is waited for, so that nothing is left beside that file. One that
+    // does not end within kQuitGrace milliseconds is killed. Nothing is
+    // reported.
+    static void endForQuit();
+    static constexpr int kQuitGrace = 3000;
 
     // The voice list: element 0 is "", then one name per installed voice
     // ("Error # n" for one that could not be looked up).

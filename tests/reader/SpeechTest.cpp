@@ -1,12 +1,18 @@
 #include "Menu.h"
 #include "ReaderFixture.h"
 #include "SayStandIn.h"
+#include "SystemState.h"
+#include "TerminationSignals.h"
 #include "Voice.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QShortcut>
 #include <QTest>
+
+#include <cerrno>
+#include <csignal>
+#include <functional>
 
 namespace {
 
@@ -115,6 +121,68 @@ TEST_F(SpeechTest, ControlEReachesTheHiddenExportItem) {
     EXPECT_EQ(dialogs.saveCount, 1);
     EXPECT_EQ(dialogs.saveSuggestedName, "a.aiff");
     EXPECT_EQ(dialogs.saveTitle, "Export Text To Audio");
+}
+
+// Whichever way the program ends, the speech it started has ended by the
+// time it quits, without a word: an export leaves the file it would have
+// replaced as it was, with nothing beside it.
+TEST_F(SpeechTest, TheProgramsEndEndsItsSpeech) {
+    TerminationSignals::install();
+    auto signalAndWait = [](int signal) {
+        ::raise(signal);
+        ASSERT_TRUE(QTest::qWaitFor([] { return SystemState::quitRequested(); }, 5000));
+    };
+    struct Case {
+        const char* name;
+        bool isExport;  // else Start Talking
+        std::function<void()> end;
+    };
+    const Case cases[] = {
+        {"an export, then File > Quit", true, [&] { w->FileQuit()->choose(); }},
+        {"an export, then SIGTERM", true, [&] { signalAndWait(SIGTERM); }},
+        {"speech, then closing the window", false, [&] { w->close(); }},
+        {"speech, then SIGHUP", false, [&] { signalAndWait(SIGHUP); }},
+    };
+    const QString text = QString("A sentence that takes a while to say. ").repeated(20000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!w) {
+            SystemState::resetQuitRequest();
+            w = Brindlecot::instance();
+            w->history().Parent = w->HistoryMenu();
+        }
+        w->TextDisplay()->setText(text);
+        const QString folder = home() + "/" + c.name;
+        const QString path = writeFile(QString(c.name) + "/speech.aiff", "the old file's bytes");
+        auto beside = [&] { return QDir(folder).entryInfoList({".say-*"}, QDir::Files | QDir::Hidden); };
+        if (c.isExport) {
+            voiceSource.program = SAY_PATH;
+            dialogs.saveAnswers.push_back(path);
+            w->_FileExportTextToAudio_Action();
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return beside().size() == 1 && beside().first().size() >= 100000; }, 10000));
+        } else {
+            sayStandIn("exec sleep 30");
+            w->EditStartTalk()->choose();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !saidArguments().isEmpty(); }, 5000));
+        }
+        ASSERT_TRUE(Voice::term_shell);
+        const auto pid = static_cast<pid_t>(Voice::term_shell->processId());
+
+        c.end();
+        ASSERT_TRUE(SystemState::quitRequested());
+        EXPECT_TRUE(::kill(pid, 0) != 0 && errno == ESRCH) << "say still runs";
+        EXPECT_EQ(readFile(path), "the old file's bytes");
+        EXPECT_TRUE(beside().isEmpty());
+        TestSupport::settle();
+        EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
+        // The window goes as the program would end.
+        delete Brindlecot::existing();
+        TestSupport::settle();
+        w = nullptr;
+    }
+    SystemState::resetQuitRequest();
+    w = Brindlecot::instance();
 }
 
 }  // namespace

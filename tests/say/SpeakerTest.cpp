@@ -141,4 +141,32 @@ TEST_F(SpeakerTest, AnExportReplacesTheFileItWritesOnlyWithAValidFile) {
     EXPECT_TRUE(readAiff(readFile(home() + "/target.aiff")).valid);
 }
 
+TEST_F(SpeakerTest, TheTextOnStandardInputIsReadToItsEndWithinItsLimit) {
+    struct Case {
+        const char* name;
+        QByteArray input;
+        unsigned long long largest;
+        const char* error;  // "" for none
+    };
+    const QByteArray lines = QByteArray("Ä line.\n").repeated(30000);  // several reads
+    const Case cases[] = {
+        {"empty", "", 10, ""},
+        {"just the limit", "0123456789", 10, ""},
+        {"one byte over", "0123456789A", 10, "the text is too long: more than 10 bytes"},
+        {"longer than one read", lines, 1ull << 20, ""},
+        {"longer than the limit, after several reads", lines, 100000, "the text is too long: more than 100000 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile input(writeFile("input", c.input));
+        ASSERT_TRUE(input.open(QIODevice::ReadOnly));
+        try {
+            EXPECT_EQ(say::readText(input.handle(), c.largest), c.input.toStdString());
+            EXPECT_STREQ(c.error, "");
+        } catch (const say::SayError& e) {
+            EXPECT_STREQ(e.what(), c.error);
+        }
+    }
+}
+
 }  // namespace

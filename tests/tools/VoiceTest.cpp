@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTextCursor>
 
+#include <cerrno>
 #include <csignal>
 
 namespace {
@@ -295,6 +296,34 @@ TEST_F(VoiceTest, AnExportStoppedKeepsWhatItHoldsAndOneEndedFromOutsideIsReporte
         }
         EXPECT_TRUE(beside().isEmpty());
     }
+}
+
+bool processGone(qint64 pid) { return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
+
+// When the program ends, every say it started ends and has been waited for,
+// without a word: an export as at an end from outside (the old file whole,
+// nothing beside it), and a say that does not end when asked is killed.
+TEST_F(VoiceTest, AtTheEndEverySayHasEndedWithoutAWord) {
+    voiceSource.program = SAY_PATH;
+    const QString path = writeFile("Music/speech.aiff", "the old file's bytes");
+    Voice::Save_Speak(QString("A sentence that takes a while to say. ").repeated(20000), path);
+    QList<qint64> pids{Voice::term_shell->processId()};
+    auto beside = [&] { return QDir(home() + "/Music").entryInfoList({".say-*"}, QDir::Files | QDir::Hidden); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return beside().size() == 1 && beside().first().size() >= 100000; }, 10000));
+    for (const char* tail : {"exec sleep 30", "trap '' TERM; exec sleep 30"}) {
+        sayStandIn(tail);
+        Voice::Speak(tail);
+        pids << Voice::term_shell->processId();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return saidArguments() == QStringList({"--", tail}); }, 5000));
+    }
+
+    Voice::endForQuit();
+    for (qint64 pid : pids) EXPECT_TRUE(processGone(pid)) << pid;
+    EXPECT_TRUE(Voice::term_shell.isNull());
+    EXPECT_EQ(readFile(path), "the old file's bytes");
+    EXPECT_TRUE(beside().isEmpty());
+    TestSupport::settle();
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
 }
 
 TEST_F(VoiceTest, VoicesMenuListsTheVoicesAndTheCheckMarkFollowsTheChoice) {
