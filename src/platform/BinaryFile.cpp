@@ -27,6 +27,24 @@ const char* const kTooLarge = "the file is too large to be one of ours";
 std::string writeFailure(const QFileDevice& file) {
     return errno != 0 ? std::strerror(errno) : file.errorString().toStdString();
 }
+
+// A file made read-only says "do not change this": it is never replaced,
+// even where its folder would allow it. Root may write any file, so for root
+// (as for anyone) a file that nobody may write counts as read-only.
+void refuseReadOnly(const QByteArray& path, const struct stat& status) {
+    if (::faccessat(AT_FDCWD, path.constData(), W_OK, AT_EACCESS) != 0) throw IOError(std::strerror(errno));
+    if ((status.st_mode & 0222) == 0) throw IOError(std::strerror(EACCES));
+}
+
+// The new file takes the old one's permissions, and its owner and group
+// where the system lets this user give them (others keep the writer's).
+void keepModeAndOwner(int fd, const struct stat& old) {
+    // Root gives both; a member of the file's group gives that one.
+    [[maybe_unused]] const bool owned =
+        ::fchown(fd, old.st_uid, old.st_gid) == 0 || ::fchown(fd, uid_t(-1), old.st_gid) == 0;
+    // After the owner: a change of owner clears the set-ID bits.
+    [[maybe_unused]] const int set = ::fchmod(fd, old.st_mode & 07777);
+}
 }  // namespace
 
 std::int32_t BinaryReader::readInt32() {
@@ -104,6 +122,10 @@ QByteArray readDataFile(const QString& path, qint64 maxBytes) {
 }
 
 void writeAtomically(const QString& path, const QByteArray& data) {
+    const QByteArray encoded = QFile::encodeName(path);
+    struct stat old {};
+    const bool replacing = ::stat(encoded.constData(), &old) == 0;
+    if (replacing) refuseReadOnly(encoded, old);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) throw IOError(file.errorString().toStdString());
     // Qt 6.4's commit() renames the new file into place even when the flush
@@ -118,6 +140,7 @@ void writeAtomically(const QString& path, const QByteArray& data) {
     if (file.write(data) != data.size() || !file.flush() || file.error() != QFileDevice::NoError)
         fail(writeFailure(file));
     // Before commit() the handle is the new file's.
+    if (replacing) keepModeAndOwner(file.handle(), old);
     if (::fsync(file.handle()) != 0) fail(writeFailure(file));
     if (!file.commit()) throw IOError(file.errorString().toStdString());
 }
