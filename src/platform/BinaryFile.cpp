@@ -45,6 +45,17 @@ void keepModeAndOwner(int fd, const struct stat& old) {
     // After the owner: a change of owner clears the set-ID bits.
     [[maybe_unused]] const int set = ::fchmod(fd, old.st_mode & 07777);
 }
+
+// A rename lives in its folder: until the folder is on disk too, a power
+// loss can bring the old file back, or lose a new one. A failure here is not
+// reported: the file is already in place with its bytes on disk, and some
+// file systems cannot sync a folder at all.
+void syncFolder(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    [[maybe_unused]] const int synced = ::fsync(fd);
+    ::close(fd);
+}
 }  // namespace
 
 std::int32_t BinaryReader::readInt32() {
@@ -143,6 +154,9 @@ void writeAtomically(const QString& path, const QByteArray& data) {
     if (replacing) keepModeAndOwner(file.handle(), old);
     if (::fsync(file.handle()) != 0) fail(writeFailure(file));
     if (!file.commit()) throw IOError(file.errorString().toStdString());
+    // Through a link, the file replaced is the one it names.
+    const QString placed = QFileInfo(path).canonicalFilePath();
+    syncFolder(QFileInfo(placed.isEmpty() ? path : placed).absolutePath());
 }
 
 bool writeNewFile(const QString& path, const QByteArray& data) {
@@ -163,6 +177,7 @@ bool writeNewFile(const QString& path, const QByteArray& data) {
         throw IOError(reason);
     }
     file.close();
+    syncFolder(QFileInfo(path).absolutePath());
     return true;
 }
 
@@ -185,5 +200,6 @@ void replaceAtomically(const QString& path, const QByteArray& data) {
         QFile::remove(beside);
         throw IOError(std::strerror(error));
     }
+    syncFolder(info.absolutePath());
 }
 }  // namespace BinaryFile
