@@ -27,6 +27,35 @@ const char* const kTooLarge = "the file is too large to be one of ours";
 std::string writeFailure(const QFileDevice& file) {
     return errno != 0 ? std::strerror(errno) : file.errorString().toStdString();
 }
+
+// A file made read-only says "do not change this": it is never replaced,
+// even where its folder would allow it. Root may write any file, so for root
+// (as for anyone) a file that nobody may write counts as read-only.
+void refuseReadOnly(const QByteArray& path, const struct stat& status) {
+    if (::faccessat(AT_FDCWD, path.constData(), W_OK, AT_EACCESS) != 0) throw IOError(std::strerror(errno));
+    if ((status.st_mode & 0222) == 0) throw IOError(std::strerror(EACCES));
+}
+
+// The new file takes the old one's permissions, and its owner and group
+// where the system lets this user give them (others keep the writer's).
+void keepModeAndOwner(int fd, const struct stat& old) {
+    // Root gives both; a member of the file's group gives that one.
+    [[maybe_unused]] const bool owned =
+        ::fchown(fd, old.st_uid, old.st_gid) == 0 || ::fchown(fd, uid_t(-1), old.st_gid) == 0;
+    // After the owner: a change of owner clears the set-ID bits.
+    [[maybe_unused]] const int set = ::fchmod(fd, old.st_mode & 07777);
+}
+
+// A rename lives in its folder: until the folder is on disk too, a power
+// loss can bring the old file back, or lose a new one. A failure here is not
+// reported: the file is already in place with its bytes on disk, and some
+// file systems cannot sync a folder at all.
+void syncFolder(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    [[maybe_unused]] const int synced = ::fsync(fd);
+    ::close(fd);
+}
 }  // namespace
 
 std::int32_t BinaryReader::readInt32() {
@@ -104,6 +133,10 @@ QByteArray readDataFile(const QString& path, qint64 maxBytes) {
 }
 
 void writeAtomically(const QString& path, const QByteArray& data) {
+    const QByteArray encoded = QFile::encodeName(path);
+    struct stat old {};
+    const bool replacing = ::stat(encoded.constData(), &old) == 0;
+    if (replacing) refuseReadOnly(encoded, old);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) throw IOError(file.errorString().toStdString());
     // Qt 6.4's commit() renames the new file into place even when the flush
@@ -118,8 +151,12 @@ void writeAtomically(const QString& path, const QByteArray& data) {
     if (file.write(data) != data.size() || !file.flush() || file.error() != QFileDevice::NoError)
         fail(writeFailure(file));
     // Before commit() the handle is the new file's.
+    if (replacing) keepModeAndOwner(file.handle(), old);
     if (::fsync(file.handle()) != 0) fail(writeFailure(file));
     if (!file.commit()) throw IOError(file.errorString().toStdString());
+    // Through a link, the file replaced is the one it names.
+    const QString placed = QFileInfo(path).canonicalFilePath();
+    syncFolder(QFileInfo(placed.isEmpty() ? path : placed).absolutePath());
 }
 
 bool writeNewFile(const QString& path, const QByteArray& data) {
@@ -140,6 +177,7 @@ bool writeNewFile(const QString& path, const QByteArray& data) {
         throw IOError(reason);
     }
     file.close();
+    syncFolder(QFileInfo(path).absolutePath());
     return true;
 }
 
@@ -162,5 +200,6 @@ void replaceAtomically(const QString& path, const QByteArray& data) {
         QFile::remove(beside);
         throw IOError(std::strerror(error));
     }
+    syncFolder(info.absolutePath());
 }
 }  // namespace BinaryFile

@@ -38,7 +38,9 @@ namespace BinaryFile {
 // block, a folder fail) of at most `maxBytes`; else throws IOError saying why.
 QByteArray readDataFile(const QString& path, qint64 maxBytes);
 // Replaces the file atomically: the old file stays until the new one is
-// complete. Throws IOError with the system's reason on failure.
+// complete, which then takes its permissions (and owner where it can). A
+// read-only file is not replaced ("Permission denied"), whoever runs this.
+// Throws IOError with the system's reason on failure.
 void writeAtomically(const QString& path, const QByteArray& data);
 // The same, except that a symbolic link at `path` is itself replaced by the
 // new file: nothing is written where it points.

@@ -34,10 +34,18 @@ bool isTransportError(QNetworkReply::NetworkError error) {
     return error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied;
 }
 
-// A redirect that was refused (to file: or ftp:, or to nowhere) comes with
-// its 3xx status and no body: it is no document.
+// A redirect that was refused (to file: or ftp:, to nowhere, or round a
+// loop) comes with its 3xx status and no body: it is no document.
 bool isRefusedRedirect(QNetworkReply::NetworkError error, int status) {
     return error != QNetworkReply::NoError && status >= 300 && status < 400;
+}
+
+// Why a redirect was not followed.
+QString refusedRedirect(QNetworkReply::NetworkError error, const QByteArray& location) {
+    // A redirect to itself, or a ring of them, ends here too.
+    if (error == QNetworkReply::TooManyRedirectsError) return "The server redirected the request too many times.";
+    if (location.isEmpty()) return "The server redirected the request without saying where to.";
+    return "The server redirected the request to an address that cannot be fetched: " + QString::fromUtf8(location);
 }
 }  // namespace
 
@@ -112,12 +120,7 @@ void URLConnection::finish(QNetworkReply* reply, const QString& url) {
     const QNetworkReply::NetworkError error = reply->error();
     const QVariant code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (code.isValid() && isRefusedRedirect(error, code.toInt())) {
-        const QByteArray location = reply->rawHeader("Location");
-        const QString message = location.isEmpty()
-                                    ? QString("The server redirected the request without saying where to.")
-                                    : "The server redirected the request to an address that cannot be "
-                                      "fetched: " +
-                                          QString::fromUtf8(location);
+        const QString message = refusedRedirect(error, reply->rawHeader("Location"));
         post([this, number = static_cast<int>(error), message] { emit Error(number, message); });
         return;
     }

@@ -46,10 +46,65 @@ Finished run(const QString& program, const QStringList& arguments,
     return result;
 }
 
-// Installs the build into `prefix`; empty when it went well, else what cmake said.
-QString install(const QString& prefix) {
-    const Finished done = run(CMAKE_PROGRAM, {"--install", kBuildDir, "--prefix", prefix});
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Installs the build into `prefix` (staged below `destDir` when one is
+// given); empty when it went well, else what cmake said.
+QString install(const QString& prefix, const QString& destDir = QString()) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DESTDIR");
+    if (!destDir.isEmpty()) env.insert("DESTDIR", destDir);
+    const Finished done = run(CMAKE_PROGRAM, {"--install", kBuildDir, "--prefix", prefix}, env);
     return done.ran && done.exitCode == 0 ? QString() : QString::fromStdString(done.shown());
+}
+
+// The program a launcher's Exec value names, read as the Desktop Entry rules
+// say: the value's escapes first, then the quoting of its first argument.
+QString execProgram(const QString& value) {
+    QString unescaped;
+    for (int i = 0; i < value.size(); ++i) {
+        if (value[i] != '\\' || i + 1 == value.size()) {
+            unescaped += value[i];
+            continue;
+        }
+        const QChar next = value[++i];
+        unescaped += next == 's'   ? QChar(' ')
+                     : next == 'n' ? QChar('\n')
+                     : next == 't' ? QChar('\t')
+                     : next == 'r' ? QChar('\r')
+                                   : next;
+    }
+    QString program;
+    if (unescaped.startsWith('"')) {
+        int i = 1;
+        for (; i < unescaped.size() && unescaped[i] != '"'; ++i) {
+            if (unescaped[i] == '\\' && i + 1 < unescaped.size()) ++i;
+            program += unescaped[i];
+        }
+        if (i + 1 != unescaped.size()) return "not one quoted argument: " + value;
+    } else {
+        program = unescaped;
+    }
+    return program.replace("%%", "%");
+}
+
+// The launcher's key = value lines, Comment and Exec taken out.
+QStringList launcherEntry(const QString& launcher, QString* exec) {
+    QStringList entry;
+    for (const QString& line : QString::fromUtf8(bytesOf(launcher)).split('\n', Qt::SkipEmptyParts)) {
+        if (line.startsWith("Comment=")) {
+            EXPECT_GT(line.size(), 8);  // one line that says something
+        } else if (line.startsWith("Exec=")) {
+            *exec = line.mid(5);
+        } else {
+            entry << line;
+        }
+    }
+    entry.sort();
+    return entry;
 }
 
 QStringList filesBelow(const QString& dir) {
@@ -58,11 +113,6 @@ QStringList filesBelow(const QString& dir) {
     while (it.hasNext()) files << QDir(dir).relativeFilePath(it.next());
     files.sort();
     return files;
-}
-
-QByteArray bytesOf(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 bool writeBytes(const QString& path, const QByteArray& bytes) {
@@ -77,7 +127,8 @@ std::string lines(const QStringList& list) { return list.join('\n').toStdString(
 QStringList resourceNames() {
     QStringList names = QDir(kSourceDir + "/resources").entryList(QDir::Files);
     names.removeAll("CMakeLists.txt");
-    names.removeAll("brindlecot.desktop");
+    names.removeAll("brindlecot.desktop.in");
+    names.removeAll("launcher.cmake");
     return names;
 }
 
@@ -146,8 +197,8 @@ QString InstallTest::installError_;
     QStringList wrong;
     for (const QString& expected :
          {QString("window icon: 48x48 128x128 256x256"), QString("launcher: brindlecot.desktop"),
-          QString("toolbar buttons without a picture: none"),
-          QString("help page: Brindlecot Help"), "document: " + kRtfText, QString("done")})
+          QString("toolbar buttons without a picture: none"), QString("help page: Brindlecot Help"),
+          "document: " + kRtfText, QString("done")})
         if (!seen.contains(expected)) wrong << "missing \"" + expected + "\"";
     if (seen.contains("toolbar buttons: 0")) wrong << "no toolbar buttons looked at";
     for (const QString& line : seen)
@@ -182,22 +233,48 @@ TEST_F(InstallTest, LauncherValidatesAndStartsTheReaderWithItsIcon) {
     const Finished validated = run("desktop-file-validate", {launcher});
     EXPECT_TRUE(validated.ran && validated.exitCode == 0 && validated.out.isEmpty()) << validated.shown();
 
-    QStringList entry;
-    for (const QString& line : QString::fromUtf8(bytesOf(launcher)).split('\n', Qt::SkipEmptyParts)) {
-        if (line.startsWith("Comment=")) {
-            EXPECT_GT(line.size(), 8);  // one line that says something
-        } else {
-            entry << line;
-        }
-    }
-    entry.sort();
+    QString exec;
+    const QStringList entry = launcherEntry(launcher, &exec);
     // No MimeType and no file argument: documents are opened from the program's own dialogs.
-    EXPECT_EQ(lines(entry), lines({"Categories=Office;Viewer;", "Exec=brindlecot", "Icon=brindlecot", "Name=Brindlecot",
-                                   "Terminal=false", "Type=Application", "[Desktop Entry]"}));
+    EXPECT_EQ(lines(entry), lines({"Categories=Office;Viewer;", "Icon=brindlecot", "Name=Brindlecot", "Terminal=false",
+                                   "Type=Application", "[Desktop Entry]"}));
+    // By its full path: the prefix's bin/ need not be on the desktop's PATH.
+    EXPECT_EQ(execProgram(exec), prefix() + "/bin/brindlecot") << exec.toStdString();
 
     for (int size : {48, 128, 256}) {
         const QString icon = QString("%1/share/icons/hicolor/%2x%2/apps/brindlecot.png").arg(prefix()).arg(size);
         EXPECT_EQ(QImageReader(icon).size(), QSize(size, size)) << icon.toStdString();
+    }
+}
+
+// The launcher names the program where the prefix given at install time
+// puts it, quoted where the path needs it, and never the staging folder.
+TEST_F(InstallTest, LauncherNamesTheProgramWhereThePrefixPutsIt) {
+    const struct {
+        const char* name;
+        QString prefix;  // below a folder of the test's own
+        bool staged;     // installed through DESTDIR
+    } cases[] = {
+        {"plain", "/usr", false},
+        {"spaces", "/my home/.local", false},
+        // (CMake itself installs to no prefix holding a backslash or a semicolon.)
+        {"reserved characters", "/a \"b\" $HOME `c` it's 100% (e) #f~", false},
+        {"staged", "/opt/brindlecot", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir scratch;
+        const QString prefix = c.staged ? c.prefix : scratch.path() + c.prefix;
+        const QString stage = c.staged ? scratch.path() + "/stage" : QString();
+        const QString installed = install(prefix, stage);
+        ASSERT_TRUE(installed.isEmpty()) << installed.toStdString();
+        const QString launcher = stage + prefix + "/share/applications/brindlecot.desktop";
+        const Finished validated = run("desktop-file-validate", {launcher});
+        EXPECT_TRUE(validated.ran && validated.exitCode == 0 && validated.out.isEmpty()) << validated.shown();
+        QString exec;
+        launcherEntry(launcher, &exec);
+        EXPECT_EQ(execProgram(exec), prefix + "/bin/brindlecot") << exec.toStdString();
+        EXPECT_TRUE(QFileInfo(stage + prefix + "/bin/brindlecot").isExecutable());
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <functional>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -126,7 +127,8 @@ TEST_F(BinaryFileTest, AWriteThatDoesNotFitReplacesNothing) {
         std::function<void(const QString&)> write;
     };
     const Case cases[] = {
-        {"writeAtomically, a new file", [](const QString&) {}, [&](const QString& path) { BinaryFile::writeAtomically(path, data); }},
+        {"writeAtomically, a new file", [](const QString&) {},
+         [&](const QString& path) { BinaryFile::writeAtomically(path, data); }},
         {"writeAtomically, an existing file", [&](const QString& path) { BinaryFile::writeAtomically(path, old); },
          [&](const QString& path) { BinaryFile::writeAtomically(path, data); }},
         {"replaceAtomically, an existing file", [&](const QString& path) { BinaryFile::writeAtomically(path, old); },
@@ -142,7 +144,8 @@ TEST_F(BinaryFileTest, AWriteThatDoesNotFitReplacesNothing) {
         ASSERT_TRUE(QDir().mkpath(folder));
         const QString path = folder + "/file";
         c.prepare(path);
-        const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        const QStringList before =
+            QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         const bool link = QFileInfo(path).isSymLink();
         const bool existed = QFileInfo::exists(path);
         const QByteArray oldBytes = existed && !link ? readFile(path) : QByteArray();
@@ -161,6 +164,92 @@ TEST_F(BinaryFileTest, AWriteThatDoesNotFitReplacesNothing) {
         EXPECT_EQ(readFile(path), data);
         EXPECT_EQ(readFile(target), "the target of the link");
     }
+}
+
+namespace {
+mode_t modeOf(const QString& path) {
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : mode_t(-1);
+}
+
+QStringList entriesOf(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+using Write = void (*)(const QString&, const QByteArray&);
+const struct {
+    const char* name;
+    Write write;
+} kReplacingWrites[] = {{"writeAtomically", BinaryFile::writeAtomically},
+                        {"replaceAtomically", BinaryFile::replaceAtomically}};
+}  // namespace
+
+// A file made read-only is refused before anything is written, root or not:
+// its bytes, its mode and its folder stay as they were. Through a link it
+// is the file named that counts.
+TEST_F(BinaryFileTest, AReadOnlyFileIsNeverReplaced) {
+    for (const auto& w : kReplacingWrites) {
+        for (const mode_t mode : {0444, 0400, 0000}) {
+            const std::string what = std::string(w.name) + ", mode " + QString::number(mode, 8).toStdString();
+            const QString folder = home() + "/" + w.name + QString::number(mode, 8);
+            const QString path = writeFile(QDir(home()).relativeFilePath(folder) + "/ro.txt", "kept");
+            ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+            try {
+                w.write(path, "replaced");
+                ADD_FAILURE() << what << ": no error";
+            } catch (const IOError& e) {
+                EXPECT_STREQ(e.what(), "Permission denied") << what;
+            }
+            ::chmod(QFile::encodeName(path).constData(), 0600);
+            EXPECT_EQ(readFile(path), "kept") << what;
+            ::chmod(QFile::encodeName(path).constData(), mode);
+            EXPECT_EQ(modeOf(path), mode) << what;
+            EXPECT_EQ(entriesOf(folder), QStringList{"ro.txt"}) << what;
+        }
+    }
+    const QString target = writeFile("linked.txt", "kept");
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0444), 0);
+    ASSERT_TRUE(QFile::link(target, home() + "/link.txt"));
+    EXPECT_THROW(BinaryFile::writeAtomically(home() + "/link.txt", "replaced"), IOError);
+    EXPECT_EQ(readFile(target), "kept");
+}
+
+// The file that replaces another takes its permissions, and its owner and
+// group where this user may give them; a new file gets the usual ones.
+TEST_F(BinaryFileTest, AReplacedFileKeepsItsModeAndOwner) {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    // Root may give a file to anyone; anyone else keeps their own.
+    const bool root = ::geteuid() == 0;
+    const uid_t owner = root ? 4321 : ::geteuid();
+    const gid_t group = root ? 4321 : ::getegid();
+    for (const auto& w : kReplacingWrites) {
+        for (const mode_t mode : {0600, 0640, 0604, 0755, 0200}) {
+            const std::string what = std::string(w.name) + ", mode " + QString::number(mode, 8).toStdString();
+            const QString path = writeFile(QString(w.name) + QString::number(mode, 8) + "/file", "old");
+            const QByteArray encoded = QFile::encodeName(path);
+            ASSERT_EQ(::chown(encoded.constData(), owner, group), 0);
+            ASSERT_EQ(::chmod(encoded.constData(), mode), 0);
+            w.write(path, "new");
+            struct stat status {};
+            ASSERT_EQ(::stat(encoded.constData(), &status), 0);
+            EXPECT_EQ(status.st_mode & 07777, mode) << what;
+            EXPECT_EQ(status.st_uid, owner) << what;
+            EXPECT_EQ(status.st_gid, group) << what;
+            ::chmod(encoded.constData(), 0600);
+            EXPECT_EQ(readFile(path), "new") << what;
+        }
+        const QString fresh = home() + "/" + w.name + "-new";
+        w.write(fresh, "new");
+        EXPECT_EQ(modeOf(fresh), 0666 & ~mask) << w.name;
+    }
+    // Through a link, the file named keeps its mode.
+    const QString target = writeFile("target", "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0640), 0);
+    ASSERT_TRUE(QFile::link(target, home() + "/link"));
+    BinaryFile::writeAtomically(home() + "/link", "new");
+    EXPECT_EQ(readFile(target), "new");
+    EXPECT_EQ(modeOf(target), mode_t(0640));
 }
 
 // A new file takes only a name that nothing holds: an existing file, a

@@ -104,6 +104,7 @@ TEST_F(URLConnectionTest, FailuresAreNumberedErrorEvents) {
     server.route("/to-file.txt", {302, "", 0, false, false, "file:///etc/passwd"});
     server.route("/to-ftp.txt", {302, "moved", 0, false, false, "ftp://127.0.0.1/a.txt"});
     server.route("/to-nowhere.txt", {302, "moved"});
+    server.route("/loop.txt", {302, "moved", 0, false, false, "/loop.txt"});
     struct Case {
         QString url;
         int number;
@@ -136,6 +137,10 @@ TEST_F(URLConnectionTest, FailuresAreNumberedErrorEvents) {
         {server.url("/to-nowhere.txt"),
          QNetworkReply::ProtocolUnknownError,
          "The server redirected the request without saying where to.",
+         {}},
+        {server.url("/loop.txt"),
+         QNetworkReply::TooManyRedirectsError,
+         "The server redirected the request too many times.",
          {}},
     };
     for (const Case& c : cases) {

@@ -530,3 +530,37 @@ TEST_F(SavingTest, RowsThatCannotStayInTheirOwnFileStopTheSaveBeforeTheListChang
     EXPECT_FALSE(Globaly::Ok);
     EXPECT_TRUE(dialogs.allAnswersUsed());
 }
+
+// A file made read-only is not replaced by a save, even when the user said
+// to replace it and may write in its folder (root as well): the save fails
+// with the reason and the text stays edited. A file that may be replaced
+// keeps its permissions.
+TEST_F(SavingTest, SavingOverAFileKeepsItsModeAndNeverReplacesAReadOnlyOne) {
+    const QString document = writeFile("Documents/doc.txt", "the text\n");
+    ASSERT_EQ(w->openDocument(document, OpenOptions{}), OpenResult::Opened);
+    w->BCToolbar_Pressed(w->BCToolbar(), w->TBLock);
+    QTest::keyClicks(w->TextDisplay(), "typed ");
+    const auto modeOf = [](const QString& path) {
+        struct stat status {};
+        return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : mode_t(-1);
+    };
+
+    const QString readOnly = writeFile("ro.txt", "not to be changed\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(readOnly).constData(), 0444), 0);
+    dialogs.saveAnswers.push_back(readOnly);
+    w->BCToolbar_Pressed(w->BCToolbar(), w->TBSave);
+    EXPECT_EQ(dialogs.messages, QStringList{"The text could not be saved as \"" + readOnly + "\".\nPermission denied"});
+    EXPECT_EQ(readFile(readOnly), "not to be changed\n");
+    EXPECT_EQ(modeOf(readOnly), mode_t(0444));
+    EXPECT_EQ(w->TextDisplay()->Text(), "typed the text");
+    EXPECT_EQ(w->windowTitle(), "Brindlecot - doc.txt");
+    EXPECT_TRUE(Globaly::EditMode && w->document().CheckForSave && w->TBSave->Enabled() && w->Save()->Enabled());
+
+    const QString own = writeFile("own.txt", "old\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(own).constData(), 0600), 0);
+    dialogs.saveAnswers.push_back(own);
+    w->BCToolbar_Pressed(w->BCToolbar(), w->TBSave);
+    EXPECT_EQ(readFile(own), "typed the text\n");
+    EXPECT_EQ(modeOf(own), mode_t(0600));
+    EXPECT_EQ(w->windowTitle(), "Brindlecot - own.txt");
+}
