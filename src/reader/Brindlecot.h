@@ -180,6 +180,10 @@ public:
     void Event_Resized();
     bool Event_KeyDown(const QString& key);
     void Event_MenuBarSelected() override;
+    // A section name typed in place is taken as Return takes it, so that a
+    // command (a menu item, its key, a toolbar button) or a rescue sees the
+    // name on screen and the sections marked changed.
+    void takeOpenEdits() override;
     void Event_Opening();
     bool Event_CancelClosing(bool appQuitting);
     void Event_Closing();
