@@ -188,9 +188,9 @@ public:
     bool Event_CancelClosing(bool appQuitting);
     void Event_Closing();
     // Before a termination signal ends the program, which cannot ask: typed
-    // notes and edited text are put in files, with one message for what did
-    // not go where it belongs. False when something is in no file: the
-    // program then keeps running with it on show.
+    // notes, edited text and changed sections are put in files, with one
+    // message for what did not go where it belongs. False when something is
+    // in no file: the program then keeps running with it on show.
     static bool keepUnsavedWorkForQuit();
 
     // --- Methods -----------------------------------------------------------
