@@ -334,15 +334,18 @@ QByteArray Document::savedBytes() const {
 
 QString Document::rescuedTextFolder() { return RescuedFile::folder("Rescued text"); }
 
+QString Document::rescuedName() const {
+    const QString name = baseName(pageName());
+    return name.isEmpty() ? QStringLiteral("no name") : name;
+}
+
 RescuedFile::Outcome Document::keepEditedTextForQuit() {
     // Keys that changed nothing, or edits undone, leave nothing to keep.
     subTextArea* view = text();
     if (!Globaly::EditMode || !view || !view->document()->isModified()) return {};
     const QString folder = rescuedTextFolder();
-    QString name = baseName(pageName());
-    if (name.isEmpty()) name = QStringLiteral("no name");
     try {
-        const QString path = RescuedFile::write(folder, name, ".txt", savedBytes());
+        const QString path = RescuedFile::write(folder, rescuedName(), ".txt", savedBytes());
         // Kept: a later signal writes it again only after further edits.
         view->document()->setModified(false);
         return {true, "The edited text had not been saved; it was saved as \"" + path + "\"."};

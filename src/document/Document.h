@@ -47,6 +47,9 @@ public:
     RescuedFile::Outcome keepEditedTextForQuit();
     // ~/.local/share/Brindlecot/Rescued text
     static QString rescuedTextFolder();
+    // What the files rescued for the page are named after: the document's
+    // base name, or "no name" for a page of the reader's own.
+    QString rescuedName() const;
     // The save-changes protocol around the prompt, in the caller's form.
     // True when the caller's action goes on; false when it is abandoned
     // (Cancel, or a save after Yes that failed).

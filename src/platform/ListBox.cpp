@@ -8,6 +8,7 @@
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
 #include <QSignalBlocker>
@@ -52,18 +53,25 @@ public:
                           const QModelIndex& index) const override {
         list_->editingRow_ = index.row();
         list_->editingColumn_ = index.column();
-        return QStyledItemDelegate::createEditor(parent, option, index);
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        list_->editor_ = editor;
+        return editor;
     }
 
 protected:
     bool eventFilter(QObject* editor, QEvent* event) override {
-        // A modifier pressed on its own (the Ctrl of Ctrl+O) types nothing into the name.
-        if (event->type() == QEvent::KeyPress && list_->CellKeyDown &&
-            !SystemState::isModifierKey(static_cast<QKeyEvent*>(event)->key())) {
+        if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
-            QString text = key->text();
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) text = QString(QChar(13));
-            if (list_->CellKeyDown(list_->editingRow_, list_->editingColumn_, text)) return true;
+            // Return takes the name at once, by the same path as a command
+            // chosen while the name is edited.
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && editor == list_->editor_) {
+                list_->takeEdit();
+                return true;
+            }
+            // A modifier pressed on its own (the Ctrl of Ctrl+O) types nothing into the name.
+            if (list_->CellKeyDown && !SystemState::isModifierKey(key->key()) &&
+                list_->CellKeyDown(list_->editingRow_, list_->editingColumn_, key->text()))
+                return true;
         }
         return QStyledItemDelegate::eventFilter(editor, event);
     }
@@ -192,6 +200,24 @@ void DesktopListBox::EditCellAt(int row, int column) {
     if (QTreeWidgetItem* item = topLevelItem(row)) editItem(item, column);
 }
 
+bool DesktopListBox::takeTypedEdit() {
+    const auto* line = qobject_cast<const QLineEdit*>(editor_.data());
+    if (line && !line->isModified()) return false;
+    return takeEdit();
+}
+
+bool DesktopListBox::takeEdit() {
+    // The hooks may run anything: the editor and the list are checked after each.
+    const QPointer<QWidget> editor = editor_;
+    const QPointer<DesktopListBox> self = this;
+    if (!editor || state() != EditingState) return false;
+    if (CellKeyDown && CellKeyDown(editingRow_, editingColumn_, QString(QChar(13)))) return true;
+    if (!self || !editor) return true;
+    commitData(editor);
+    if (self && editor) closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
+    return true;
+}
+
 int DesktopListBox::DropPositionAt(const QPoint& pos) const {
     const int source = SelectedRowIndex();
     QTreeWidgetItem* item = itemAt(pos);
@@ -313,6 +339,7 @@ void DesktopListBox::DropSelectedRowAt(const QPoint& pos) {
 
 void DesktopListBox::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
     QTreeWidget::closeEditor(editor, hint);
+    if (editor == editor_) editor_ = nullptr;
     const int row = editingRow_, column = editingColumn_;
     editingRow_ = editingColumn_ = -1;
     if (CellFocusLost) CellFocusLost(row, column);

@@ -1,4 +1,5 @@
 #pragma once
+#include <QPointer>
 #include <QTreeWidget>
 #include <QVariant>
 #include <functional>
@@ -38,6 +39,13 @@ public:
 
     // Opens a cell's text for editing in place.
     void EditCellAt(int row, int column);
+    // Takes an open cell edit as Return does: CellKeyDown hears the Return,
+    // then the typed text becomes the cell's and the editor closes
+    // (CellFocusLost). False when no cell is being edited.
+    bool takeEdit();
+    // The same for an edit that something was typed into; a cell opened
+    // and left as it was stays open.
+    bool takeTypedEdit();
     // Whether rows may be moved by dragging.
     bool RowReorderEnabled() const { return rowReorder_; }
     void setRowReorderEnabled(bool enabled) { rowReorder_ = enabled; }
@@ -89,6 +97,7 @@ protected:
 private:
     friend class DesktopListBoxDelegate;
     void clearSelectionQuietly(bool hadSelection);
+    QPointer<QWidget> editor_;
     int editingRow_ = -1;
     int editingColumn_ = -1;
     int lastAdded_ = -1;

@@ -32,6 +32,14 @@ QKeySequence sequenceFor(const QString& shortcut) {
     return QKeySequence(s);
 }
 
+// The keys that belong to the focused field, read-only or not.
+bool isEditingKey(const QKeyEvent* key) {
+    for (QKeySequence::StandardKey editing : {QKeySequence::Undo, QKeySequence::Redo, QKeySequence::Cut,
+                                              QKeySequence::Copy, QKeySequence::Paste, QKeySequence::SelectAll})
+        if (key->matches(editing)) return true;
+    return false;
+}
+
 MenuBar* rootOf(MenuItem* item) {
     while (item && item->parentItem()) item = item->parentItem();
     return qobject_cast<MenuBar*>(item);
@@ -215,8 +223,17 @@ QWidget* MenuBar::commandWindow() const {
     return defaultWindow_ ? defaultWindow_.data() : window;
 }
 
-bool MenuBar::dispatch(MenuItem* chosen) {
+void MenuBar::takeOpenEdits() {
+    if (auto* handler = dynamic_cast<MenuBarSelectedHandler*>(commandWindow())) handler->takeOpenEdits();
+}
+
+bool MenuBar::dispatch(MenuItem* item) {
     return HandlerGuard::run([&]() -> bool {
+        // Taking an edit runs the window's handlers: the item is used after
+        // it only if it still exists.
+        const QPointer<MenuItem> chosen = item;
+        takeOpenEdits();
+        if (!chosen) return false;
         // An item that handles itself is done once it has run.
         if (chosen->handlesItself()) return chosen->Event_MenuItemSelected();
         const QString name = chosen->Name;
@@ -265,10 +282,15 @@ void MenuBar::enableRecursively(MenuItem* item, QWidget* focus, QWidget* window)
     }
 }
 
-void MenuBar::runEnablingPass() {
+void MenuBar::runEnablingPass() { enablingPass(true); }
+
+void MenuBar::enablingPass(bool takeEdits) {
     if (inPass_) return;
     inPass_ = true;
     HandlerGuard::run([&] {
+        // Before the states are read: a name taken from its editor marks the
+        // sections changed, which enables Save.
+        if (takeEdits) takeOpenEdits();
         QWidget* focus = QApplication::focusWidget();
         QWidget* window = commandWindow();
         enableRecursively(this, focus, window);
@@ -325,10 +347,7 @@ bool MenuBar::showsBar(const QWidget* window) const {
 bool MenuBar::takesShortcutIn(const QWidget* window, const QKeyEvent* key) const {
     // Where the bar is shown, its actions' own shortcuts serve it.
     if (showsBar(window)) return false;
-    // The editing keys belong to the field that has the focus, read-only or not.
-    for (QKeySequence::StandardKey editing : {QKeySequence::Undo, QKeySequence::Redo, QKeySequence::Cut,
-                                              QKeySequence::Copy, QKeySequence::Paste, QKeySequence::SelectAll})
-        if (key->matches(editing)) return false;
+    if (isEditingKey(key)) return false;
     // A command must not run under a question that a handler is waiting for,
     // nor over an open menu.
     if (QApplication::activePopupWidget()) return false;
@@ -357,7 +376,8 @@ bool MenuBar::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
             // Shortcuts must see fresh states: run the pass before one is matched.
-            runEnablingPass();
+            // An editing key may stay with the field being edited.
+            enablingPass(!isEditingKey(key));
         }
     } else if (event->type() == QEvent::KeyPress && claimedIn_) {
         auto* key = static_cast<QKeyEvent*>(event);

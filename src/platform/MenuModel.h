@@ -85,6 +85,10 @@ class MenuBarSelectedHandler {
 public:
     virtual ~MenuBarSelectedHandler() = default;
     virtual void Event_MenuBarSelected() = 0;
+    // Before a command, and before the enabling pass shows what one would
+    // do: an edit still open in a control of the window is taken, as Return
+    // takes it, so that the command acts on what is on screen.
+    virtual void takeOpenEdits() {}
 };
 
 // The menu bar: the root item, the handler registry, the enabling pass and
@@ -111,8 +115,9 @@ public:
     // handler's true ends it.
     bool dispatch(MenuItem* item);
 
-    // Sets AutoEnabled items by the handlers within reach, then lets the
-    // active window's Event_MenuBarSelected set the rest.
+    // Lets the window take its open edits, sets AutoEnabled items by the
+    // handlers within reach, then lets the active window's
+    // Event_MenuBarSelected set the rest.
     void runEnablingPass();
 
     // A QMenuBar showing this model (it does not own the model's actions).
@@ -135,6 +140,10 @@ protected:
 
 private:
     QWidget* commandWindow() const;
+    void takeOpenEdits();
+    // The pass before a key that the focused field may keep for its editing
+    // leaves its edit open.
+    void enablingPass(bool takeEdits);
     void enableRecursively(MenuItem* item, QWidget* focus, QWidget* window);
     bool showsBar(const QWidget* window) const;
     bool takesShortcutIn(const QWidget* window, const QKeyEvent* key) const;

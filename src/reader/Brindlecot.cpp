@@ -41,8 +41,9 @@ Brindlecot::Brindlecot() {
     ReaderLink::set(this);
     openWindow(WhenClosed::Deleted);
     AddMenuHandlers();
-    // A logout or a kill keeps the notes and the edited text; the program
-    // ends only once they are in files, and its speech ends with it.
+    // A logout or a kill keeps the notes, the edited text and the changed
+    // sections; the program ends only once they are in files, and its speech
+    // ends with it.
     TerminationSignals::setBeforeQuit([] {
         if (!keepUnsavedWorkForQuit()) return false;
         Voice::endForQuit();
@@ -309,29 +310,36 @@ void Brindlecot::closeEvent(QCloseEvent* event) {
 }
 
 bool Brindlecot::keepUnsavedWorkForQuit() {
+    // A section name being edited is kept with the sections.
+    if (Brindlecot* w = existing()) w->takeOpenEdits();
     const RescuedFile::Outcome notes = NotesWin::keepNotesForQuit();
-    // The text is never written over its document unasked: it goes to a
-    // file of its own.
+    // The text and the sections are never written over their files unasked:
+    // they go to files of their own.
     Brindlecot* w = existing();
     const RescuedFile::Outcome text = w ? w->document_.keepEditedTextForQuit() : RescuedFile::Outcome{};
+    const RescuedFile::Outcome sections = w ? w->sections_.keepSectionsForQuit() : RescuedFile::Outcome{};
     QStringList report;
-    for (const RescuedFile::Outcome* o : {&notes, &text})
+    for (const RescuedFile::Outcome* o : {&notes, &text, &sections})
         if (!o->report.isEmpty()) report << o->report;
-    if (!notes.kept && !text.kept)
-        report << "Brindlecot keeps running, with the notes and the text open, so that they are not lost.";
-    else if (!notes.kept)
-        report << "Brindlecot keeps running, with the notes open, so that they are not lost.";
-    else if (!text.kept)
-        report << "Brindlecot keeps running, with the text open, so that it is not lost.";
+    QStringList held;  // what is in no file and stays on show
+    if (!notes.kept) held << "the notes";
+    if (!text.kept) held << "the text";
+    if (!sections.kept) held << "the sections";
+    if (!held.isEmpty()) {
+        const QString last = held.takeLast();
+        const QString what = held.isEmpty() ? last : held.join(", ") + " and " + last;
+        report << "Brindlecot keeps running, with " + what + " open, so that " +
+                      (what == "the text" ? "it is" : "they are") + " not lost.";
+    }
     if (!report.isEmpty()) Dialogs::instance().message(report.join("\n"));
     // The message ran an event loop: the windows are looked up again.
-    if (!text.kept && (w = existing())) {
+    if ((!text.kept || !sections.kept) && (w = existing())) {
         if (w->isMinimized()) w->showNormal();
         w->raise();
         w->activateWindow();
     }
     NotesWin::closeKeptNotes();
-    return notes.kept && text.kept;
+    return notes.kept && text.kept && sections.kept;
 }
 
 void Brindlecot::keyPressEvent(QKeyEvent* event) {

@@ -180,13 +180,17 @@ public:
     void Event_Resized();
     bool Event_KeyDown(const QString& key);
     void Event_MenuBarSelected() override;
+    // A section name typed in place is taken as Return takes it, so that a
+    // command (a menu item, its key, a toolbar button) or a rescue sees the
+    // name on screen and the sections marked changed.
+    void takeOpenEdits() override;
     void Event_Opening();
     bool Event_CancelClosing(bool appQuitting);
     void Event_Closing();
     // Before a termination signal ends the program, which cannot ask: typed
-    // notes and edited text are put in files, with one message for what did
-    // not go where it belongs. False when something is in no file: the
-    // program then keeps running with it on show.
+    // notes, edited text and changed sections are put in files, with one
+    // message for what did not go where it belongs. False when something is
+    // in no file: the program then keeps running with it on show.
     static bool keepUnsavedWorkForQuit();
 
     // --- Methods -----------------------------------------------------------

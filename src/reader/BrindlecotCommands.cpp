@@ -48,6 +48,7 @@ SavePolicy closingPolicy() {
 
 void Brindlecot::BCToolbar_Pressed(Toolbar1*, DesktopToolbarButton* button) {
     const QString name = button->Name();
+    takeOpenEdits();
     auto is = [&name](const char* candidate) {
         return name.compare(QLatin1String(candidate), Qt::CaseInsensitive) == 0;
     };
@@ -86,7 +87,9 @@ void Brindlecot::BCToolbar_Pressed(Toolbar1*, DesktopToolbarButton* button) {
 }
 
 void Brindlecot::BCToolbar_MenuItemSelected(Toolbar1*, DesktopToolbarButton*, MenuItem* item) {
-    const int size = item->Text().toInt();
+    const QString text = item->Text();
+    takeOpenEdits();
+    const int size = text.toInt();
     // The new font lays the text out anew by itself: the text stays in place,
     // with the reader's place in it and its undo history, and a large text
     // is not copied and read in again.
@@ -95,7 +98,7 @@ void Brindlecot::BCToolbar_MenuItemSelected(Toolbar1*, DesktopToolbarButton*, Me
     TextDisplay()->setFont(font);
     NotesWin::setNotesAreaFontSize(size);
     for (int s = 12; s <= 30; ++s) {
-        if (item->Text().compare(QString::number(s), Qt::CaseInsensitive) == 0) {
+        if (text.compare(QString::number(s), Qt::CaseInsensitive) == 0) {
             FontSizeMaster(s - 12);
             // Creates the sheet hidden when there is none.
             PrefsWind::instance()->selectFontSizeRow(s - 12);
@@ -167,6 +170,8 @@ bool Brindlecot::_EditSelectAll_Action() { return true; }
 bool Brindlecot::_EditPaste_Action() { return true; }
 bool Brindlecot::_EditClear_Action() { return true; }
 void Brindlecot::Adjust() {}
+
+void Brindlecot::takeOpenEdits() { tesselListBox_->takeTypedEdit(); }
 
 void Brindlecot::Event_MenuBarSelected() {
     const bool empty = !TextDisplay()->hasText();

@@ -67,6 +67,35 @@ bool Sections::sectionsStored() const {
     }
 }
 
+bool Sections::sectionsUnsaved() const {
+    if (!Globaly::bookmarkchange && !reader_.document().CheckForSave) return false;
+    if (reader_.sectionList()->RowCount() > 0) return !sectionsStored();
+    // Emptied by the user's deletions: a save would remove the file.
+    return sectionsEmptiedByUser_ && sectionsEmptiedFor_ == reader_.documentName() &&
+           QFileInfo::exists(sectionsFilePath());
+}
+
+QString Sections::rescuedSectionsFolder() { return RescuedFile::folder("Rescued sections"); }
+
+RescuedFile::Outcome Sections::keepSectionsForQuit() {
+    if (!sectionsUnsaved()) return {};
+    // An emptied list comes out as a file of no sections, which reads back as such.
+    const QByteArray bytes = encodedSections(nullptr);
+    const QString sectionsFile = sectionsFilePath();
+    if (bytes == rescuedBytes_ && sectionsFile == rescuedFor_) return {};
+    const QString folder = rescuedSectionsFolder();
+    try {
+        const QString path = RescuedFile::write(folder, reader_.document().rescuedName(), ".brc", bytes);
+        rescuedBytes_ = bytes;
+        rescuedFor_ = sectionsFile;
+        return {true, "The changed sections had not been saved; they were saved as \"" + path + "\" (copy it over \"" +
+                          sectionsFile + "\" to use them)."};
+    } catch (const IOError& e) {
+        return {false, "The changed sections had not been saved, nor could they be saved in \"" + folder + "\" (" +
+                           QString::fromUtf8(e.what()) + ")."};
+    }
+}
+
 bool Sections::SaveSections() {
     DesktopListBox* list = reader_.sectionList();
     const QString path = sectionsFilePath();

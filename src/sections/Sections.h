@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+#include "RescuedFile.h"
 #include "SingleInstance.h"
 
 class DesktopListBox;
@@ -34,6 +35,14 @@ public:
     // Whether the open document's sections file holds the list as it is
     // (an empty list has nothing to lose).
     bool sectionsStored() const;
+    // For a termination signal: sections changed since they were last saved
+    // go, in the sections file's format, to a new file in the
+    // rescued-sections folder, never over the document's own sections file.
+    // Says nothing itself: the report goes into the one message of the quit.
+    // Not kept when no file takes them: the program must not end.
+    RescuedFile::Outcome keepSectionsForQuit();
+    // ~/.local/share/Brindlecot/Rescued sections
+    static QString rescuedSectionsFolder();
     void DeleteSections(DesktopListBox* list);
     void deleteAllSections(DesktopListBox* list);
     void AddBookMark();
@@ -55,9 +64,17 @@ private:
     // Whether the user's own deletions emptied the list of this document
     // since it was loaded, added to or saved (saving then removes its file).
     void noteUserDeletion();
+    // Whether a save would change the document's sections file, with the
+    // list marked changed since it was last saved (a jump alone, or edits of
+    // the text alone, change no section).
+    bool sectionsUnsaved() const;
 
     ReaderLink& reader_;
     bool sectionsEmptiedByUser_ = false;
     QString sectionsEmptiedFor_;
     bool jumpingToSection_ = false;
+    // What the last rescue wrote, for which sections file: a later signal
+    // writes them again only after further changes.
+    QByteArray rescuedBytes_;
+    QString rescuedFor_;
 };

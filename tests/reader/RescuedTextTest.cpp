@@ -2,11 +2,13 @@
 
 #include "Document.h"
 #include "NotesWin.h"
+#include "SectionListHelpers.h"
 #include "SystemState.h"
 #include "TerminationSignals.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMap>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -82,8 +84,7 @@ TEST_F(RescuedTextTest, EditedTextGoesToAFileOfItsOwnAndTheProgramEnds) {
         QString rescuedAs;
         QByteArray bytes;
     } cases[] = {
-        {"an opened document", SIGTERM, [&] { openDocument(), unlockAndType("typed "); }, "doc",
-         "typed the text\n"},
+        {"an opened document", SIGTERM, [&] { openDocument(), unlockAndType("typed "); }, "doc", "typed the text\n"},
         {"a new page", SIGHUP,
          [&] {
              w->BCToolbar_Pressed(w->BCToolbar(), w->TBNew);
@@ -238,8 +239,7 @@ TEST_F(RescuedTextTest, TextThatNoFileTakesKeepsTheProgramRunning) {
         const QStringList lines = dialogs.messages.first().split('\n');
         EXPECT_EQ(lines.last(), c.last);
         EXPECT_EQ(lines.at(lines.size() - 2), "The edited text had not been saved, nor could it be saved in \"" +
-                                                  Document::rescuedTextFolder() +
-                                                  "\" (the folder could not be made).");
+                                                  Document::rescuedTextFolder() + "\" (the folder could not be made).");
         ASSERT_EQ(Brindlecot::existing(), w);
         EXPECT_EQ(w->TextDisplay()->Text(), "only here the text");
         EXPECT_TRUE(Globaly::EditMode && w->document().CheckForSave && w->TBSave->Enabled());
@@ -287,4 +287,272 @@ TEST_F(RescuedTextTest, TextKeptWhileNotesHoldTheProgramIsWrittenAgainOnlyAfterE
     std::sort(texts.begin(), texts.end());
     EXPECT_EQ(texts, (QList<QByteArray>{"first second the text\n", "first the text\n"}));
     EXPECT_EQ(filesIn(NotesWin::rescuedNotesFolder()).values(), QList<QByteArray>{"the notes\n"});
+}
+
+// --- Sections ------------------------------------------------------------------
+
+// Sections added, renamed or deleted since they were last saved go the same
+// way: to a new file in the sections file's format, never over the document's
+// own sections file, named in the same one message.
+namespace {
+using SectionRows::Rows;
+using SectionRows::sectionsFileOf;
+
+class RescuedSectionsTest : public RescuedTextTest {
+protected:
+    static QMap<QString, QByteArray> rescuedSections() { return filesIn(Sections::rescuedSectionsFolder()); }
+    QString storedSections() const { return home() + "/Documents/Brindlecot/Sections/doc.brc"; }
+    // doc.txt open with its stored sections.
+    void openDocumentWith(const Rows& stored) {
+        writeFile("Documents/Brindlecot/Sections/doc.brc", sectionsFileOf(stored));
+        openDocument();
+        ASSERT_EQ(w->TesselListBox()->RowCount(), stored.size());
+    }
+    Rows rows() const { return SectionRows::listed(w->TesselListBox()); }
+    // Opens row's name for editing as a double-click does and types over it,
+    // leaving the editor open.
+    void typeSectionName(int row, const QString& name) {
+        DesktopListBox* list = w->TesselListBox();
+        list->setSelectedRowIndex(row);
+        w->TesselListBox_DoublePressed(list);
+        auto* editor = list->viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, name);
+    }
+    void chooseInListMenu(const char* text) {
+        MenuItem item;
+        item.setText(text);
+        w->TesselListBox_ContextualMenuItemSelected(w->TesselListBox(), &item);
+    }
+};
+}  // namespace
+
+TEST_F(RescuedSectionsTest, ChangedSectionsGoToAFileOfTheirOwnThatReadsBack) {
+    const Rows stored{{"Stored", 0}, {"Second", 1}};
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        QString document;  // whose sections file the rescued one stands for ("" for a page of the reader's)
+        QString rescuedAs;
+        Rows rows;
+    } cases[] = {
+        {"a section added",
+         [&] { openDocumentWith(stored), w->sections().addSection("Added", 3); },
+         "doc.txt",
+         "doc",
+         {{"Stored", 0}, {"Second", 1}, {"Added", 3}}},
+        // The name still being typed is taken as Return takes it.
+        {"a name typed in place, the editor still open",
+         [&] {
+             openDocumentWith(stored);
+             typeSectionName(1, "Renamed");
+         },
+         "doc.txt",
+         "doc",
+         {{"Stored", 0}, {"Renamed", 1}}},
+        {"a section deleted with the toolbar",
+         [&] {
+             openDocumentWith(stored);
+             w->TesselListBox()->setSelectedRowIndex(0);
+             w->BCToolbar_Pressed(w->BCToolbar(), w->TBDelete);
+         },
+         "doc.txt",
+         "doc",
+         {{"Second", 1}}},
+        // A save would remove the file: the rescued one holds no section.
+        {"every section deleted",
+         [&] {
+             openDocumentWith(stored);
+             chooseInListMenu("Delete All");
+         },
+         "doc.txt",
+         "doc",
+         {}},
+        {"a new page",
+         [&] {
+             w->BCToolbar_Pressed(w->BCToolbar(), w->TBNew);
+             w->sections().addSection("On the page", 0);
+         },
+         "",
+         "no name",
+         {{"On the page", 0}}},
+        {"a reader emptied by History's Delete",
+         [&] {
+             openDocumentWith(stored);
+             w->document().emptyReader();
+             w->sections().addSection("Afresh", 2);
+         },
+         "",
+         "no name",
+         {{"Afresh", 2}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        const QByteArray storedBefore = QFileInfo::exists(storedSections()) ? readFile(storedSections()) : "";
+
+        signalAndWait(SIGTERM);
+
+        EXPECT_TRUE(SystemState::quitRequested());
+        const QMap<QString, QByteArray> files = rescuedSections();
+        ASSERT_EQ(files.size(), 1);
+        const QString file = files.firstKey();
+        EXPECT_TRUE(namedForTheMoment(file, c.rescuedAs, ".brc")) << file.toStdString();
+        EXPECT_EQ(files.first(), sectionsFileOf(c.rows));
+        const QString sectionsFile = Sections::sectionsFilePathFor(c.document);
+        ASSERT_EQ(dialogs.messages.size(), 1);
+        EXPECT_EQ(dialogs.messages.first(), "The changed sections had not been saved; they were saved as \"" +
+                                                Sections::rescuedSectionsFolder() + "/" + file + "\" (copy it over \"" +
+                                                sectionsFile + "\" to use them).");
+        if (!storedBefore.isEmpty()) {
+            EXPECT_EQ(readFile(storedSections()), storedBefore);
+        }
+
+        // Brought back as the message says: copied over the sections file.
+        newWindow();
+        QFile::remove(sectionsFile);
+        QDir().mkpath(QFileInfo(sectionsFile).path());
+        ASSERT_TRUE(QFile::copy(Sections::rescuedSectionsFolder() + "/" + file, sectionsFile));
+        if (c.document.isEmpty())
+            w->sections().LoadSections();
+        else
+            ASSERT_EQ(w->openDocument(home() + "/Documents/" + c.document, OpenOptions{}), OpenResult::Opened);
+        EXPECT_EQ(rows(), c.rows);
+
+        QDir(Sections::rescuedSectionsFolder()).removeRecursively();
+        QDir(home() + "/Documents/Brindlecot").removeRecursively();
+        newWindow();
+    }
+}
+
+TEST_F(RescuedSectionsTest, SectionsWithoutChangesSinceTheirLastSaveWriteNothing) {
+    const Rows stored{{"Stored", 0}, {"Second", 1}};
+    const struct {
+        const char* name;
+        std::function<void()> act;
+    } cases[] = {
+        {"opened only", [&] { openDocumentWith(stored); }},
+        {"a jump to a section",
+         [&] {
+             openDocumentWith(stored);
+             w->TesselListBox()->setSelectedRowIndex(1);
+             ASSERT_TRUE(Globaly::bookmarkchange);
+         }},
+        {"a name opened for editing, nothing typed",
+         [&] {
+             openDocumentWith(stored);
+             w->TesselListBox()->setSelectedRowIndex(0);
+             w->TesselListBox_DoublePressed(w->TesselListBox());
+         }},
+        {"the text edited only",
+         [&] {
+             openDocumentWith(stored);
+             unlockAndType("typed ");
+             ASSERT_TRUE(w->document().CheckForSave);
+         }},
+        {"renamed, then saved",
+         [&] {
+             openDocumentWith(stored);
+             typeSectionName(0, "Renamed");
+             w->BCToolbar_Pressed(w->BCToolbar(), w->TBSave);
+             ASSERT_EQ(readFile(storedSections()), sectionsFileOf({{"Renamed", 0}, {"Second", 1}}));
+         }},
+        {"added, then No to saving",
+         [&] {
+             openDocumentWith(stored);
+             w->sections().addSection("Dropped", 3);
+             dialogs.pressInNextModal("NoButton");
+             dialogs.openAnswers.push_back("");
+             w->_Open_Action();
+         }},
+        {"a new page without sections", [&] { w->BCToolbar_Pressed(w->BCToolbar(), w->TBNew); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.act();
+        signalAndWait(SIGTERM);
+        EXPECT_TRUE(SystemState::quitRequested());
+        for (const QString& message : dialogs.messages)
+            EXPECT_FALSE(message.contains("sections")) << message.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(Sections::rescuedSectionsFolder()));
+        QDir(Document::rescuedTextFolder()).removeRecursively();
+        newWindow();
+    }
+}
+
+// When no file takes the sections, the program stays with them on show; a
+// later signal, once a file can take them, ends it.
+TEST_F(RescuedSectionsTest, SectionsThatNoFileTakesKeepTheProgramRunning) {
+    const struct {
+        const char* name;
+        bool textToo;
+        QString last;
+    } cases[] = {
+        {"the sections", false, "Brindlecot keeps running, with the sections open, so that they are not lost."},
+        {"the text and the sections", true,
+         "Brindlecot keeps running, with the text and the sections open, so that they are not lost."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        openDocumentWith({{"Stored", 0}});
+        const QByteArray stored = readFile(storedSections());
+        writeFile(".local/share/Brindlecot/Rescued sections", "not a folder");
+        if (c.textToo) {
+            writeFile(".local/share/Brindlecot/Rescued text", "not a folder either");
+            unlockAndType("only here ");
+        }
+        w->sections().addSection("Only here", 0);
+
+        signalAndWait(SIGTERM);
+
+        EXPECT_FALSE(SystemState::quitRequested());
+        ASSERT_EQ(dialogs.messages.size(), 1);
+        const QStringList lines = dialogs.messages.first().split('\n');
+        EXPECT_EQ(lines.last(), c.last);
+        EXPECT_EQ(lines.at(lines.size() - 2), "The changed sections had not been saved, nor could they be saved in \"" +
+                                                  Sections::rescuedSectionsFolder() +
+                                                  "\" (the folder could not be made).");
+        ASSERT_EQ(Brindlecot::existing(), w);
+        EXPECT_EQ(rows(), (Rows{{"Stored", 0}, {"Only here", 0}}));
+        EXPECT_TRUE(w->document().CheckForSave && w->TBSave->Enabled());
+        EXPECT_EQ(readFile(storedSections()), stored);
+
+        QFile::remove(home() + "/.local/share/Brindlecot/Rescued sections");
+        QFile::remove(home() + "/.local/share/Brindlecot/Rescued text");
+        signalAndWait(SIGHUP);
+        EXPECT_TRUE(SystemState::quitRequested());
+        EXPECT_EQ(rescuedSections().values(), QList<QByteArray>{sectionsFileOf({{"Stored", 0}, {"Only here", 0}})});
+
+        QDir(home() + "/.local/share/Brindlecot").removeRecursively();
+        QDir(home() + "/Documents/Brindlecot").removeRecursively();
+        newWindow();
+    }
+}
+
+// Notes in no file keep the program running after the sections were kept:
+// the next signal writes them again only when they changed since.
+TEST_F(RescuedSectionsTest, SectionsKeptWhileNotesHoldTheProgramAreWrittenAgainOnlyAfterChanges) {
+    openDocumentWith({{"Stored", 0}});
+    typeNotes("the notes");
+    writeFile("Documents/Brindlecot/Notes", "not a folder");
+    writeFile(".local/share/Brindlecot/Rescued notes", "not a folder either");
+    w->sections().addSection("First", 1);
+    signalAndWait(SIGTERM);
+    EXPECT_FALSE(SystemState::quitRequested());
+    ASSERT_EQ(rescuedSections().size(), 1);
+
+    signalAndWait(SIGTERM);
+    EXPECT_FALSE(SystemState::quitRequested());
+    EXPECT_EQ(rescuedSections().size(), 1);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_FALSE(dialogs.messages.first().contains("sections")) << dialogs.messages.first().toStdString();
+
+    w->sections().addSection("Second", 2);
+    QFile::remove(home() + "/.local/share/Brindlecot/Rescued notes");
+    signalAndWait(SIGHUP);
+    EXPECT_TRUE(SystemState::quitRequested());
+    QList<QByteArray> kept = rescuedSections().values();
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (QList<QByteArray>{sectionsFileOf({{"Stored", 0}, {"First", 1}}),
+                                       sectionsFileOf({{"Stored", 0}, {"First", 1}, {"Second", 2}})}));
 }

@@ -5,6 +5,7 @@
 #include "MenuModel.h"
 #include "OpenRecentMenuItem.h"
 #include "SaveWindow.h"
+#include "SectionListHelpers.h"
 #include "SystemState.h"
 #include "URLConnection.h"
 #include "web.h"
@@ -270,21 +271,9 @@ TEST_F(SavingTest, ToolbarSaveOfANewPageLeavesNoSectionsInTheNamelessFile) {
 }
 
 namespace {
-using Rows = QList<std::pair<QString, int>>;
-QByteArray sectionsFileOf(const Rows& rows) {
-    BinaryWriter file;
-    file.writeInt32(static_cast<std::int32_t>(rows.size()) - 1);
-    for (const auto& [name, line] : rows) {
-        file.writePString(name);
-        file.writeInt32(line);
-    }
-    return file.data();
-}
-Rows listed(DesktopListBox* list) {
-    Rows rows;
-    for (int i = 0; i < list->RowCount(); ++i) rows.append({list->CellTextAt(i), list->CellTagAt(i).toInt()});
-    return rows;
-}
+using SectionRows::listed;
+using SectionRows::Rows;
+using SectionRows::sectionsFileOf;
 // No in the prompt, then the open dialog cancelled: the document stays with
 // its sections in no file; then it is unlocked and typed in.
 void leaveSectionsUnsavedAndEdit(Brindlecot* w, FakeDialogs& dialogs) {

@@ -452,3 +452,69 @@ TEST_F(VanishingPlaceTest, OpenAnsweredCancelKeepsTheSectionsBeingRenamed) {
         if (HasFatalFailure()) return;
     }
 }
+
+// A name typed in place, then a command that saves: the command takes the
+// name first, as Return does, so the name on screen is saved and the
+// sections are left unchanged since; Return afterwards has nothing to take.
+// A key that the field keeps for its editing (Ctrl+A) leaves the edit open.
+TEST_F(VanishingPlaceTest, ACommandTakesTheNameTypedInPlaceFirst) {
+    auto chooseInMenu = [this](MenuItem* item) {
+        QMenu* menu = item->parentItem()->menu();
+        menu->popup(w->mapToGlobal(QPoint(40, 40)));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item->action()).center());
+    };
+    struct Way {
+        const char* name;
+        bool sectionAddedBefore;  // else the sections are as stored, with Save grey
+        std::function<void()> save;
+    };
+    const Way ways[] = {
+        {"Ctrl+S, the sections saved before", false, [this] { press(w, Qt::Key_S); }},
+        {"Ctrl+S, a section added before", true, [this] { press(w, Qt::Key_S); }},
+        {"File > Save, the sections saved before", false, [&] { chooseInMenu(w->Save()); }},
+        {"File > Save, a section added before", true, [&] { chooseInMenu(w->Save()); }},
+        {"the toolbar's Save", true, [this] { QTest::mouseClick(w->TBSave->widget(), Qt::LeftButton); }},
+    };
+    const QString storedFile = home() + "/Documents/Brindlecot/Sections/a.brc";
+    const QByteArray stored = readFile(storedFile);
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        if (way.sectionAddedBefore) w->sections().addSection("New", 0);
+        const int row = way.sectionAddedBefore ? 1 : 0;
+        QLineEdit* editor = editSectionName(row);
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, "Renamed");
+        press(w, Qt::Key_A);
+        EXPECT_EQ(editor->selectedText(), "Renamed");
+        QTest::keyClicks(editor, "Retyped");
+
+        way.save();
+
+        DesktopListBox* list = w->TesselListBox();
+        EXPECT_EQ(list->CellTextAt(row), "Retyped");
+        EXPECT_EQ(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
+        BinaryWriter saved;
+        saved.writeInt32(row);
+        if (way.sectionAddedBefore) {
+            saved.writePString("Stored");
+            saved.writeInt32(1);
+        }
+        saved.writePString("Retyped");
+        saved.writeInt32(way.sectionAddedBefore ? 0 : 1);
+        EXPECT_EQ(readFile(storedFile), saved.data());
+        EXPECT_FALSE(w->TBSave->Enabled());
+        EXPECT_FALSE(Globaly::bookmarkchange);
+        EXPECT_FALSE(w->document().CheckForSave);
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        TestSupport::settle();
+        EXPECT_FALSE(w->TBSave->Enabled());
+        EXPECT_FALSE(Globaly::bookmarkchange);
+        EXPECT_FALSE(w->document().CheckForSave);
+
+        writeFile("Documents/Brindlecot/Sections/a.brc", stored);
+        backToTheDocument();
+        if (HasFatalFailure()) return;
+    }
+}

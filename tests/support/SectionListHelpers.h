@@ -1,4 +1,5 @@
 #pragma once
+#include "BinaryFile.h"
 #include "Document.h"
 #include "Globaly.h"
 #include "ListBox.h"
@@ -6,16 +7,37 @@
 #include "Sections.h"
 #include "subTextArea.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QTextCursor>
 #include <utility>
+
+namespace SectionRows {
+using Rows = QList<std::pair<QString, qint64>>;
+// The list's rows as (name, line).
+inline Rows listed(const DesktopListBox* list) {
+    Rows out;
+    for (int i = 0; i < list->RowCount(); ++i) out.append({list->CellTextAt(i), list->CellTagAt(i).toLongLong()});
+    return out;
+}
+// The bytes of a sections file that holds these rows.
+inline QByteArray sectionsFileOf(const Rows& rows) {
+    BinaryWriter file;
+    file.writeInt32(static_cast<std::int32_t>(rows.size()) - 1);
+    for (const auto& [name, line] : rows) {
+        file.writePString(name);
+        file.writeInt32(static_cast<std::int32_t>(line));
+    }
+    return file.data();
+}
+}  // namespace SectionRows
 
 // The section list's rows as (name, line), a selection in the text and the
 // marks of a change, for the section tests over the real main window and
 // over its stand-in alike. The fixture names the reader once it exists.
 class SectionListHelpers {
 public:
-    using Rows = QList<std::pair<QString, qint64>>;
+    using Rows = SectionRows::Rows;
 
 protected:
     void useReader(ReaderLink& reader, Sections& sections) {
@@ -28,11 +50,7 @@ protected:
         list->RemoveAllRows();
         for (const auto& [name, line] : rows) sectionsOfReader_->PutBackSectionRows({{name, line}});
     }
-    Rows rows() const {
-        Rows out;
-        for (int i = 0; i < list->RowCount(); ++i) out.append({list->CellTextAt(i), list->CellTagAt(i).toLongLong()});
-        return out;
-    }
+    Rows rows() const { return SectionRows::listed(list); }
     void select(int anchor, int position) {
         QTextCursor c = t->textCursor();
         c.setPosition(anchor);
