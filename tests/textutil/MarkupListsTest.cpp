@@ -2,6 +2,7 @@
 // and web archives. Each list item's paragraph starts with its label as
 // the document shows it.
 #include "Converter.h"
+#include "ListNumbering.h"
 
 #include "Fixtures.h"
 
@@ -128,6 +129,22 @@ TEST(DocxLists, LabelsByFormatLevelAndStart) {
          "1.\t\n2.\tcell\tx\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(convert(docx(c.numbering, c.body)), c.text) << c.name;
+}
+
+// A file of a few kilobytes whose level template names its number thousands
+// of times, counting in Word's letters from near the largest value drawn in
+// letters, gives a short label to every paragraph.
+TEST(DocxLists, CraftedTemplateMakesShortLabels) {
+    std::string manyNumbers, body;
+    for (int i = 0; i < 5000; ++i) manyNumbers += "%1";
+    for (int i = 0; i < 20; ++i) body += item("x", 1);
+    const std::string file = docx(abstractNum(0, lvl(0, "lowerLetter", manyNumbers, 99990)) + num(1, 0), body);
+    ASSERT_LT(file.size(), 4000u);
+    const std::string text = convert(file);
+    EXPECT_LT(text.size(), 20 * (textutil::kMostLabelBytes + 3));
+    std::string expected;
+    for (size_t i = 0; i < textutil::kMostLabelPieces; ++i) expected += "99990";
+    EXPECT_EQ(text.substr(0, text.find('\n')), expected + "\tx");
 }
 
 // Lists of one definition count on together across interruptions; one that
