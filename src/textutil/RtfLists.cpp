@@ -19,6 +19,7 @@ constexpr size_t kMaxBuilt = 1024;
 // Keys of the \pn counters; a list's key is "L" and its \listid.
 const std::string kPnBody = "pn";
 const std::string kPnOutline = "pn outline";
+const std::string kPnBullet = "pn bullet";  // bullets count apart: a number between them goes on
 
 bool privateUse(uint32_t c) { return c >= 0xE000 && c <= 0xF8FF; }
 
@@ -114,7 +115,7 @@ RtfLists::Item RtfLists::pnItem(int pn, Fonts& fonts) {
     Item it;
     it.level = clampedLevel(d.level);
     if (d.kind == Pn::Continued) return it;  // a paragraph of the list without a number of its own
-    const std::string& key = d.kind == Pn::Outline ? kPnOutline : kPnBody;
+    const std::string& key = d.kind == Pn::Outline ? kPnOutline : d.kind == Pn::Bullet ? kPnBullet : kPnBody;
     ListLevel& level = pnList_.levels[size_t(it.level)];
     level = ListLevel();
     level.start = d.start;

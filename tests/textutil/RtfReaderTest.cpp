@@ -245,6 +245,12 @@ INSTANTIATE_TEST_SUITE_P(
               "\\pard{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}a\\par"
               "\\pard{\\*\\pn\\pnlvlbody\\pnucltr\\pnstart3{\\pntxtb (}{\\pntxta )}}b\\par c\\par",
               "1.\ta\n(C)\tb\n(D)\tc\n"},
+         // Bullets between numbered paragraphs leave the numbers running.
+         Case{"bulletsTakeNoNumber",
+              "\\pard{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}a\\par\\pard{\\*\\pn\\pnlvlblt\\pnf7{\\pntxtb \\'b7}}b\\par"
+              "\\pard{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}c\\par\\pard{\\*\\pn\\pnlvlblt\\pnf7{\\pntxtb \\'b7}}d\\par"
+              "\\pard{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}e\\par",
+              "1.\ta\n\xE2\x80\xA2\tb\n2.\tc\n\xE2\x80\xA2\td\n3.\te\n"},
          Case{"outlineLevels",
               "\\pard{\\*\\pn\\pnlvl1\\pnucrm{\\pntxta .}}A\\par\\pard{\\*\\pn\\pnlvl2\\pnlcltr{\\pntxta )}}a\\par "
               "b\\par"
