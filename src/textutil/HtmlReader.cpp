@@ -465,14 +465,19 @@ void HtmlReader::writeLabel(const unsigned char** attrs) {
     typeMarker(attribute(attrs, "type"), true, true, marker);
     styleMarker(attribute(attrs, "style"), marker);
 
-    ListLevel& drawn = item_.levels[size_t(level)];
-    drawn.format = marker.format;
-    if (marker.format == NumberFormat::Bullet)
-        drawn.label = {LabelPiece::literal(marker.bullet)};
-    else if (marker.format == NumberFormat::None)
-        drawn.label.clear();
-    else
-        drawn.label = simpleLabel({}, level, ".");
+    const size_t l = size_t(level);
+    if (!drawnYet_[l] || drawn_[l].format != marker.format || std::strcmp(drawn_[l].bullet, marker.bullet) != 0) {
+        ListLevel& drawn = item_.levels[l];
+        drawn.format = marker.format;
+        if (marker.format == NumberFormat::Bullet)
+            drawn.label = {LabelPiece::literal(marker.bullet)};
+        else if (marker.format == NumberFormat::None)
+            drawn.label.clear();
+        else
+            drawn.label = simpleLabel({}, level, ".");
+        drawn_[l] = marker;
+        drawnYet_[l] = true;
+    }
     // The counters are the lists' own; one key per depth keeps their number small.
     const std::string key(1, char('0' + level));
     numbering_.setNext(key, level, value);

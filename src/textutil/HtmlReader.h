@@ -3,6 +3,7 @@
 #include "ListNumbering.h"
 #include "TextWriter.h"
 
+#include <array>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -73,7 +74,11 @@ private:
     std::vector<List> lists_;
     long looseItems_ = 0;  // items outside any list count on from each other
     ListNumbering numbering_;
-    ListDefinition item_;         // the item at hand: its level drawn as its marker says
+    // The item at hand: its level drawn as its marker says, made again only
+    // when the marker at that level changes.
+    ListDefinition item_;
+    std::array<ListMarker, kListLevels> drawn_;
+    std::array<bool, kListLevels> drawnYet_{};
     const char* text_ = nullptr;  // the page, as UTF-8
     size_t textSize_ = 0;
     // A pass that only counts the items of each ordered list (by its place
