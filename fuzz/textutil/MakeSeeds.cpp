@@ -280,6 +280,33 @@ fixtures::Members listSeeds() {
     };
 }
 
+// Labels at their bounds and the numbering around bullets: a .docx level
+// template naming its number hundreds of times in Word's letters from near
+// the largest drawn, RTF \pn groups alternating numbers and bullets, and
+// HTML lists and items styled by CSS's list-style-type and list-style.
+fixtures::Members labelSeeds() {
+    std::string manyNumbers;
+    for (int i = 0; i < 300; ++i) manyNumbers += "%1";
+    const std::string longTemplate = fixtures::docxWithLists(
+        "<w:p><w:pPr><w:numPr><w:numId w:val=\"1\"/></w:numPr></w:pPr><w:r><w:t>a</w:t></w:r></w:p>"
+        "<w:p><w:pPr><w:numPr><w:numId w:val=\"1\"/></w:numPr></w:pPr></w:p>",
+        "<w:abstractNum w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\"><w:start w:val=\"99990\"/><w:numFmt "
+        "w:val=\"lowerLetter\"/><w:lvlText w:val=\"" +
+            manyNumbers +
+            "\xC3\xA9\"/></w:lvl></w:abstractNum><w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num>");
+    return {
+        {"docxlongtemplate", storedCopy(longTemplate)},
+        {"rtfpnalternating",
+         "\x01\\pard{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}a\\par\\pard{\\*\\pn\\pnlvlblt{\\pntxtb -}}b\\par"
+         "\\pard{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}c\\par\\pard{\\*\\pn\\pnlvlblt{\\pntxtb -}}d\\par"
+         "\\pard{\\*\\pn\\pnlvlbody\\pnlcrm\\pnstart4}e\\par\\pard{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}f\\par}"},
+        {"htmlliststyles",
+         "<ol style=\"list-style-type: lower-roman\"><li>a<li style=\"list-style: inside upper-alpha\">b<li type=i>c"
+         "</ol><ul style=\"LIST-STYLE-TYPE:decimal !important; list-style: url('x;y') none\"><li>d<li type=square>e"
+         "</ul><ol type=a style=\"list-style-type: /* ; */ decimal-leading-zero; x: (\"><li>f</ol><li style=\"\">g"},
+    };
+}
+
 // .doc lists: Word 97's list tables (a list per kind of level, instances
 // that override a start and a whole level, numbered heading styles, bullets
 // in pi fonts) and Word 6's autonumbering (ANLDs, a section's outline list,
@@ -371,9 +398,8 @@ int main(int argc, char** argv) {
         {"webarchive", fixtures::webArchive("<p>x</p>", "UTF-8")},
         {"txt", "plain\r\ntext \xE9"},
     };
-    for (const fixtures::Members& group :
-         {seeds, htmlAndRtfSeeds(), wordSeeds(), moreRtfSeeds(), word6Seeds(), htmlByElementSeeds(), listSeeds(),
-          docListSeeds()})
+    for (const fixtures::Members& group : {seeds, htmlAndRtfSeeds(), wordSeeds(), moreRtfSeeds(), word6Seeds(),
+                                           htmlByElementSeeds(), listSeeds(), labelSeeds(), docListSeeds()})
         for (const auto& [name, bytes] : group)
             std::ofstream(dir + "/" + name, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
     return 0;

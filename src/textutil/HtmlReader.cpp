@@ -94,6 +94,155 @@ size_t conditionalMarkerLength(const char* p, const char* end) {
     return 0;
 }
 
+const char* const kDisc = "\xE2\x80\xA2";    // •
+const char* const kCircle = "\xE2\x97\xA6";  // ◦
+const char* const kSquare = "\xE2\x96\xAA";  // ▪
+
+// Whether a word is the given lower-case keyword, in any case (as CSS
+// keywords and some of HTML's attribute values are).
+bool isKeyword(std::string_view word, std::string_view keyword) {
+    if (word.size() != keyword.size()) return false;
+    for (size_t i = 0; i < word.size(); ++i)
+        if (lower(word[i]) != keyword[i]) return false;
+    return true;
+}
+
+// The list-style-type keywords that we draw; false for the others (counter
+// styles of other scripts, strings, inherit), which leave a label as it was.
+bool markerKeyword(std::string_view word, ListMarker& marker) {
+    static const struct {
+        const char* name;
+        ListMarker marker;
+    } kKeywords[] = {
+        {"decimal", {NumberFormat::Decimal, ""}},         {"decimal-leading-zero", {NumberFormat::DecimalZero, ""}},
+        {"lower-roman", {NumberFormat::LowerRoman, ""}},  {"upper-roman", {NumberFormat::UpperRoman, ""}},
+        {"lower-alpha", {NumberFormat::LowerLetter, ""}}, {"lower-latin", {NumberFormat::LowerLetter, ""}},
+        {"upper-alpha", {NumberFormat::UpperLetter, ""}}, {"upper-latin", {NumberFormat::UpperLetter, ""}},
+        {"disc", {NumberFormat::Bullet, kDisc}},          {"circle", {NumberFormat::Bullet, kCircle}},
+        {"square", {NumberFormat::Bullet, kSquare}},      {"none", {NumberFormat::None, ""}},
+    };
+    for (const auto& k : kKeywords)
+        if (isKeyword(word, k.name)) {
+            marker = k.marker;
+            return true;
+        }
+    return false;
+}
+
+// The marker an HTML type attribute gives: numbers ("1", "a", "A", "i", "I",
+// as written) on ol and li, bullets ("disc", "circle", "square", "none", in
+// any case) on ul and li.
+bool typeMarker(const char* type, bool numbers, bool bullets, ListMarker& marker) {
+    if (!type) return false;
+    const std::string_view t(type);
+    static const struct {
+        const char* type;
+        NumberFormat format;
+    } kNumbers[] = {{"1", NumberFormat::Decimal},
+                    {"a", NumberFormat::LowerLetter},
+                    {"A", NumberFormat::UpperLetter},
+                    {"i", NumberFormat::LowerRoman},
+                    {"I", NumberFormat::UpperRoman}};
+    if (numbers)
+        for (const auto& n : kNumbers)
+            if (t == n.type) {
+                marker = {n.format, ""};
+                return true;
+            }
+    if (bullets && (isKeyword(t, "disc") || isKeyword(t, "circle") || isKeyword(t, "square") || isKeyword(t, "none")))
+        return markerKeyword(t, marker);
+    return false;
+}
+
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && isSpace(uint8_t(s.front()))) s.remove_prefix(1);
+    while (!s.empty() && isSpace(uint8_t(s.back()))) s.remove_suffix(1);
+    return s;
+}
+
+// Calls f with each piece of s that ends at a separator, except where the
+// separator stands in quotes, parentheses or a comment; one pass over s.
+template <class Separator, class F>
+void cssSplit(std::string_view s, Separator separator, F f) {
+    size_t start = 0, depth = 0;
+    char quote = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        if (quote) {
+            if (c == '\\')
+                ++i;
+            else if (c == quote)
+                quote = 0;
+        } else if (c == '/' && i + 1 < s.size() && s[i + 1] == '*') {
+            const size_t end = s.find("*/", i + 2);
+            i = end == std::string_view::npos ? s.size() : end + 1;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            if (depth) --depth;
+        } else if (!depth && separator(c)) {
+            f(s.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    if (start < s.size()) f(s.substr(start));
+}
+
+// The marker a list-style-type value gives, or the list-style shorthand's:
+// words for the marker's place and picture aside, its word is the type,
+// "none" alone is no type (and no picture), and no type is a disc.
+bool valueMarker(std::string_view value, bool shorthand, ListMarker& marker) {
+    size_t words = 0, types = 0;
+    bool known = false, none = false;
+    cssSplit(
+        value, [](char c) { return isSpace(uint8_t(c)); },
+        [&](std::string_view word) {
+            if (word.empty() || word.substr(0, 2) == "/*") return;  // blanks, comments
+            ++words;
+            if (shorthand &&
+                (isKeyword(word, "inside") || isKeyword(word, "outside") || word.find('(') != std::string_view::npos))
+                return;
+            if (shorthand && isKeyword(word, "none")) {
+                none = true;
+                return;
+            }
+            ++types;
+            known = markerKeyword(word, marker);
+        });
+    if (!shorthand || types || !words) return types == 1 && known;
+    return markerKeyword(none ? "none" : "disc", marker);
+}
+
+// The marker a style attribute gives by list-style-type or by the list-style
+// shorthand; the last one wins, unless an earlier one is !important. False
+// when it gives none that we draw. One pass over the attribute.
+bool styleMarker(const char* style, ListMarker& marker) {
+    if (!style) return false;
+    bool found = false, important = false;
+    cssSplit(
+        style, [](char c) { return c == ';'; },
+        [&](std::string_view declaration) {
+            const size_t colon = declaration.find(':');
+            if (colon == std::string_view::npos) return;
+            const std::string_view name = trimmed(declaration.substr(0, colon));
+            const bool shorthand = isKeyword(name, "list-style");
+            if (!shorthand && !isKeyword(name, "list-style-type")) return;
+            std::string_view value = declaration.substr(colon + 1);
+            const size_t bang = value.rfind('!');
+            const bool isImportant =
+                bang != std::string_view::npos && isKeyword(trimmed(value.substr(bang + 1)), "important");
+            if (isImportant) value = value.substr(0, bang);
+            ListMarker given;
+            if ((important && !isImportant) || !valueMarker(value, shorthand, given)) return;
+            marker = given;
+            found = true;
+            important = isImportant;
+        });
+    return found;
+}
+
 }  // namespace
 
 std::string HtmlReader::bomCharset(const char* data, size_t size) {
@@ -271,17 +420,10 @@ void HtmlReader::blockBoundary() {
 void HtmlReader::openList(std::string_view name, const unsigned char** attrs) {
     List list;
     list.level = int(std::min(lists_.size(), size_t(kListLevels - 1)));
-    ListLevel& level = list.definition.levels[size_t(list.level)];
+    const char* type = attribute(attrs, "type");
     if (name == "ol") {
         list.ordered = true;
-        const char* type = attribute(attrs, "type");
-        const std::string_view t = type ? type : "";
-        level.format = t == "a"   ? NumberFormat::LowerLetter
-                       : t == "A" ? NumberFormat::UpperLetter
-                       : t == "i" ? NumberFormat::LowerRoman
-                       : t == "I" ? NumberFormat::UpperRoman
-                                  : NumberFormat::Decimal;
-        level.label = simpleLabel({}, list.level, ".");
+        typeMarker(type, true, false, list.marker);
         list.reversed = attribute(attrs, "reversed") != nullptr;
         list.ordinal = orderedLists_++;
         if (counting_) itemCounts_.push_back(0);
@@ -296,43 +438,53 @@ void HtmlReader::openList(std::string_view name, const unsigned char** attrs) {
             }
             list.next = list.reversed && list.ordinal < itemCounts_.size() ? itemCounts_[list.ordinal] : 1;
         }
-    } else {
-        // Bullets by how deep the list lies, or as its type says.
-        const char* type = attribute(attrs, "type");
-        const std::string_view t = type ? type : "";
-        const char* bullet = t == "disc"          ? "\xE2\x80\xA2"
-                             : t == "circle"      ? "\xE2\x97\xA6"
-                             : t == "square"      ? "\xE2\x96\xAA"
-                             : lists_.empty()     ? "\xE2\x80\xA2"
-                             : lists_.size() == 1 ? "\xE2\x97\xA6"
-                                                  : "\xE2\x96\xAA";
-        level.format = NumberFormat::Bullet;
-        level.label = {LabelPiece::literal(bullet)};
+    } else if (!typeMarker(type, false, true, list.marker)) {
+        // Bullets by how deep the list lies.
+        list.marker = {NumberFormat::Bullet, lists_.empty() ? kDisc : lists_.size() == 1 ? kCircle : kSquare};
     }
-    lists_.push_back(std::move(list));
+    // A style outweighs the type attribute, as in browsers.
+    if (!counting_) styleMarker(attribute(attrs, "style"), list.marker);
+    lists_.push_back(list);
 }
 
 void HtmlReader::writeLabel(const unsigned char** attrs) {
-    // An item outside any list is drawn with a bullet.
-    static const ListDefinition orphan = [] {
-        ListDefinition l;
-        l.levels[0].format = NumberFormat::Bullet;
-        l.levels[0].label = {LabelPiece::literal("\xE2\x80\xA2")};
-        return l;
-    }();
-    const List* list = lists_.empty() ? nullptr : &lists_.back();
+    List* list = lists_.empty() ? nullptr : &lists_.back();
     const int level = list ? list->level : 0;
+    // Every item counts, whatever draws its label; only an ordered list's
+    // items may give their own number.
+    long value;
+    if (list) {
+        value = list->next;
+        if (list->ordered) htmlInteger(attribute(attrs, "value"), value);
+        list->next = list->reversed ? value - 1 : value + 1;
+    } else {
+        value = ++looseItems_;
+    }
+    // An item's own type or style changes its label alone.
+    ListMarker marker = list ? list->marker : ListMarker{NumberFormat::Bullet, kDisc};
+    typeMarker(attribute(attrs, "type"), true, true, marker);
+    styleMarker(attribute(attrs, "style"), marker);
+
+    const size_t l = size_t(level);
+    if (!drawnYet_[l] || drawn_[l].format != marker.format || std::strcmp(drawn_[l].bullet, marker.bullet) != 0) {
+        ListLevel& drawn = item_.levels[l];
+        drawn.format = marker.format;
+        if (marker.format == NumberFormat::Bullet)
+            drawn.label = {LabelPiece::literal(marker.bullet)};
+        else if (marker.format == NumberFormat::None)
+            drawn.label.clear();
+        else
+            drawn.label = simpleLabel({}, level, ".");
+        drawn_[l] = marker;
+        drawnYet_[l] = true;
+    }
     // The counters are the lists' own; one key per depth keeps their number small.
     const std::string key(1, char('0' + level));
-    if (list && list->ordered) {
-        long value = list->next;
-        htmlInteger(attribute(attrs, "value"), value);
-        lists_.back().next = list->reversed ? value - 1 : value + 1;
-        numbering_.setNext(key, level, value);
-    }
-    const std::string prefix = numbering_.next(key, list ? list->definition : orphan, level);
+    numbering_.setNext(key, level, value);
+    const std::string prefix = numbering_.next(key, item_, level);
     out_.text(prefix.data(), prefix.size());
-    lineHasLabel_ = true;
+    // An item without a label is a block like any other.
+    lineHasLabel_ = !prefix.empty();
     pendingSpace_ = false;
 }
 

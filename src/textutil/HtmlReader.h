@@ -3,6 +3,7 @@
 #include "ListNumbering.h"
 #include "TextWriter.h"
 
+#include <array>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -11,6 +12,13 @@
 struct _xmlParserCtxt;
 
 namespace textutil {
+
+// How an HTML list item's label is drawn, as CSS's list-style-type says: a
+// number format, or a bullet (NumberFormat::Bullet) and its character.
+struct ListMarker {
+    NumberFormat format = NumberFormat::Decimal;
+    const char* bullet = "";
+};
 
 // The body text of an HTML page, laid out roughly as a browser shows it:
 // blocks end lines, <br> breaks, whitespace collapses, head/script/style give nothing.
@@ -32,10 +40,10 @@ private:
     struct List {
         bool ordered = false;
         bool reversed = false;
-        long next = 1;       // an ordered list's next number
-        size_t ordinal = 0;  // its place among the ordered lists
+        long next = 1;       // the next item's number
+        size_t ordinal = 0;  // an ordered list's place among them
         int level = 0;
-        ListDefinition definition;
+        ListMarker marker;  // its items' labels, unless an item says otherwise
     };
 
     void parse(const char* text, size_t size);
@@ -64,7 +72,13 @@ private:
     bool lineHasLabel_ = false;  // a list item's label, and no text yet
     bool pendingSpace_ = false;
     std::vector<List> lists_;
+    long looseItems_ = 0;  // items outside any list count on from each other
     ListNumbering numbering_;
+    // The item at hand: its level drawn as its marker says, made again only
+    // when the marker at that level changes.
+    ListDefinition item_;
+    std::array<ListMarker, kListLevels> drawn_;
+    std::array<bool, kListLevels> drawnYet_{};
     const char* text_ = nullptr;  // the page, as UTF-8
     size_t textSize_ = 0;
     // A pass that only counts the items of each ordered list (by its place

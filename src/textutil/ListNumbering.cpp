@@ -1,5 +1,7 @@
 #include "ListNumbering.h"
 
+#include <algorithm>
+
 namespace textutil {
 
 namespace {
@@ -7,6 +9,10 @@ namespace {
 // Numbers past this are written in decimal whatever the format: a crafted
 // start value must not make a label of thousands of letters.
 constexpr long kLargestDrawn = 99999;
+// Word's letters repeat one letter (item 53 is "aaa"), so they grow by one
+// for every 26 items: past 30 letters, which no list written by hand
+// reaches, the number is written in decimal.
+constexpr long kLargestRepeatedLetter = 26 * 30;
 
 std::string roman(long n, bool upper) {
     static const struct {
@@ -36,6 +42,20 @@ std::string ordinal(long n) {
     const long tens = n % 100, units = n % 10;
     const char* suffix = (tens >= 11 && tens <= 13) ? "th" : units == 1 ? "st" : units == 2 ? "nd" : units == 3 ? "rd" : "th";
     return std::to_string(n) + suffix;
+}
+
+// Appends a piece to a label, or what fits of it, cut at a whole UTF-8
+// character; false once the label is full.
+bool appendBounded(std::string& label, std::string_view piece) {
+    const size_t room = kMostLabelBytes - label.size();
+    if (piece.size() <= room) {
+        label += piece;
+        return true;
+    }
+    size_t cut = room;
+    while (cut > 0 && (uint8_t(piece[cut]) & 0xC0) == 0x80) --cut;
+    label.append(piece.data(), cut);
+    return false;
 }
 
 bool levelOk(int level) { return level >= 0 && level < kListLevels; }
@@ -79,8 +99,10 @@ std::string formatNumber(long value, NumberFormat format) {
     case NumberFormat::DecimalZero: return (value < 10 ? "0" : "") + std::to_string(value);
     case NumberFormat::LowerLetter: return alphabetic(value, 'a');
     case NumberFormat::UpperLetter: return alphabetic(value, 'A');
-    case NumberFormat::LowerLetterWord: return repeatedLetter(value, 'a');
-    case NumberFormat::UpperLetterWord: return repeatedLetter(value, 'A');
+    case NumberFormat::LowerLetterWord:
+    case NumberFormat::UpperLetterWord:
+        if (value > kLargestRepeatedLetter) return std::to_string(value);
+        return repeatedLetter(value, format == NumberFormat::LowerLetterWord ? 'a' : 'A');
     case NumberFormat::LowerRoman: return roman(value, false);
     case NumberFormat::UpperRoman: return roman(value, true);
     case NumberFormat::Ordinal: return ordinal(value);
@@ -119,9 +141,12 @@ std::string ListNumbering::nextLabel(const std::string& key, const ListDefinitio
     }
 
     std::string label;
-    for (const LabelPiece& piece : levels[l].label) {
+    const std::vector<LabelPiece>& pieces = levels[l].label;
+    const size_t used = std::min(pieces.size(), kMostLabelPieces);
+    for (size_t i = 0; i < used; ++i) {
+        const LabelPiece& piece = pieces[i];
         if (!levelOk(piece.level)) {
-            label += piece.text;
+            if (!appendBounded(label, piece.text)) break;
             continue;
         }
         const size_t p = size_t(piece.level);
@@ -129,7 +154,7 @@ std::string ListNumbering::nextLabel(const std::string& key, const ListDefinitio
         const long value = c.counted[p] || c.overridden[p] ? c.value[p] : levels[p].start;
         NumberFormat format = levels[p].format;
         if (p != l && levels[l].legal) format = NumberFormat::Decimal;
-        label += formatNumber(value, format);
+        if (!appendBounded(label, formatNumber(value, format))) break;
     }
     return label;
 }

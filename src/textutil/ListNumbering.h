@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -31,7 +32,8 @@ NumberFormat numberFormatFromWord(int nfc);
 NumberFormat numberFormatFromOoxml(std::string_view name);
 
 // A value written in a format, as UTF-8. Letters and roman numerals have no
-// zero or negatives: those values are written in decimal.
+// zero or negatives: those values are written in decimal, and so are values
+// too large to write in letters in a few characters.
 std::string formatNumber(long value, NumberFormat format);
 
 // What the document puts between a label and its paragraph's text.
@@ -62,6 +64,14 @@ struct ListLevel {
 };
 
 constexpr int kListLevels = 10;  // OpenDocument has ten levels, Word nine
+
+// A label uses at most this many pieces of its level's template and is cut
+// to this many bytes. Real labels stay far below ("%1.%2.%3." is six pieces;
+// Word's level text has at most 255 characters); a crafted template of
+// thousands of placeholders must not make megabytes for every paragraph.
+// A reader may stop collecting pieces once either bound is reached.
+constexpr size_t kMostLabelPieces = 64;
+constexpr size_t kMostLabelBytes = 512;
 
 struct ListDefinition {
     std::array<ListLevel, kListLevels> levels;

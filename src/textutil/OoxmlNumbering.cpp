@@ -34,16 +34,21 @@ bool isOn(const std::string& v) { return v != "false" && v != "0" && v != "off";
 int levelIndex(long v) { return v < 0 ? 0 : v >= kListLevels ? kListLevels - 1 : int(v); }
 
 // w:lvlText: text with %1 … %9 standing for the numbers of levels 1 to 9.
+// Collecting stops where a label stops: at its most pieces, or once its text
+// alone fills it.
 std::vector<LabelPiece> labelPieces(const std::string& text) {
     std::vector<LabelPiece> pieces;
     std::string literal;
-    for (size_t i = 0; i < text.size(); ++i) {
+    size_t literalBytes = 0;
+    for (size_t i = 0; i < text.size() && pieces.size() < kMostLabelPieces; ++i) {
+        if (literalBytes >= kMostLabelBytes && (uint8_t(text[i]) & 0xC0) != 0x80) break;  // a whole character
         if (text[i] == '%' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9') {
             if (!literal.empty()) pieces.push_back(LabelPiece::literal(std::move(literal)));
             literal.clear();
             pieces.push_back(LabelPiece::number(text[++i] - '1'));
         } else {
             literal.push_back(text[i]);
+            ++literalBytes;
         }
     }
     if (!literal.empty()) pieces.push_back(LabelPiece::literal(std::move(literal)));

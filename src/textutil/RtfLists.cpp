@@ -19,6 +19,7 @@ constexpr size_t kMaxBuilt = 1024;
 // Keys of the \pn counters; a list's key is "L" and its \listid.
 const std::string kPnBody = "pn";
 const std::string kPnOutline = "pn outline";
+const std::string kPnBullet = "pn bullet";  // bullets count apart: a number between them goes on
 
 bool privateUse(uint32_t c) { return c >= 0xE000 && c <= 0xF8FF; }
 
@@ -38,16 +39,16 @@ bool RtfLists::addOverride() {
     return true;
 }
 
-bool RtfLists::addPn() {
-    if (pns_.size() >= kMaxDefinitions) return false;
-    pns_.emplace_back();
-    return true;
-}
-
 int RtfLists::endPn() {
-    // Writers repeat the same group in every paragraph of a list: one is kept.
-    if (pns_.size() >= 2 && pns_.back() == pns_[pns_.size() - 2]) pns_.pop_back();
-    return int(pns_.size()) - 1;
+    // Writers repeat the same group in every paragraph of a list, and may
+    // alternate a few: each distinct one is kept once, so the limit counts
+    // distinct definitions.
+    auto found = pnNumbers_.find(pn_);
+    if (found != pnNumbers_.end()) return found->second;
+    if (pns_.size() >= kMaxDefinitions) return -1;
+    const int number = int(pns_.size());
+    pns_.push_back(&pnNumbers_.emplace(std::move(pn_), number).first->first);
+    return number;
 }
 
 void RtfLists::setStyle(int style, int ls, int ilvl) {
@@ -110,11 +111,11 @@ RtfLists::Item RtfLists::item(const Paragraph& p, Fonts& fonts) {
 }
 
 RtfLists::Item RtfLists::pnItem(int pn, Fonts& fonts) {
-    const Pn& d = pns_[size_t(pn)];
+    const Pn& d = *pns_[size_t(pn)];
     Item it;
     it.level = clampedLevel(d.level);
     if (d.kind == Pn::Continued) return it;  // a paragraph of the list without a number of its own
-    const std::string& key = d.kind == Pn::Outline ? kPnOutline : kPnBody;
+    const std::string& key = d.kind == Pn::Outline ? kPnOutline : d.kind == Pn::Bullet ? kPnBullet : kPnBody;
     ListLevel& level = pnList_.levels[size_t(it.level)];
     level = ListLevel();
     level.start = d.start;
@@ -129,7 +130,7 @@ RtfLists::Item RtfLists::pnItem(int pn, Fonts& fonts) {
     if (d.kind == Pn::Body) {
         // Body numbering goes on from the last paragraph of the same numbering,
         // also past paragraphs without one.
-        if (runPn_ < 0 || !(pns_[size_t(runPn_)] == d)) numbering_.setNext(key, it.level, d.start);
+        if (runPn_ != pn) numbering_.setNext(key, it.level, d.start);
         runPn_ = pn;
     }
     it.list = &pnList_;

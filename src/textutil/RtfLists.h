@@ -3,8 +3,10 @@
 #include "ListNumbering.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -65,10 +67,9 @@ public:
         long start = 1;
         int font = -1;
         RawText before, after;  // {\pntxtb …}, {\pntxta …}
-        bool operator==(const Pn& o) const {
-            return kind == o.kind && level == o.level && nfc == o.nfc && start == o.start && font == o.font &&
-                   before == o.before && after == o.after;
-        }
+        auto fields() const { return std::tie(kind, level, nfc, start, font, before, after); }
+        bool operator==(const Pn& o) const { return fields() == o.fields(); }
+        bool operator<(const Pn& o) const { return fields() < o.fields(); }
     };
 
     // What a paragraph says of its list, -1 where it says nothing.
@@ -96,9 +97,10 @@ public:
     bool addOverride();
     List& lastList() { return lists_.back(); }
     Override& lastOverride() { return overrides_.back(); }
-    // A new {\*\pn …}: it is read into lastPn(), then endPn() gives its number.
-    bool addPn();
-    Pn& lastPn() { return pns_.back(); }
+    // A new {\*\pn …}: it is read into lastPn(), then endPn() gives its
+    // number, the same for equal groups (-1 past the most definitions).
+    void addPn() { pn_ = Pn(); }
+    Pn& lastPn() { return pn_; }
     int endPn();
     // A paragraph style's list, as its definition in the style sheet gives it.
     void setStyle(int style, int ls, int ilvl);
@@ -139,7 +141,9 @@ private:
 
     std::vector<List> lists_;
     std::vector<Override> overrides_;
-    std::vector<Pn> pns_;
+    Pn pn_;                        // the group being read
+    std::map<Pn, int> pnNumbers_;  // each distinct group, once
+    std::vector<const Pn*> pns_;   // by number, into pnNumbers_
     struct StyleList {
         int ls, ilvl;
     };

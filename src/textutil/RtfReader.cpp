@@ -788,7 +788,8 @@ void RtfReader::handleWord(std::string_view name, bool hasParam, int param) {
             break;
         case Kw::Pn:
             flushBytes();
-            st_.dest = lists_.addPn() ? Dest::Pn : Dest::Skip;
+            lists_.addPn();
+            st_.dest = Dest::Pn;
             break;
         case Kw::Fcharset:
         case Kw::Cpg:

@@ -28,6 +28,11 @@ TEST(ListNumbering, FormatsNumbers) {
         {27, NumberFormat::LowerLetterWord, "aa"},
         {28, NumberFormat::UpperLetterWord, "BB"},
         {53, NumberFormat::LowerLetterWord, "aaa"},
+        // Word's letters while they stay short (30 of them), decimal past that.
+        {780, NumberFormat::LowerLetterWord, "zzzzzzzzzzzzzzzzzzzzzzzzzzzzzz"},
+        {781, NumberFormat::UpperLetterWord, "781"},
+        {99999, NumberFormat::LowerLetterWord, "99999"},
+        {99999, NumberFormat::UpperLetter, "EQXC"},
         {4, NumberFormat::UpperRoman, "IV"},
         {9, NumberFormat::LowerRoman, "ix"},
         {1994, NumberFormat::UpperRoman, "MCMXCIV"},
@@ -137,6 +142,41 @@ TEST(ListNumbering, RestartRulesAndLegalNumbers) {
     const char* expected[] = {"1.", "1.A.", "2.", "2.B.", "2-i"};
     const int levels[] = {0, 1, 0, 1, 2};
     for (size_t i = 0; i < 5; ++i) EXPECT_EQ(numbering.nextLabel("L", list, levels[i]), expected[i]);
+}
+
+// A crafted template of thousands of pieces, or of long literal text, makes
+// a label of bounded length, cut at a whole character.
+TEST(ListNumbering, LabelsAreBounded) {
+    const std::string e = "\xC3\xA9";  // é, two bytes
+    std::string manyE;
+    for (int i = 0; i < 1000; ++i) manyE += e;
+    std::string cutE = "x";
+    while (cutE.size() + e.size() <= kMostLabelBytes) cutE += e;
+    const struct {
+        const char* name;
+        NumberFormat format;
+        long start;
+        std::vector<LabelPiece> label;
+        std::string expected;
+    } cases[] = {
+        {"piecesPastTheMost", NumberFormat::Decimal, 1, std::vector<LabelPiece>(5000, LabelPiece::number(0)),
+         std::string(kMostLabelPieces, '1')},
+        {"longNumbers", NumberFormat::LowerLetterWord, 700, std::vector<LabelPiece>(60, LabelPiece::number(0)),
+         std::string(kMostLabelBytes, 'x')},
+        {"literalCutAtACharacter",
+         NumberFormat::Decimal,
+         1,
+         {LabelPiece::literal("x" + manyE), LabelPiece::number(0)},
+         cutE},
+    };
+    for (const auto& c : cases) {
+        ListDefinition list;
+        list.levels[0].format = c.format;
+        list.levels[0].start = c.start;
+        list.levels[0].label = c.label;
+        ListNumbering numbering;
+        EXPECT_EQ(numbering.next("L", list, 0), c.expected + "\t") << c.name;
+    }
 }
 
 TEST(ListNumbering, LevelsWithoutLabelsGiveNothing) {

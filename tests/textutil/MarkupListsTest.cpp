@@ -2,6 +2,7 @@
 // and web archives. Each list item's paragraph starts with its label as
 // the document shows it.
 #include "Converter.h"
+#include "ListNumbering.h"
 
 #include "Fixtures.h"
 
@@ -128,6 +129,22 @@ TEST(DocxLists, LabelsByFormatLevelAndStart) {
          "1.\t\n2.\tcell\tx\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(convert(docx(c.numbering, c.body)), c.text) << c.name;
+}
+
+// A file of a few kilobytes whose level template names its number thousands
+// of times, counting in Word's letters from near the largest value drawn in
+// letters, gives a short label to every paragraph.
+TEST(DocxLists, CraftedTemplateMakesShortLabels) {
+    std::string manyNumbers, body;
+    for (int i = 0; i < 5000; ++i) manyNumbers += "%1";
+    for (int i = 0; i < 20; ++i) body += item("x", 1);
+    const std::string file = docx(abstractNum(0, lvl(0, "lowerLetter", manyNumbers, 99990)) + num(1, 0), body);
+    ASSERT_LT(file.size(), 4000u);
+    const std::string text = convert(file);
+    EXPECT_LT(text.size(), 20 * (textutil::kMostLabelBytes + 3));
+    std::string expected;
+    for (size_t i = 0; i < textutil::kMostLabelPieces; ++i) expected += "99990";
+    EXPECT_EQ(text.substr(0, text.find('\n')), expected + "\tx");
 }
 
 // Lists of one definition count on together across interruptions; one that
@@ -459,6 +476,60 @@ TEST(HtmlLists, LabelsAsBrowsersDrawThem) {
     // A web archive's page is read as any page is.
     EXPECT_EQ(convert(fixtures::webArchive("<ol start=2><li>two</ol><ul><li>dot</ul>", "UTF-8")),
               "2.\ttwo\n" + kBullet + "\tdot\n");
+}
+
+// CSS's list-style-type in a list's or an item's style attribute, or the
+// list-style shorthand, outweighs the type attribute; an item's own type or
+// style changes its label alone, and every item counts.
+TEST(HtmlLists, ListStylesInStyleAttributes) {
+    struct {
+        const char* name;
+        std::string html, text;
+    } cases[] = {
+        {"romans",
+         "<ol style=\"list-style-type: lower-roman\"><li>one<li>two</ol>"
+         "<ol style='list-style-type:upper-roman'><li>one</ol>",
+         "i.\tone\nii.\ttwo\nI.\tone\n"},
+        {"lettersAndZeros",
+         "<ol style=\"list-style-type: lower-alpha\"><li>a</ol><ol style=\"list-style-type: upper-latin\"><li>A</ol>"
+         "<ol style=\"list-style-type: decimal-leading-zero\" start=9><li>9<li>10</ol>",
+         "a.\ta\nA.\tA\n09.\t9\n10.\t10\n"},
+        {"bulletsAndNumbersSwapped",
+         "<ol style=\"list-style-type: circle\"><li>o</ol><ul style=\"list-style-type: decimal\"><li>one<li>two</ul>",
+         kWhite + "\to\n1.\tone\n2.\ttwo\n"},
+        {"styleOutweighsType",
+         "<ol type=I style=\"list-style-type: lower-latin\"><li>a</ol>"
+         "<ul type=circle style=\"list-style-type: square\"><li>s</ul>",
+         "a.\ta\n" + kSquare + "\ts\n"},
+        {"itemsOwnTypeAndStyle",
+         "<ol><li>1<li style=\"list-style-type: upper-alpha\">B<li>3<li type=i>iv<li type=disc>dot</ol>"
+         "<ul><li type=SQUARE>sq<li style=\"list-style-type: decimal\">2<li>b</ul>",
+         "1.\t1\nB.\tB\n3.\t3\niv.\tiv\n" + kBullet + "\tdot\n" + kSquare + "\tsq\n2.\t2\n" + kBullet + "\tb\n"},
+        // No label, but the item counts; an empty item without one gives no line.
+        {"none",
+         "<ol style=\"list-style-type: none\"><li>a</ol><ol><li>1<li style=\"list-style: none\">2<li>"
+         "<li>4</ol>",
+         "a\n1.\t1\n2\n3.\t\n4.\t4\n"},
+        {"hiddenEmptyItem", "<ul style=\"list-style:none\"><li></li><li>x</ul>", "x\n"},
+        // The shorthand: its type among the marker's place and picture; none alone, or no type, a disc.
+        {"shorthand",
+         "<ol style=\"list-style: inside upper-roman\"><li>I</ol><ol style=\"list-style: none\"><li>no</ol>"
+         "<ol style=\"list-style: outside url(&quot;a; b square.png&quot;)\"><li>dot</ol>"
+         "<ol style=\"list-style: lower-roman none\"><li>i</ol>",
+         "I.\tI\nno\n" + kBullet + "\tdot\ni.\ti\n"},
+        // Declarations: any case, the last one wins unless an earlier one is important; styles we
+        // do not draw and damaged declarations change nothing.
+        {"declarations",
+         "<ol style=\"color: red; LIST-STYLE-TYPE: Upper-Roman\"><li>I</ol>"
+         "<ol style=\"list-style-type: upper-roman; list-style: lower-alpha\"><li>a</ol>"
+         "<ol style=\"list-style-type: upper-roman ! important; list-style-type: decimal\"><li>I</ol>"
+         "<ol type=a style=\"list-style-type: lower-greek; list-style: armenian inside\"><li>a</ol>"
+         "<ol style=\"list-style-type: upper-roman lower-roman; list-style-type; list-style: \"><li>1</ol>"
+         "<ol style=\"list-style-type: /* c; */ lower-roman; content: 'x;\"><li>i</ol>"
+         "<ol style=\"list-style-type: upper-alpha; x: (;list-style-type: decimal\"><li>A</ol>",
+         "I.\tI\na.\ta\nI.\tI\na.\ta\n1.\t1\ni.\ti\nA.\tA\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(convert(c.html), c.text) << c.name;
 }
 
 }  // namespace

@@ -245,12 +245,40 @@ INSTANTIATE_TEST_SUITE_P(
               "\\pard{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}a\\par"
               "\\pard{\\*\\pn\\pnlvlbody\\pnucltr\\pnstart3{\\pntxtb (}{\\pntxta )}}b\\par c\\par",
               "1.\ta\n(C)\tb\n(D)\tc\n"},
+         // Bullets between numbered paragraphs leave the numbers running.
+         Case{"bulletsTakeNoNumber",
+              "\\pard{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}a\\par\\pard{\\*\\pn\\pnlvlblt\\pnf7{\\pntxtb \\'b7}}b\\par"
+              "\\pard{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}c\\par\\pard{\\*\\pn\\pnlvlblt\\pnf7{\\pntxtb \\'b7}}d\\par"
+              "\\pard{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}e\\par",
+              "1.\ta\n\xE2\x80\xA2\tb\n2.\tc\n\xE2\x80\xA2\td\n3.\te\n"},
          Case{"outlineLevels",
               "\\pard{\\*\\pn\\pnlvl1\\pnucrm{\\pntxta .}}A\\par\\pard{\\*\\pn\\pnlvl2\\pnlcltr{\\pntxta )}}a\\par "
               "b\\par"
               "\\pard{\\*\\pn\\pnlvl1\\pnucrm{\\pntxta .}}B\\par\\pard{\\*\\pn\\pnlvl2\\pnlcltr{\\pntxta )}}c\\par",
               "I.\tA\n\ta)\ta\n\tb)\tb\nII.\tB\n\ta)\tc\n"}})),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Equal {\\*\\pn} groups are one definition wherever they stand, so that a
+// long document alternating two keeps its labels; distinct ones past the
+// most any document has give none, and their text stays.
+TEST(RtfReader, ParagraphNumberingOverManyGroups) {
+    const auto endsWith = [](const std::string& text, const std::string& end) {
+        return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    };
+    const std::string number = "\\pard{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}n\\par";
+    const std::string bullet = "\\pard{\\*\\pn\\pnlvlblt{\\pntxtb -}}b\\par";
+    std::string alternating;
+    for (int i = 0; i < 33000; ++i) alternating += number + bullet;
+    const std::string text = convert("{\\rtf1 " + alternating + "}");
+    EXPECT_TRUE(endsWith(text, "\n33000.\tn\n-\tb\n")) << text.substr(text.size() > 40 ? text.size() - 40 : 0);
+
+    std::string distinct;
+    for (int i = 1; i <= 70000; ++i)
+        distinct += "\\pard{\\*\\pn\\pnlvlbody\\pndec\\pnstart" + std::to_string(i) + "}x\\par";
+    const std::string limited = convert("{\\rtf1 " + distinct + "}");
+    EXPECT_EQ(limited.compare(0, 12, "1\tx\n2\tx\n3\tx\n"), 0);
+    EXPECT_TRUE(endsWith(limited, "\nx\nx\n"));
+}
 
 TEST(RtfReader, MacAndUnknownCodePagesStillDecode) {
     EXPECT_EQ(convert("{\\rtf1\\mac \\'8e}"), "\xC3\xA9\n");
