@@ -467,17 +467,24 @@ Fib readFib(GsfInfile* ole, DocReader::OleStream& word, uint64_t fileSize, const
     return f;
 }
 
-// A piece of the text: where it starts (cp), where it lies and how wide its characters are.
+// A piece of the text: where it starts (cp), where it lies and how wide its
+// characters are; and the properties that a fast save left in the piece
+// table for it (a grpprl of the file's sprms, empty for most), which apply
+// over those of its runs. prm tells pieces with the same properties.
 struct Piece {
     uint32_t cp;
     uint64_t fc, count;
     size_t width;
+    std::string_view props = {};
+    uint16_t prm = 0;  // 0 when props is empty
     uint64_t end() const { return fc + count * width; }
 };
 
 // The pieces of the main text from the piece table (the Clx), which a
 // fast-saved Word 6 file and every Word 97 file have; an unfragmented Word 6
-// file's text is one stretch from fcMin.
+// file's text is one stretch from fcMin. A piece's Prm gives its properties:
+// a grpprl of the Clx's Prc entries (Prm1: igrpprl = prm >> 1, counted in
+// the order they come), or a single sprm of its own (Prm0).
 class PieceTable {
 public:
     PieceTable(const Fib& fib, uint64_t wordSize);
@@ -486,11 +493,15 @@ public:
 
 private:
     std::vector<Piece> pieces_;
+    std::vector<char> prm0s_;  // the grpprls that pieces' Prm0s stand for
 };
 
 PieceTable::PieceTable(const Fib& fib, uint64_t wordSize) {
     const std::string_view table = fib.table;
     size_t pieces = 1, plc = 0, pcds = 0;
+    std::vector<std::pair<size_t, size_t>> prcs;  // where each grpprl lies, and its size
+    // Where each piece's Prm0 grpprl lies in prm0s_, which grows until all are there.
+    std::vector<std::pair<size_t, size_t>> prm0At;
     if (fib.complex) {
         if (fib.clx.lcb == 0 || uint64_t(fib.clx.fc) + fib.clx.lcb > table.size()) damaged();
         // Clx: any number of Prc (0x01, cb, grpprl), then the Pcdt (0x02, lcb, PlcPcd).
@@ -498,7 +509,9 @@ PieceTable::PieceTable(const Fib& fib, uint64_t wordSize) {
         size_t clxEnd = size_t(fib.clx.fc) + fib.clx.lcb;
         while (p < clxEnd && uint8_t(table[p]) == 0x01) {
             if (p + 3 > clxEnd) damaged();
-            p += 3 + u16(table, p + 1);
+            const size_t cb = u16(table, p + 1);
+            if (p + 3 + cb <= clxEnd) prcs.emplace_back(p + 3, cb);
+            p += 3 + cb;
         }
         if (p + 5 > clxEnd || uint8_t(table[p]) != 0x02) damaged();
         uint32_t lcb = u32(table, p + 1);
@@ -530,7 +543,27 @@ PieceTable::PieceTable(const Fib& fib, uint64_t wordSize) {
         }
         if (fc + count * width > wordSize) damaged();
         pieces_.push_back({cpStart, fc, count, width});
+        if (!fib.complex) continue;
+        Piece& piece = pieces_.back();
+        const uint16_t prm = u16(table, pcds + i * 8 + 6);
+        if (prm & 1) {
+            const size_t igrpprl = prm >> 1;
+            if (igrpprl < prcs.size() && prcs[igrpprl].second) {
+                piece.props = table.substr(prcs[igrpprl].first, prcs[igrpprl].second);
+                piece.prm = prm;
+            }
+        } else {
+            char sprm[3];
+            if (const size_t n = word::prm0Grpprl(prm, fib.sprms, sprm)) {
+                prm0At.resize(pieces_.size());
+                prm0At.back() = {prm0s_.size(), n};
+                prm0s_.insert(prm0s_.end(), sprm, sprm + n);
+                piece.prm = prm;
+            }
+        }
     }
+    for (size_t i = 0; i < prm0At.size(); ++i)
+        if (prm0At[i].second) pieces_[i].props = std::string_view(prm0s_.data() + prm0At[i].first, prm0At[i].second);
 }
 
 // Word 6's sections (PlcfSed: their cps, then a SED each) with the outline
@@ -601,6 +634,14 @@ class Formatting {
 public:
     Formatting(DocReader::OleStream& word, const Fib& fib);
 
+    // The piece that the characters asked for next lie in: its properties
+    // apply over their runs'.
+    void setPiece(const Piece& piece) {
+        if (piece.prm == piecePrm_) return;
+        piecePrm_ = piece.prm;
+        pieceProps_ = piece.props;
+        shown_ = nullptr;
+    }
     // The properties of the character at fc. Asked in file order within a
     // piece, mostly for the same runs as the last time.
     const Shown& at(uint64_t fc);
@@ -632,12 +673,15 @@ private:
     // grpprls lie, in a small table.
     struct Known {
         uint64_t key = UINT64_MAX;
+        uint16_t prm = 0;
         Shown shown;
     };
     std::vector<Known> known_ = std::vector<Known>(256);
     const DocReader::Runs::Run* shownPara_ = nullptr;
     const DocReader::Runs::Run* shownChars_ = nullptr;
     const Shown* shown_ = nullptr;
+    std::string_view pieceProps_;
+    uint16_t piecePrm_ = 0;
 };
 
 Formatting::Formatting(DocReader::OleStream& word, const Fib& fib)
@@ -664,56 +708,85 @@ const uint32_t* Formatting::upperHalfOf(int page) {
     return it->second.data();
 }
 
+// What the sprms of a run, then of its piece, say of their paragraph (a table
+// row's end, a drop cap) and of their characters (fonts, character style,
+// an inserted symbol).
+struct SprmsSay {
+    Shown& shown;
+    const std::vector<Font>& fonts;
+    // The fonts of ASCII and of other characters (sprmCRgFtc0, sprmCRgFtc2); the latter decides.
+    size_t asciiFont = SIZE_MAX, otherFont = SIZE_MAX;
+    uint16_t characterStyle = 0;
+    bool styled = false;
+
+    // Inlined into each walk of sprms, so that the runs' costs no more than
+    // it did before pieces had properties.
+    [[gnu::always_inline]] void paragraph(std::string_view g, uint16_t sprm, size_t at) {
+        if ((sprm == 0x2417 || sprm == 0x244C) && g[at])  // sprmPFTtp, sprmPFInnerTtp
+            shown.rowEnd = true;
+        else if (sprm == 0x442C && (g[at] & 0x07))  // sprmPDcs: dropped or in the margin
+            shown.dropCap = true;
+    }
+    [[gnu::always_inline]] void character(std::string_view g, uint16_t sprm, size_t at, size_t n) {
+        if (sprm == 0x4A4F) {
+            asciiFont = u16(g, at);
+        } else if (sprm == 0x4A51) {
+            otherFont = u16(g, at);
+        } else if (sprm == 0x4A30) {  // sprmCIstd: the character style
+            characterStyle = u16(g, at);
+            styled = true;
+        } else if (sprm == 0x6A09 && n >= 3) {  // sprmCSymbol: font index, character code (Word 6: a byte)
+            uint16_t ftc = u16(g, at);
+            uint32_t code = n >= 4 ? u16(g, at + 2) : uint8_t(g[at + 2]);
+            uint32_t c = SymbolFont::toUnicode(ftc < fonts.size() ? fonts[ftc].name : "", code);
+            shown.symbol = true;
+            shown.symbolChar = c >= 0x20 ? c : 0;
+        }
+    }
+};
+
 Shown Formatting::shownBy(const DocReader::Runs::Run* para, const DocReader::Runs::Run* chars) {
     Shown shown;
     shown.upperHalf = documentHalf_;
     const uint16_t istd = para ? para->istd : 0;
-    uint8_t style = styles.paragraph(istd);
-    if (para)
+    const uint8_t paragraphStyle = styles.paragraph(istd);
+    // The runs' sprms, then the piece's over them (none in most files).
+    SprmsSay say{shown, fonts};
+    const std::string_view piece = pieceProps_;
+    if (para) {
+        const std::string_view g = paragraphBytes_;
         word::forEachSprm(
-            paragraphBytes_, para->at, size_t(para->at) + para->len,
-            [&](uint16_t sprm, size_t at, size_t) {
-                if ((sprm == 0x2417 || sprm == 0x244C) && paragraphBytes_[at])  // sprmPFTtp, sprmPFInnerTtp
-                    shown.rowEnd = true;
-                else if (sprm == 0x442C && (paragraphBytes_[at] & 0x07))  // sprmPDcs: dropped or in the margin
-                    shown.dropCap = true;
-            },
-            sprms_);
-    uint8_t value = style;
-    // The fonts of ASCII and of other characters (sprmCRgFtc0, sprmCRgFtc2); the latter decides.
-    size_t asciiFont = SIZE_MAX, otherFont = SIZE_MAX;
-    uint16_t characterStyle = 0;
-    if (chars) {
-        size_t from = chars->at, to = from + chars->len;
-        word::forEachSprm(
-            characterBytes_, from, to,
-            [&](uint16_t sprm, size_t at, size_t n) {
-                if (sprm == 0x4A4F) {
-                    asciiFont = u16(characterBytes_, at);
-                } else if (sprm == 0x4A51) {
-                    otherFont = u16(characterBytes_, at);
-                } else if (sprm == 0x4A30) {  // sprmCIstd: the character style
-                    characterStyle = u16(characterBytes_, at);
-                    style = styles.character(characterStyle, style);
-                } else if (sprm == 0x6A09 && n >= 3) {  // sprmCSymbol: font index, character code (Word 6: a byte)
-                    uint16_t ftc = u16(characterBytes_, at);
-                    uint32_t code = n >= 4 ? u16(characterBytes_, at + 2) : uint8_t(characterBytes_[at + 2]);
-                    uint32_t c = SymbolFont::toUnicode(ftc < fonts.size() ? fonts[ftc].name : "", code);
-                    shown.symbol = true;
-                    shown.symbolChar = c >= 0x20 ? c : 0;
-                }
-            },
-            sprms_);
-        value = WordStyles::applyToggles(characterBytes_, from, to, style, style, sprms_);
+            g, para->at, size_t(para->at) + para->len,
+            [&](uint16_t sprm, size_t at, size_t) { say.paragraph(g, sprm, at); }, sprms_);
     }
+    if (!piece.empty())
+        word::forEachSprm(
+            piece, 0, piece.size(), [&](uint16_t sprm, size_t at, size_t) { say.paragraph(piece, sprm, at); }, sprms_);
+    if (chars) {
+        const std::string_view g = characterBytes_;
+        word::forEachSprm(
+            g, chars->at, size_t(chars->at) + chars->len,
+            [&](uint16_t sprm, size_t at, size_t n) { say.character(g, sprm, at, n); }, sprms_);
+    }
+    if (!piece.empty())
+        word::forEachSprm(
+            piece, 0, piece.size(), [&](uint16_t sprm, size_t at, size_t n) { say.character(piece, sprm, at, n); },
+            sprms_);
+    const size_t asciiFont = say.asciiFont, otherFont = say.otherFont;
+    const uint16_t characterStyle = say.characterStyle;
+    const uint8_t style = say.styled ? styles.character(characterStyle, paragraphStyle) : paragraphStyle;
+    uint8_t value = style;
+    if (chars)
+        value =
+            WordStyles::applyToggles(characterBytes_, chars->at, size_t(chars->at) + chars->len, value, style, sprms_);
+    if (!piece.empty()) value = WordStyles::applyToggles(piece, 0, piece.size(), value, style, sprms_);
     size_t font = otherFont != SIZE_MAX ? otherFont : asciiFont;
     // Word 6's 8-bit text is in its font's character set; a run that names
     // no font has its styles'.
     if (word6_ && font == SIZE_MAX)
         font = characterStyle ? styles.characterFont(characterStyle, styles.paragraphFont(istd))
                               : styles.paragraphFont(istd);
-    if (font < fonts.size() && (chars || word6_) && SymbolFont::isSymbolFont(fonts[font].name))
-        shown.symbolFont = fonts[font].name;
+    if (font < fonts.size() && SymbolFont::isSymbolFont(fonts[font].name)) shown.symbolFont = fonts[font].name;
     if (word6_) {
         int page = font < fonts.size() ? CodePageDecoder::codePageOfCharset(fonts[font].charset) : 0;
         if (!page) page = codePage_;
@@ -732,8 +805,8 @@ const Shown& Formatting::at(uint64_t fc) {
     shownPara_ = para;
     shownChars_ = chars;
     uint64_t key = (para ? uint64_t(para->at) + 1 : 0) << 32 | (chars ? uint64_t(chars->at) + 1 : 0);
-    Known& slot = known_[size_t((key * 0x9E3779B97F4A7C15ull) >> 56)];
-    if (slot.key != key) slot = {key, shownBy(para, chars)};
+    Known& slot = known_[size_t(((key ^ piecePrm_) * 0x9E3779B97F4A7C15ull) >> 56)];
+    if (slot.key != key || slot.prm != piecePrm_) slot = {key, piecePrm_, shownBy(para, chars)};
     shown_ = &slot.shown;
     return *shown_;
 }
@@ -758,7 +831,7 @@ public:
     void run();
 
 private:
-    const DocReader::Runs::Run* paragraphOf(uint64_t fc);
+    const DocReader::Runs::Run* paragraphOf(uint64_t fc, size_t& markPiece);
     void startParagraph(uint64_t fc);
     void show(uint32_t c, const Shown& at, uint64_t fc, size_t width);
     void put(uint32_t unit, uint64_t fc, size_t width);
@@ -779,22 +852,28 @@ private:
 };
 
 void TextWalk::run() {
-    for (piece_ = 0; piece_ < pieces_.size(); ++piece_)
+    for (piece_ = 0; piece_ < pieces_.size(); ++piece_) {
+        formatting_.setPiece(pieces_[piece_]);
         readPiece(pieces_[piece_].fc, pieces_[piece_].count, pieces_[piece_].width);
+    }
     mapper_.finish();
 }
 
 // A paragraph's label goes before the first character of it that shows,
-// made from the properties (PAPX) of its mark: the paragraph run that ends
+// made from the properties of its mark: the paragraph run (PAPX) that ends
 // within a piece, from the piece being read on (a fast-saved paragraph may
-// go on in a later piece).
-const DocReader::Runs::Run* TextWalk::paragraphOf(uint64_t fc) {
+// go on in a later piece), and that piece's own properties over the run's.
+const DocReader::Runs::Run* TextWalk::paragraphOf(uint64_t fc, size_t& markPiece) {
     constexpr size_t kMaxPieces = 64;  // a paragraph seldom spans more; a crafted one must not cost more
     const DocReader::Runs& paragraphs = formatting_.paragraphs;
     const DocReader::Runs::Run* first = paragraphs.holding(fc);
     const DocReader::Runs::Run* run = first;
+    markPiece = piece_;
     for (size_t q = piece_; run && q < pieces_.size() && q < piece_ + kMaxPieces;) {
-        if (run->end <= pieces_[q].end()) return run;
+        if (run->end <= pieces_[q].end()) {
+            markPiece = q;
+            return run;
+        }
         if (++q < pieces_.size()) run = paragraphs.holding(pieces_[q].fc);
     }
     return first;
@@ -803,9 +882,12 @@ const DocReader::Runs::Run* TextWalk::paragraphOf(uint64_t fc) {
 void TextWalk::startParagraph(uint64_t fc) {
     paragraphStart_ = false;
     if (!listsPossible_) return;
-    const DocReader::Runs::Run* run = paragraphOf(fc);
+    size_t markPiece;
+    const DocReader::Runs::Run* run = paragraphOf(fc, markPiece);
     WordListProps props = formatting_.styles.paragraphList(run ? run->istd : 0);
     if (run) props.apply(formatting_.paragraphs.bytes(), run->at, size_t(run->at) + run->len, formatting_.sprms());
+    const std::string_view pieceProps = pieces_[markPiece].props;
+    if (!pieceProps.empty()) props.apply(pieceProps, 0, pieceProps.size(), formatting_.sprms());
     const Piece& p = pieces_[piece_];
     const std::string label = lists_.paragraph(props, uint32_t(p.cp + (fc - p.fc) / p.width));
     if (!label.empty()) out_.text(label.data(), label.size());
