@@ -76,15 +76,19 @@ fixtures::Members moreRtfSeeds() {
     return {
         {"rtflists",
          "\x01{\\fonttbl{\\f0 T;}{\\f1\\fcharset2 Symbol;}{\\f2\\fcharset128 M;}}{\\stylesheet{\\s1\\ls2\\ilvl1 h;}}"
-         "{\\*\\listtable{\\list\\listsimple0{\\listlevel\\levelnfc23{\\leveltext\\'01\\u-3913 ?;}{\\levelnumbers;}\\f1}"
-         "{\\listlevel\\levelnfcn4\\levelstartat3\\levelfollow1\\levellegal1\\levelnorestart1{\\leveltext\\'04\\'00.\\'01)"
-         ";}{\\levelnumbers\\'01\\'03;}\\f2}{\\listname n;}\\listid7}}{\\*\\listoverridetable{\\listoverride\\listid7\\ls1}"
+         "{\\*\\listtable{\\list\\listsimple0{\\listlevel\\levelnfc23{\\leveltext\\'01\\u-3913 "
+         "?;}{\\levelnumbers;}\\f1}"
+         "{\\listlevel\\levelnfcn4\\levelstartat3\\levelfollow1\\levellegal1\\levelnorestart1{\\leveltext\\'04\\'00.\\'"
+         "01)"
+         ";}{\\levelnumbers\\'01\\'03;}\\f2}{\\listname "
+         "n;}\\listid7}}{\\*\\listoverridetable{\\listoverride\\listid7\\ls1}"
          "{\\listoverride\\listid7\\listoverridecount2{\\lfolevel\\listoverridestartat\\levelstartat9}{\\lfolevel"
          "\\listoverrideformat{\\listlevel\\levelnfc1{\\leveltext\\'02\\'01\\'82;}}}\\ls2}}"
          "\\pard\\ls1 a\\par\\ilvl1 b\\par\\pard\\s1 c\\par\\par{\\listtext\\pard\\plain  \\f1 \\'b7\\tab}\\pard\\ls2 d"
          "{\\shp{\\*\\shpinst{\\shptxt e\\par}}}\\cell\\row}"},
         {"rtfpn",
-         "\x01{\\fonttbl{\\f1\\fcharset2 Wingdings;}}{\\pntext\\f1 v\\tab}{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb \\'a7}}a\\par"
+         "\x01{\\fonttbl{\\f1\\fcharset2 Wingdings;}}{\\pntext\\f1 v\\tab}{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb "
+         "\\'a7}}a\\par"
          "{\\*\\pn\\pnlvlbody\\pnucrm\\pnstart4{\\pntxtb (}{\\pntxta )}}b\\par\\pard{\\*\\pn\\pnlvlcont}c\\par"
          "\\pard{\\*\\pn\\pnlvl3\\pnlcltr{\\pntxta .}}d\\par{\\listtext 1.}{\\pntext 2.}e}"},
         {"rtfmaccjk",
@@ -176,8 +180,8 @@ fixtures::Members htmlByElementSeeds() {
 // The same ZIP archive with its members stored, not deflated: the fuzzer's
 // changes then reach the XML inside.
 std::string storedCopy(const std::string& zipBytes) {
-    GsfInput* in = gsf_input_memory_new(reinterpret_cast<const guint8*>(zipBytes.data()), gsf_off_t(zipBytes.size()),
-                                        FALSE);
+    GsfInput* in =
+        gsf_input_memory_new(reinterpret_cast<const guint8*>(zipBytes.data()), gsf_off_t(zipBytes.size()), FALSE);
     GsfInfile* zip = gsf_infile_zip_new(in, nullptr);
     GsfOutput* mem = gsf_output_memory_new();
     GsfOutfile* out = gsf_outfile_zip_new(mem, nullptr);
@@ -372,6 +376,31 @@ fixtures::Members docListSeeds() {
             {"word6bullets", fixtures::doc(bullets6)}};
 }
 
+// Fast-saved .doc files whose pieces carry properties in the piece table: a
+// Word 95 file's pieces name Prc grpprls of autonumbering and a symbol, or
+// hold one sprm; a Word 97 file's pieces a list, a level and hidden text.
+fixtures::Members pieceSeeds() {
+    using fixtures::prm0;
+    using fixtures::prm1;
+    fixtures::Doc word95 = fixtures::word6Doc("intro\rone\rtwo\rthree\r", 0xA5DC, 104);
+    word95.complex = true;
+    word95.fonts = {"Times New Roman", "Symbol"};
+    word95.prcs = {fixtures::autonumber6(10, fixtures::anld6(fixtures::anlv(0, 0, 1), ".")) +
+                       fixtures::sprm6(74, std::string("\x03\x01\0\xB0", 4)),
+                   fixtures::sprm6(92, "\x01")};
+    word95.piecePrms = {prm0(13, 0), prm1(0)};
+    word95.paragraphs = {{{0, 6}, ""}, {{6, 10}, ""}, {{10, 14}, ""}, {{14, 20}, ""}};
+    fixtures::Doc word97;
+    word97.text = u"one\rtwo\rthree\rfour\r";
+    word97.lists = {{1, {}}};
+    word97.listInstances = {{1}};
+    word97.prcs = {fixtures::listSprms(1, 0)};
+    word97.paragraphs = {{{0, 4}, ""}, {{4, 8}, ""}, {{8, 14}, fixtures::listSprms(1, 0)}, {{14, 19}, ""}};
+    word97.pieceStarts = {4, 10, 14};
+    word97.piecePrms = {prm1(0), prm0(0x0C, 1), prm0(0x5A, 1), prm1(1)};
+    return {{"word95pieceprops", fixtures::doc(word95)}, {"docpieceprops", fixtures::doc(word97)}};
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) return 2;
     const std::string dir = argv[1];
@@ -398,8 +427,9 @@ int main(int argc, char** argv) {
         {"webarchive", fixtures::webArchive("<p>x</p>", "UTF-8")},
         {"txt", "plain\r\ntext \xE9"},
     };
-    for (const fixtures::Members& group : {seeds, htmlAndRtfSeeds(), wordSeeds(), moreRtfSeeds(), word6Seeds(),
-                                           htmlByElementSeeds(), listSeeds(), labelSeeds(), docListSeeds()})
+    for (const fixtures::Members& group :
+         {seeds, htmlAndRtfSeeds(), wordSeeds(), moreRtfSeeds(), word6Seeds(), htmlByElementSeeds(), listSeeds(),
+          labelSeeds(), docListSeeds(), pieceSeeds()})
         for (const auto& [name, bytes] : group)
             std::ofstream(dir + "/" + name, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
     return 0;

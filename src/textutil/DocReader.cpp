@@ -362,6 +362,647 @@ void DocReader::read(const char* data, size_t size, TextWriter& out) {
     read(input.get(), out);
 }
 
+namespace {
+
+struct FcLcb {
+    uint32_t fc = 0, lcb = 0;
+};
+
+// What the FIB says of a file: its kind, where its tables lie in `table`, and
+// the size of its main text. Word 97-2003 keeps its tables in a table stream
+// of their own; Word 6/95 keeps them in the WordDocument stream, from which
+// only they are copied into `table`.
+struct Fib {
+    bool word6 = false;
+    word::Sprms sprms = word::Sprms::Word97;
+    // fExtChar: a Word 95 file whose text is 16-bit, its pieces stored as Word 97's are.
+    bool extendedChars = false;
+    // The piece table (Clx), the bin tables of character and paragraph
+    // properties, the style sheet, the font table, the sections (PlcfSed)
+    // and Word 97's list tables.
+    FcLcb clx, chpxBte, papxBte, stsh, ffn, sed, lst, lfo;
+    uint32_t ccpText = 0;
+    // Word 6: the text's code page, and its one stretch when not fast-saved.
+    int codePage = 1252;
+    bool complex = true;
+    uint32_t fcMin = 0;
+    size_t chpxPages = 0, papxPages = 0;
+    std::string table;
+};
+
+Fib readFib(GsfInfile* ole, DocReader::OleStream& word, uint64_t fileSize, const Limits& limits) {
+    const uint64_t wordSize = word.size();
+    // FibBase: identifier, version, flags. Word 6 and Word 95 (and Far East
+    // versions of them, with an identifier of their own) lay out a FIB of
+    // their own; older versions were not OLE2 files.
+    std::string fib = word.copy(0, size_t(std::min<uint64_t>(wordSize, 0x22)));
+    if (fib.size() < 0x22) damaged();
+    const uint16_t wIdent = u16(fib, 0), nFib = u16(fib, 2), flags = u16(fib, 0x0A);
+    Fib f;
+    f.word6 = nFib >= 101 && nFib <= 105 && (wIdent == 0xA5EC || wIdent == 0xA5DC || wIdent == 0xA699);
+    if (!f.word6 && nFib != 0 && nFib < 101 && (wIdent == 0xA5EC || wIdent == 0xA5DC || wIdent == 0xA699))
+        throw ConvertError("Word documents older than Word 6 are not supported");
+    if (!f.word6 && wIdent != 0xA5EC) damaged();
+    if (!f.word6 && nFib < 0x00C0 && nFib != 0) throw ConvertError("a Word document older than Word 97");
+    if (flags & 0x0100) throw ConvertError("an encrypted Word document");
+    f.sprms = f.word6 ? word::Sprms::Word6 : word::Sprms::Word97;
+    f.extendedChars = f.word6 && (flags & 0x1000);
+    if (f.word6) {
+        // The fixed Word 6 FIB, up to cpnBteChp / cpnBtePap.
+        constexpr size_t kFibSize = 0x192;
+        if (wordSize < kFibSize) damaged();
+        fib = word.copy(0, kFibSize);
+        auto at = [&](size_t off) { return FcLcb{u32(fib, off), u32(fib, off + 4)}; };
+        f.ccpText = u32(fib, 0x34);
+        f.fcMin = u32(fib, 0x18);
+        f.complex = flags & 0x0004;
+        f.stsh = at(0x60), f.chpxBte = at(0xB8), f.papxBte = at(0xC0), f.ffn = at(0xD0), f.clx = at(0x160);
+        f.sed = at(0x88);
+        f.chpxPages = u16(fib, 0x18E), f.papxPages = u16(fib, 0x190);
+        // The document's language gives the code page of its text (chse 256: the Macintosh character set).
+        f.codePage = u16(fib, 0x14) == 256 ? 10000 : CodePageDecoder::codePageOfLanguage(u16(fib, 0x06));
+        // The tables lie in the WordDocument stream with the text: only they are copied.
+        for (FcLcb* r : {&f.clx, &f.chpxBte, &f.papxBte, &f.stsh, &f.ffn, &f.sed}) {
+            if (r->lcb == 0 || uint64_t(r->fc) + r->lcb > wordSize) {
+                *r = {};
+                continue;
+            }
+            if (f.table.size() + r->lcb > limits.maxMember)
+                throw ConvertError("a document stream is larger than the 256 MiB limit");
+            uint32_t to = uint32_t(f.table.size());
+            f.table += word.copy(r->fc, r->lcb);
+            r->fc = to;
+        }
+        return f;
+    }
+    // The FIB's variable parts: fibRgW, fibRgLw, then fibRgFcLcb, each read once its size is known.
+    size_t off = 0x20;
+    uint16_t csw = u16(fib, off);
+    off += 2 + size_t(csw) * 2;
+    if (off + 2 > wordSize) damaged();
+    fib = word.copy(0, off + 2);
+    uint16_t cslw = u16(fib, off);
+    size_t rgLw = off + 2;
+    off = rgLw + size_t(cslw) * 4;
+    if (cslw < 4 || off + 2 > wordSize) damaged();
+    fib = word.copy(0, off + 2);
+    f.ccpText = u32(fib, rgLw + 3 * 4);
+    uint16_t cbRgFcLcb = u16(fib, off);
+    size_t rgFcLcb = off + 2;
+    // fcClx / lcbClx, fcPlcfBteChpx / lcbPlcfBteChpx, fcPlcfBtePapx / lcbPlcfBtePapx,
+    // fcStshf / lcbStshf (styles), fcSttbfFfn / lcbSttbfFfn (fonts), fcPlcfSed /
+    // lcbPlcfSed (sections), fcPlfLst / lcbPlfLst and fcPlfLfo / lcbPlfLfo (lists)
+    const size_t clxIndex = 33, chpxIndex = 12, papxIndex = 13, stshIndex = 1, ffnIndex = 15, sedIndex = 6;
+    const size_t lstIndex = 73, lfoIndex = 74;
+    if (cbRgFcLcb <= clxIndex || rgFcLcb + (clxIndex + 1) * 8 > wordSize) damaged();
+    // The list tables where the FIB is long enough to name them.
+    const size_t entries =
+        cbRgFcLcb > lfoIndex && rgFcLcb + (lfoIndex + 1) * 8 <= wordSize ? lfoIndex + 1 : clxIndex + 1;
+    fib = word.copy(0, rgFcLcb + entries * 8);
+    auto at = [&](size_t index) { return FcLcb{u32(fib, rgFcLcb + index * 8), u32(fib, rgFcLcb + index * 8 + 4)}; };
+    f.clx = at(clxIndex), f.chpxBte = at(chpxIndex), f.papxBte = at(papxIndex), f.stsh = at(stshIndex);
+    f.ffn = at(ffnIndex), f.sed = at(sedIndex);
+    if (entries > lfoIndex) f.lst = at(lstIndex), f.lfo = at(lfoIndex);
+    f.table = readStream(ole, (flags & 0x0200) ? "1Table" : "0Table", limits.maxMember, fileSize);
+    return f;
+}
+
+// A piece of the text: where it starts (cp), where it lies and how wide its
+// characters are; and the properties that a fast save left in the piece
+// table for it (a grpprl of the file's sprms, empty for most), which apply
+// over those of its runs. prm tells pieces with the same properties.
+struct Piece {
+    uint32_t cp;
+    uint64_t fc, count;
+    size_t width;
+    std::string_view props = {};
+    uint16_t prm = 0;  // 0 when props is empty
+    uint64_t end() const { return fc + count * width; }
+};
+
+// The pieces of the main text from the piece table (the Clx), which a
+// fast-saved Word 6 file and every Word 97 file have; an unfragmented Word 6
+// file's text is one stretch from fcMin. A piece's Prm gives its properties:
+// a grpprl of the Clx's Prc entries (Prm1: igrpprl = prm >> 1, counted in
+// the order they come), or a single sprm of its own (Prm0).
+class PieceTable {
+public:
+    PieceTable(const Fib& fib, uint64_t wordSize);
+    size_t size() const { return pieces_.size(); }
+    const Piece& operator[](size_t i) const { return pieces_[i]; }
+
+private:
+    std::vector<Piece> pieces_;
+    std::vector<char> prm0s_;  // the grpprls that pieces' Prm0s stand for
+};
+
+PieceTable::PieceTable(const Fib& fib, uint64_t wordSize) {
+    const std::string_view table = fib.table;
+    size_t pieces = 1, plc = 0, pcds = 0;
+    std::vector<std::pair<size_t, size_t>> prcs;  // where each grpprl lies, and its size
+    // Where each piece's Prm0 grpprl lies in prm0s_, which grows until all are there.
+    std::vector<std::pair<size_t, size_t>> prm0At;
+    if (fib.complex) {
+        if (fib.clx.lcb == 0 || uint64_t(fib.clx.fc) + fib.clx.lcb > table.size()) damaged();
+        // Clx: any number of Prc (0x01, cb, grpprl), then the Pcdt (0x02, lcb, PlcPcd).
+        size_t p = fib.clx.fc;
+        size_t clxEnd = size_t(fib.clx.fc) + fib.clx.lcb;
+        while (p < clxEnd && uint8_t(table[p]) == 0x01) {
+            if (p + 3 > clxEnd) damaged();
+            const size_t cb = u16(table, p + 1);
+            if (p + 3 + cb <= clxEnd) prcs.emplace_back(p + 3, cb);
+            p += 3 + cb;
+        }
+        if (p + 5 > clxEnd || uint8_t(table[p]) != 0x02) damaged();
+        uint32_t lcb = u32(table, p + 1);
+        plc = p + 5;
+        if (lcb < 4 || uint64_t(plc) + lcb > clxEnd || (lcb - 4) % 12 != 0) damaged();
+        pieces = (lcb - 4) / 12;
+        pcds = plc + (pieces + 1) * 4;
+    }
+    for (size_t i = 0; i < pieces; ++i) {
+        uint32_t cpStart = fib.complex ? u32(table, plc + i * 4) : 0;
+        uint32_t cpEnd = fib.complex ? u32(table, plc + (i + 1) * 4) : fib.ccpText;
+        if (cpStart >= fib.ccpText) break;
+        if (cpEnd > fib.ccpText) cpEnd = fib.ccpText;
+        if (cpEnd <= cpStart) continue;
+        const uint64_t count = cpEnd - cpStart;
+        uint64_t fc;
+        size_t width;
+        if (!fib.complex) {
+            fc = fib.fcMin;
+            width = fib.extendedChars ? 2 : 1;
+        } else if (fib.word6 && !fib.extendedChars) {  // 8-bit, at a plain offset
+            fc = u32(table, pcds + i * 8 + 2);
+            width = 1;
+        } else {  // UTF-16, or 8-bit at half the offset when the piece says it is compressed
+            const uint32_t fcRaw = u32(table, pcds + i * 8 + 2);
+            const bool compressed = fcRaw & 0x40000000u;
+            fc = compressed ? (fcRaw & 0x3FFFFFFFu) / 2 : fcRaw & 0x3FFFFFFFu;
+            width = compressed ? 1 : 2;
+        }
+        if (fc + count * width > wordSize) damaged();
+        pieces_.push_back({cpStart, fc, count, width});
+        if (!fib.complex) continue;
+        Piece& piece = pieces_.back();
+        const uint16_t prm = u16(table, pcds + i * 8 + 6);
+        if (prm & 1) {
+            const size_t igrpprl = prm >> 1;
+            if (igrpprl < prcs.size() && prcs[igrpprl].second) {
+                piece.props = table.substr(prcs[igrpprl].first, prcs[igrpprl].second);
+                piece.prm = prm;
+            }
+        } else {
+            char sprm[3];
+            if (const size_t n = word::prm0Grpprl(prm, fib.sprms, sprm)) {
+                prm0At.resize(pieces_.size());
+                prm0At.back() = {prm0s_.size(), n};
+                prm0s_.insert(prm0s_.end(), sprm, sprm + n);
+                piece.prm = prm;
+            }
+        }
+    }
+    for (size_t i = 0; i < prm0At.size(); ++i)
+        if (prm0At[i].second) pieces_[i].props = std::string_view(prm0s_.data() + prm0At[i].first, prm0At[i].second);
+}
+
+// Word 6's sections (PlcfSed: their cps, then a SED each) with the outline
+// lists of their numbered headings, from their properties (SEPX). Read
+// before the text, whose chunk a read would overwrite.
+class SectionOutlines {
+public:
+    SectionOutlines(DocReader::OleStream& word, const Fib& fib, const Limits& limits);
+    // The section that holds cp: its index and its outline list (empty when it has none).
+    std::pair<size_t, std::string_view> at(uint32_t cp) const;
+
+private:
+    std::vector<uint32_t> cps_;
+    std::vector<std::string> outlines_;
+};
+
+SectionOutlines::SectionOutlines(DocReader::OleStream& word, const Fib& fib, const Limits& limits) {
+    constexpr size_t kSed = 12;
+    const std::string_view table = fib.table;
+    const FcLcb& sed = fib.sed;
+    const uint64_t wordSize = word.size();
+    if (!fib.word6 || sed.lcb < 4 + 4 + kSed || uint64_t(sed.fc) + sed.lcb > table.size()) return;
+    const size_t n = (sed.lcb - 4) / (4 + kSed);
+    size_t budget = limits.maxMember;  // sections that share one large SEPX must not cost more
+    for (size_t i = 0; i < n; ++i) {
+        cps_.push_back(u32(table, sed.fc + i * 4));
+        outlines_.emplace_back();
+        const uint32_t fcSepx = u32(table, sed.fc + (n + 1) * 4 + i * kSed + 2);
+        if (fcSepx == 0xFFFFFFFFu || uint64_t(fcSepx) + 2 > wordSize) continue;
+        const size_t cb = std::min<uint64_t>(u16(word.copy(fcSepx, 2), 0), wordSize - fcSepx - 2);
+        if (cb > budget) break;
+        budget -= cb;
+        const std::string sepx = word.copy(fcSepx + 2, cb);
+        word::forEachSprm(
+            sepx, 0, sepx.size(),
+            [&](uint16_t sprm, size_t at, size_t len) {
+                if (sprm == 0xD202)
+                    outlines_.back() = std::string(word::countedOperand(sepx, at, len, fib.sprms));  // sprmSOlstAnm
+            },
+            fib.sprms);
+    }
+}
+
+std::pair<size_t, std::string_view> SectionOutlines::at(uint32_t cp) const {
+    if (cps_.empty()) return {0, {}};
+    // The last section that starts at or before cp.
+    const size_t section =
+        size_t(std::max<std::ptrdiff_t>(0, std::upper_bound(cps_.begin(), cps_.end(), cp) - cps_.begin() - 1));
+    return {section, outlines_[section]};
+}
+
+// What the properties of the runs at hand make of their characters.
+struct Shown {
+    bool rowEnd = false;   // the paragraph's mark ends a table row
+    bool dropCap = false;  // the paragraph is a drop cap, the first letter of the next
+    bool dropped = false;  // hidden, or a tracked deletion
+    bool symbol = false;   // an inserted symbol, whose character is symbolChar (0: none)
+    uint32_t symbolChar = 0;
+    std::string_view symbolFont;            // a symbol font that the characters are typed in
+    const uint32_t* upperHalf = nullptr;    // of 8-bit characters
+    CodePageDecoder* doubleByte = nullptr;  // when they are in a double-byte code page
+};
+
+// The properties of the text: the runs of paragraph and character
+// properties (FKPs) with the styles and fonts they name, and the code pages
+// of 8-bit characters; what they make of the character at a file offset.
+class Formatting {
+public:
+    Formatting(DocReader::OleStream& word, const Fib& fib);
+
+    // The piece that the characters asked for next lie in: its properties
+    // apply over their runs'.
+    void setPiece(const Piece& piece) {
+        if (piece.prm == piecePrm_) return;
+        piecePrm_ = piece.prm;
+        pieceProps_ = piece.props;
+        shown_ = nullptr;
+    }
+    // The properties of the character at fc. Asked in file order within a
+    // piece, mostly for the same runs as the last time.
+    const Shown& at(uint64_t fc);
+    // Up to where the properties last found may change (past that fc).
+    uint64_t until() const { return std::min(paragraphs.until(), characters.until()); }
+
+    // The characters of the upper half of 8-bit text in a code page, and in the document's.
+    const uint32_t* upperHalfOf(int page);
+    const uint32_t* documentHalf() const { return documentHalf_; }
+    word::Sprms sprms() const { return sprms_; }
+
+    DocReader::Runs paragraphs, characters;
+    WordStyles styles;
+    const std::vector<Font> fonts;
+
+private:
+    Shown shownBy(const DocReader::Runs::Run* para, const DocReader::Runs::Run* chars);
+
+    const bool word6_;
+    const word::Sprms sprms_;
+    const int codePage_;
+    const std::string_view paragraphBytes_, characterBytes_;
+    // Word 97's 8-bit text is Windows-1252, Word 6's in the document's code page or its font's.
+    std::map<int, std::array<uint32_t, 128>> upperHalves_;
+    const uint32_t* documentHalf_;
+    std::map<int, CodePageDecoder> doubleByteDecoders_;
+    // The same properties come back run after run (each FKP page stores a
+    // grpprl once for all its runs): the answers are kept by where their
+    // grpprls lie, in a small table.
+    struct Known {
+        uint64_t key = UINT64_MAX;
+        uint16_t prm = 0;
+        Shown shown;
+    };
+    std::vector<Known> known_ = std::vector<Known>(256);
+    const DocReader::Runs::Run* shownPara_ = nullptr;
+    const DocReader::Runs::Run* shownChars_ = nullptr;
+    const Shown* shown_ = nullptr;
+    std::string_view pieceProps_;
+    uint16_t piecePrm_ = 0;
+};
+
+Formatting::Formatting(DocReader::OleStream& word, const Fib& fib)
+    : paragraphs(word, fib.table, fib.papxBte.fc, fib.papxBte.lcb, true, fib.word6, fib.papxPages),
+      characters(word, fib.table, fib.chpxBte.fc, fib.chpxBte.lcb, false, fib.word6, fib.chpxPages),
+      styles(fib.table, fib.stsh.fc, fib.stsh.lcb, fib.sprms),
+      fonts(fontTable(fib.table, fib.ffn.fc, fib.ffn.lcb, fib.word6)),
+      word6_(fib.word6),
+      sprms_(fib.sprms),
+      codePage_(fib.codePage),
+      paragraphBytes_(paragraphs.bytes()),
+      characterBytes_(characters.bytes()),
+      documentHalf_(upperHalfOf(fib.codePage)) {}
+
+const uint32_t* Formatting::upperHalfOf(int page) {
+    auto [it, added] = upperHalves_.try_emplace(page);
+    if (added) {
+        CodePageDecoder decoder(page);
+        for (unsigned b = 0x80; b <= 0xFF; ++b) {
+            const char byte = char(b);
+            it->second[b - 0x80] = decoder.character(&byte, 1);
+        }
+    }
+    return it->second.data();
+}
+
+// What the sprms of a run, then of its piece, say of their paragraph (a table
+// row's end, a drop cap) and of their characters (fonts, character style,
+// an inserted symbol).
+struct SprmsSay {
+    Shown& shown;
+    const std::vector<Font>& fonts;
+    // The fonts of ASCII and of other characters (sprmCRgFtc0, sprmCRgFtc2); the latter decides.
+    size_t asciiFont = SIZE_MAX, otherFont = SIZE_MAX;
+    uint16_t characterStyle = 0;
+    bool styled = false;
+
+    // Inlined into each walk of sprms, so that the runs' costs no more than
+    // it did before pieces had properties.
+    [[gnu::always_inline]] void paragraph(std::string_view g, uint16_t sprm, size_t at) {
+        if ((sprm == 0x2417 || sprm == 0x244C) && g[at])  // sprmPFTtp, sprmPFInnerTtp
+            shown.rowEnd = true;
+        else if (sprm == 0x442C && (g[at] & 0x07))  // sprmPDcs: dropped or in the margin
+            shown.dropCap = true;
+    }
+    [[gnu::always_inline]] void character(std::string_view g, uint16_t sprm, size_t at, size_t n) {
+        if (sprm == 0x4A4F) {
+            asciiFont = u16(g, at);
+        } else if (sprm == 0x4A51) {
+            otherFont = u16(g, at);
+        } else if (sprm == 0x4A30) {  // sprmCIstd: the character style
+            characterStyle = u16(g, at);
+            styled = true;
+        } else if (sprm == 0x6A09 && n >= 3) {  // sprmCSymbol: font index, character code (Word 6: a byte)
+            uint16_t ftc = u16(g, at);
+            uint32_t code = n >= 4 ? u16(g, at + 2) : uint8_t(g[at + 2]);
+            uint32_t c = SymbolFont::toUnicode(ftc < fonts.size() ? fonts[ftc].name : "", code);
+            shown.symbol = true;
+            shown.symbolChar = c >= 0x20 ? c : 0;
+        }
+    }
+};
+
+Shown Formatting::shownBy(const DocReader::Runs::Run* para, const DocReader::Runs::Run* chars) {
+    Shown shown;
+    shown.upperHalf = documentHalf_;
+    const uint16_t istd = para ? para->istd : 0;
+    const uint8_t paragraphStyle = styles.paragraph(istd);
+    // The runs' sprms, then the piece's over them (none in most files).
+    SprmsSay say{shown, fonts};
+    const std::string_view piece = pieceProps_;
+    if (para) {
+        const std::string_view g = paragraphBytes_;
+        word::forEachSprm(
+            g, para->at, size_t(para->at) + para->len,
+            [&](uint16_t sprm, size_t at, size_t) { say.paragraph(g, sprm, at); }, sprms_);
+    }
+    if (!piece.empty())
+        word::forEachSprm(
+            piece, 0, piece.size(), [&](uint16_t sprm, size_t at, size_t) { say.paragraph(piece, sprm, at); }, sprms_);
+    if (chars) {
+        const std::string_view g = characterBytes_;
+        word::forEachSprm(
+            g, chars->at, size_t(chars->at) + chars->len,
+            [&](uint16_t sprm, size_t at, size_t n) { say.character(g, sprm, at, n); }, sprms_);
+    }
+    if (!piece.empty())
+        word::forEachSprm(
+            piece, 0, piece.size(), [&](uint16_t sprm, size_t at, size_t n) { say.character(piece, sprm, at, n); },
+            sprms_);
+    const size_t asciiFont = say.asciiFont, otherFont = say.otherFont;
+    const uint16_t characterStyle = say.characterStyle;
+    const uint8_t style = say.styled ? styles.character(characterStyle, paragraphStyle) : paragraphStyle;
+    uint8_t value = style;
+    if (chars)
+        value =
+            WordStyles::applyToggles(characterBytes_, chars->at, size_t(chars->at) + chars->len, value, style, sprms_);
+    if (!piece.empty()) value = WordStyles::applyToggles(piece, 0, piece.size(), value, style, sprms_);
+    size_t font = otherFont != SIZE_MAX ? otherFont : asciiFont;
+    // Word 6's 8-bit text is in its font's character set; a run that names
+    // no font has its styles'.
+    if (word6_ && font == SIZE_MAX)
+        font = characterStyle ? styles.characterFont(characterStyle, styles.paragraphFont(istd))
+                              : styles.paragraphFont(istd);
+    if (font < fonts.size() && SymbolFont::isSymbolFont(fonts[font].name)) shown.symbolFont = fonts[font].name;
+    if (word6_) {
+        int page = font < fonts.size() ? CodePageDecoder::codePageOfCharset(fonts[font].charset) : 0;
+        if (!page) page = codePage_;
+        shown.upperHalf = upperHalfOf(page);
+        if (CodePageDecoder::isDoubleBytePage(page))
+            shown.doubleByte = &doubleByteDecoders_.try_emplace(page, page).first->second;
+    }
+    shown.dropped = value & (WordStyles::Hidden | WordStyles::Deleted);
+    return shown;
+}
+
+const Shown& Formatting::at(uint64_t fc) {
+    const DocReader::Runs::Run* para = paragraphs.find(fc);
+    const DocReader::Runs::Run* chars = characters.find(fc);
+    if (shown_ && para == shownPara_ && chars == shownChars_) return *shown_;
+    shownPara_ = para;
+    shownChars_ = chars;
+    uint64_t key = (para ? uint64_t(para->at) + 1 : 0) << 32 | (chars ? uint64_t(chars->at) + 1 : 0);
+    Known& slot = known_[size_t(((key ^ piecePrm_) * 0x9E3779B97F4A7C15ull) >> 56)];
+    if (slot.key != key || slot.prm != piecePrm_) slot = {key, piecePrm_, shownBy(para, chars)};
+    shown_ = &slot.shown;
+    return *shown_;
+}
+
+// A character that the walk writes as it is when its properties let it show.
+bool ordinary(uint32_t c) { return printable(c) || (c >= 0x80 && (c < 0xD800 || c > 0xDFFF)); }
+
+// The walk over the main text, piece by piece: each character with the
+// properties it has, the labels of list paragraphs before their text.
+class TextWalk {
+public:
+    TextWalk(DocReader::OleStream& word, const PieceTable& pieces, Formatting& formatting, WordLists& lists,
+             TextWriter& out, bool word6)
+        : word_(word),
+          pieces_(pieces),
+          formatting_(formatting),
+          lists_(lists),
+          listsPossible_(lists.any()),
+          out_(out),
+          mapper_(out),
+          word6_(word6) {}
+    void run();
+
+private:
+    const DocReader::Runs::Run* paragraphOf(uint64_t fc, size_t& markPiece);
+    void startParagraph(uint64_t fc);
+    void show(uint32_t c, const Shown& at, uint64_t fc, size_t width);
+    void put(uint32_t unit, uint64_t fc, size_t width);
+    size_t readChunk(const char* bytes, uint64_t fc, size_t count, size_t width, bool more);
+    void readPiece(uint64_t fc, uint64_t count, size_t width);
+
+    DocReader::OleStream& word_;
+    const PieceTable& pieces_;
+    Formatting& formatting_;
+    WordLists& lists_;
+    const bool listsPossible_;
+    TextWriter& out_;
+    DocReader::TextMapper mapper_;
+    const bool word6_;
+    size_t piece_ = 0;  // the piece being read
+    bool paragraphStart_ = true;
+    char run_[1024];
+};
+
+void TextWalk::run() {
+    for (piece_ = 0; piece_ < pieces_.size(); ++piece_) {
+        formatting_.setPiece(pieces_[piece_]);
+        readPiece(pieces_[piece_].fc, pieces_[piece_].count, pieces_[piece_].width);
+    }
+    mapper_.finish();
+}
+
+// A paragraph's label goes before the first character of it that shows,
+// made from the properties of its mark: the paragraph run (PAPX) that ends
+// within a piece, from the piece being read on (a fast-saved paragraph may
+// go on in a later piece), and that piece's own properties over the run's.
+const DocReader::Runs::Run* TextWalk::paragraphOf(uint64_t fc, size_t& markPiece) {
+    constexpr size_t kMaxPieces = 64;  // a paragraph seldom spans more; a crafted one must not cost more
+    const DocReader::Runs& paragraphs = formatting_.paragraphs;
+    const DocReader::Runs::Run* first = paragraphs.holding(fc);
+    const DocReader::Runs::Run* run = first;
+    markPiece = piece_;
+    for (size_t q = piece_; run && q < pieces_.size() && q < piece_ + kMaxPieces;) {
+        if (run->end <= pieces_[q].end()) {
+            markPiece = q;
+            return run;
+        }
+        if (++q < pieces_.size()) run = paragraphs.holding(pieces_[q].fc);
+    }
+    return first;
+}
+
+void TextWalk::startParagraph(uint64_t fc) {
+    paragraphStart_ = false;
+    if (!listsPossible_) return;
+    size_t markPiece;
+    const DocReader::Runs::Run* run = paragraphOf(fc, markPiece);
+    WordListProps props = formatting_.styles.paragraphList(run ? run->istd : 0);
+    if (run) props.apply(formatting_.paragraphs.bytes(), run->at, size_t(run->at) + run->len, formatting_.sprms());
+    const std::string_view pieceProps = pieces_[markPiece].props;
+    if (!pieceProps.empty()) props.apply(pieceProps, 0, pieceProps.size(), formatting_.sprms());
+    const Piece& p = pieces_[piece_];
+    const std::string label = lists_.paragraph(props, uint32_t(p.cp + (fc - p.fc) / p.width));
+    if (!label.empty()) out_.text(label.data(), label.size());
+}
+
+// A character of the text with the properties it has.
+void TextWalk::show(uint32_t c, const Shown& at, uint64_t fc, size_t width) {
+    // Field and cell marks stay, so that fields and tables keep their shape.
+    const bool mark = (c >= 0x13 && c <= 0x15) || c == 0x07;
+    if (at.dropped && !mark) return;
+    const bool instruction = mapper_.inInstruction();
+    // Not before a page break, which would leave the label on a line of its own.
+    if (paragraphStart_ && !at.dropped && !instruction && c != 0x0C && !(c == 0x07 && at.rowEnd)) startParagraph(fc);
+    if (mark)
+        mapper_.put(c, c == 0x07 && at.rowEnd);
+    else if (!at.symbolFont.empty() && c >= 0xF020 && c <= 0xF0FF) {
+        // Typed in a symbol font: the character it shows there, as for an inserted symbol.
+        uint32_t symbol = SymbolFont::toUnicode(at.symbolFont, c);
+        if (symbol >= 0x20) mapper_.put(symbol);
+    } else if (!at.symbol || c < 0x20)
+        mapper_.put(c, false, c == 0x0D && at.dropCap);
+    else if (at.symbolChar)  // the symbol, never its placeholder
+        mapper_.put(at.symbolChar);
+    // Paragraphs end at their marks, at cell marks, and at a section's
+    // mark (the last character of its paragraph), not at a page break.
+    if (!instruction && (c == 0x07 || (c == 0x0D && !at.dropCap))) paragraphStart_ = true;
+    if (!instruction && c == 0x0C) {
+        const DocReader::Runs::Run* run = formatting_.paragraphs.holding(fc);
+        if (run && run->end == fc + width) paragraphStart_ = true;
+    }
+}
+
+// A character of the text, a byte of 8-bit text or a UTF-16 unit (width 1 or 2).
+void TextWalk::put(uint32_t unit, uint64_t fc, size_t width) {
+    const Shown& at = formatting_.at(fc);
+    uint32_t c = unit;
+    if (width == 1)  // Word 6's bytes in a symbol font are its codes
+        c = word6_ && !at.symbolFont.empty() && unit >= 0x20 ? 0xF000 | unit : upperHalfOr(uint8_t(unit), at.upperHalf);
+    show(c, at, fc, width);
+}
+
+// Most characters are ordinary, with the same properties as their
+// neighbours: such a stretch, outside any field instruction, goes out as
+// put() would write it character by character, but without asking for the
+// properties of each, and printable ASCII in runs. The piece's bytes come a
+// chunk at a time; how many were read is returned, which is fewer when a
+// double-byte character starts at the last byte and more follow.
+size_t TextWalk::readChunk(const char* bytes, uint64_t fc, size_t count, size_t width, bool more) {
+    // A byte's upper half is a character of some code page: one that is ordinary in all of them.
+    const uint32_t* upperHalf = formatting_.documentHalf();
+    auto unitAt = [&](size_t k) -> uint32_t {
+        return width == 1 ? upperHalfOr(uint8_t(bytes[k]), upperHalf)
+                          : uint32_t(uint8_t(bytes[2 * k]) | uint8_t(bytes[2 * k + 1]) << 8);
+    };
+    size_t k = 0;
+    while (k < count) {
+        uint64_t at = fc + k * width;
+        uint32_t c = width == 1 ? uint8_t(bytes[k]) : unitAt(k);
+        if (ordinary(c) && mapper_.plain()) {
+            const Shown& s = formatting_.at(at);
+            upperHalf = s.upperHalf;
+            if (!s.dropped && !s.symbol && s.symbolFont.empty() && !(s.doubleByte && c >= 0x80)) {
+                // Up to where the properties just found may change (past at: at() saw to that).
+                uint64_t span = formatting_.until() - at;
+                size_t end = k + size_t(std::min<uint64_t>(count - k, std::max<uint64_t>(1, (span - 1) / width + 1)));
+                // Printable ASCII in runs, other characters as UTF-8, a buffer at a time.
+                size_t used = 0;
+                while (k < end && used + 3 <= sizeof run_) {
+                    size_t room = std::min(end - k, sizeof run_ - used), n;
+                    if (width == 1) {
+                        n = printableBytes(bytes + k, room);
+                        std::memcpy(run_ + used, bytes + k, n);
+                    } else {
+                        n = narrowPrintable(bytes + 2 * k, room, run_ + used);
+                    }
+                    used += n;
+                    k += n;
+                    if (k == end || used + 3 > sizeof run_ || s.doubleByte) break;
+                    c = unitAt(k);
+                    if (printable(c) || !ordinary(c)) break;
+                    used += utf8Bmp(c, run_ + used);
+                    ++k;
+                }
+                if (paragraphStart_) startParagraph(at);
+                out_.text(run_, used);
+                continue;
+            }
+        }
+        if (width == 1 && c >= 0x80) {
+            const Shown& s = formatting_.at(at);
+            if (s.doubleByte && s.doubleByte->isLeadByte(uint8_t(c))) {
+                if (k + 1 < count) {
+                    show(s.doubleByte->character(bytes + k, 2), s, at, 2);
+                    k += 2;
+                    continue;
+                }
+                if (more && k > 0) return k;  // the next chunk starts with it
+            }
+        }
+        put(c, at, width);
+        ++k;
+    }
+    return count;
+}
+
+void TextWalk::readPiece(uint64_t fc, uint64_t count, size_t width) {
+    for (uint64_t k = 0; k < count;) {
+        size_t n = size_t(std::min<uint64_t>(count - k, kChunk));
+        uint64_t at = fc + k * width;
+        k += readChunk(word_.bytes(at, n * width), at, n, width, k + n < count);
+    }
+}
+
+}  // namespace
+
 void DocReader::read(GsfInput* file, TextWriter& out) {
     GsfPtr<GsfInfile> ole = openContainer(file, &gsf_infile_msole_new, "damaged OLE2 container");
     const uint64_t fileSize = uint64_t(gsf_input_size(file));
@@ -375,458 +1016,30 @@ void DocReader::read(GsfInput* file, TextWriter& out) {
     }
     checkedSize(wordInput.get(), fileSize, limits_.maxMember);
     OleStream word(wordInput.get());
-    const uint64_t wordSize = word.size();
-    // FibBase: identifier, version, flags. Word 6 and Word 95 (and Far East
-    // versions of them, with an identifier of their own) lay out a FIB of
-    // their own; older versions were not OLE2 files.
-    std::string fib = word.copy(0, size_t(std::min<uint64_t>(wordSize, 0x22)));
-    if (fib.size() < 0x22) damaged();
-    const uint16_t wIdent = u16(fib, 0), nFib = u16(fib, 2), flags = u16(fib, 0x0A);
-    const bool word6 = nFib >= 101 && nFib <= 105 && (wIdent == 0xA5EC || wIdent == 0xA5DC || wIdent == 0xA699);
-    if (!word6 && nFib != 0 && nFib < 101 && (wIdent == 0xA5EC || wIdent == 0xA5DC || wIdent == 0xA699))
-        throw ConvertError("Word documents older than Word 6 are not supported");
-    if (!word6 && wIdent != 0xA5EC) damaged();
-    if (!word6 && nFib < 0x00C0 && nFib != 0) throw ConvertError("a Word document older than Word 97");
-    if (flags & 0x0100) throw ConvertError("an encrypted Word document");
-    const word::Sprms sprms = word6 ? word::Sprms::Word6 : word::Sprms::Word97;
-    // fExtChar: a Word 95 file whose text is 16-bit, its pieces stored as Word 97's are.
-    const bool extendedChars = word6 && (flags & 0x1000);
+    const Fib fib = readFib(ole.get(), word, fileSize, limits_);
+    const PieceTable pieces(fib, word.size());
+    Formatting formatting(word, fib);
+    const SectionOutlines sections(word, fib, limits_);
 
-    // Where the tables lie in `table`: the piece table (Clx), the bin tables of
-    // character and paragraph properties, the style sheet, the font table,
-    // the sections (PlcfSed) and Word 97's list tables.
-    struct FcLcb {
-        uint32_t fc = 0, lcb = 0;
-    };
-    FcLcb clx, chpxBte, papxBte, stsh, ffn, sed, lst, lfo;
-    uint32_t ccpText = 0;
-    std::string tableStream;
-    // Word 6: the text's code page, and its one stretch when not fast-saved.
-    int codePage = 1252;
-    bool complex = true;
-    uint32_t fcMin = 0;
-    size_t chpxPages = 0, papxPages = 0;
-    if (word6) {
-        // The fixed Word 6 FIB, up to cpnBteChp / cpnBtePap.
-        constexpr size_t kFibSize = 0x192;
-        if (wordSize < kFibSize) damaged();
-        fib = word.copy(0, kFibSize);
-        auto at = [&](size_t off) { return FcLcb{u32(fib, off), u32(fib, off + 4)}; };
-        ccpText = u32(fib, 0x34);
-        fcMin = u32(fib, 0x18);
-        complex = flags & 0x0004;
-        stsh = at(0x60), chpxBte = at(0xB8), papxBte = at(0xC0), ffn = at(0xD0), clx = at(0x160), sed = at(0x88);
-        chpxPages = u16(fib, 0x18E), papxPages = u16(fib, 0x190);
-        // The document's language gives the code page of its text (chse 256: the Macintosh character set).
-        codePage = u16(fib, 0x14) == 256 ? 10000 : CodePageDecoder::codePageOfLanguage(u16(fib, 0x06));
-        // The tables lie in the WordDocument stream with the text: only they are copied.
-        for (FcLcb* r : {&clx, &chpxBte, &papxBte, &stsh, &ffn, &sed}) {
-            if (r->lcb == 0 || uint64_t(r->fc) + r->lcb > wordSize) {
-                *r = {};
-                continue;
-            }
-            if (tableStream.size() + r->lcb > limits_.maxMember)
-                throw ConvertError("a document stream is larger than the 256 MiB limit");
-            uint32_t to = uint32_t(tableStream.size());
-            tableStream += word.copy(r->fc, r->lcb);
-            r->fc = to;
-        }
-    } else {
-        // The FIB's variable parts: fibRgW, fibRgLw, then fibRgFcLcb, each read once its size is known.
-        size_t off = 0x20;
-        uint16_t csw = u16(fib, off);
-        off += 2 + size_t(csw) * 2;
-        if (off + 2 > wordSize) damaged();
-        fib = word.copy(0, off + 2);
-        uint16_t cslw = u16(fib, off);
-        size_t rgLw = off + 2;
-        off = rgLw + size_t(cslw) * 4;
-        if (cslw < 4 || off + 2 > wordSize) damaged();
-        fib = word.copy(0, off + 2);
-        ccpText = u32(fib, rgLw + 3 * 4);
-        uint16_t cbRgFcLcb = u16(fib, off);
-        size_t rgFcLcb = off + 2;
-        // fcClx / lcbClx, fcPlcfBteChpx / lcbPlcfBteChpx, fcPlcfBtePapx / lcbPlcfBtePapx,
-        // fcStshf / lcbStshf (styles), fcSttbfFfn / lcbSttbfFfn (fonts), fcPlcfSed /
-        // lcbPlcfSed (sections), fcPlfLst / lcbPlfLst and fcPlfLfo / lcbPlfLfo (lists)
-        const size_t clxIndex = 33, chpxIndex = 12, papxIndex = 13, stshIndex = 1, ffnIndex = 15, sedIndex = 6;
-        const size_t lstIndex = 73, lfoIndex = 74;
-        if (cbRgFcLcb <= clxIndex || rgFcLcb + (clxIndex + 1) * 8 > wordSize) damaged();
-        // The list tables where the FIB is long enough to name them.
-        const size_t entries =
-            cbRgFcLcb > lfoIndex && rgFcLcb + (lfoIndex + 1) * 8 <= wordSize ? lfoIndex + 1 : clxIndex + 1;
-        fib = word.copy(0, rgFcLcb + entries * 8);
-        auto at = [&](size_t index) { return FcLcb{u32(fib, rgFcLcb + index * 8), u32(fib, rgFcLcb + index * 8 + 4)}; };
-        clx = at(clxIndex), chpxBte = at(chpxIndex), papxBte = at(papxIndex), stsh = at(stshIndex), ffn = at(ffnIndex);
-        sed = at(sedIndex);
-        if (entries > lfoIndex) lst = at(lstIndex), lfo = at(lfoIndex);
-        tableStream = readStream(ole.get(), (flags & 0x0200) ? "1Table" : "0Table", limits_.maxMember, fileSize);
-    }
-    std::string_view table = tableStream;
-
-    // The piece table, which a fast-saved Word 6 file and every Word 97 file have.
-    size_t pieces = 1, plc = 0, pcds = 0;
-    if (complex) {
-        if (clx.lcb == 0 || uint64_t(clx.fc) + clx.lcb > table.size()) damaged();
-        // Clx: any number of Prc (0x01, cb, grpprl), then the Pcdt (0x02, lcb, PlcPcd).
-        size_t p = clx.fc;
-        size_t clxEnd = size_t(clx.fc) + clx.lcb;
-        while (p < clxEnd && uint8_t(table[p]) == 0x01) {
-            if (p + 3 > clxEnd) damaged();
-            p += 3 + u16(table, p + 1);
-        }
-        if (p + 5 > clxEnd || uint8_t(table[p]) != 0x02) damaged();
-        uint32_t lcb = u32(table, p + 1);
-        plc = p + 5;
-        if (lcb < 4 || uint64_t(plc) + lcb > clxEnd || (lcb - 4) % 12 != 0) damaged();
-        pieces = (lcb - 4) / 12;
-        pcds = plc + (pieces + 1) * 4;
-    }
-
-    // Each piece's text: where it starts (cp), where it lies and how wide its characters are.
-    struct Piece {
-        uint32_t cp;
-        uint64_t fc, count;
-        size_t width;
-        uint64_t end() const { return fc + count * width; }
-    };
-    std::vector<Piece> pieceList;
-    for (size_t i = 0; i < pieces; ++i) {
-        // Without a piece table, Word 6's text is one stretch from fcMin.
-        uint32_t cpStart = complex ? u32(table, plc + i * 4) : 0;
-        uint32_t cpEnd = complex ? u32(table, plc + (i + 1) * 4) : ccpText;
-        if (cpStart >= ccpText) break;
-        if (cpEnd > ccpText) cpEnd = ccpText;
-        if (cpEnd <= cpStart) continue;
-        const uint64_t count = cpEnd - cpStart;
-        uint64_t fc;
-        size_t width;
-        if (!complex) {
-            fc = fcMin;
-            width = extendedChars ? 2 : 1;
-        } else if (word6 && !extendedChars) {  // 8-bit, at a plain offset
-            fc = u32(table, pcds + i * 8 + 2);
-            width = 1;
-        } else {  // UTF-16, or 8-bit at half the offset when the piece says it is compressed
-            const uint32_t fcRaw = u32(table, pcds + i * 8 + 2);
-            const bool compressed = fcRaw & 0x40000000u;
-            fc = compressed ? (fcRaw & 0x3FFFFFFFu) / 2 : fcRaw & 0x3FFFFFFFu;
-            width = compressed ? 1 : 2;
-        }
-        if (fc + count * width > wordSize) damaged();
-        pieceList.push_back({cpStart, fc, count, width});
-    }
-
-    TextMapper mapper(out);
-    Runs paragraphs(word, table, papxBte.fc, papxBte.lcb, true, word6, papxPages);
-    Runs characters(word, table, chpxBte.fc, chpxBte.lcb, false, word6, chpxPages);
-    const std::string_view paragraphBytes = paragraphs.bytes(), characterBytes = characters.bytes();
-    WordStyles styles(table, stsh.fc, stsh.lcb, sprms);
-    const std::vector<Font> fonts = fontTable(table, ffn.fc, ffn.lcb, word6);
-
-    // The characters of the upper half of 8-bit text, by code page: Word 97's
-    // are Windows-1252, Word 6's in the document's code page or their font's.
-    std::map<int, std::array<uint32_t, 128>> upperHalves;
-    auto upperHalfOf = [&](int page) -> const uint32_t* {
-        auto [it, added] = upperHalves.try_emplace(page);
-        if (added) {
-            CodePageDecoder decoder(page);
-            for (unsigned b = 0x80; b <= 0xFF; ++b) {
-                const char byte = char(b);
-                it->second[b - 0x80] = decoder.character(&byte, 1);
-            }
-        }
-        return it->second.data();
-    };
-    const uint32_t* documentHalf = upperHalfOf(codePage);
-    std::map<int, CodePageDecoder> doubleByteDecoders;
-
-    // Word 6's sections (PlcfSed: their cps, then a SED each) with the
-    // outline lists of their numbered headings, from their properties
-    // (SEPX). Read before the text, whose chunk a read would overwrite.
-    std::vector<uint32_t> sectionCps;
-    std::vector<std::string> outlines;
-    constexpr size_t kSed = 12;
-    if (word6 && sed.lcb >= 4 + 4 + kSed && uint64_t(sed.fc) + sed.lcb <= table.size()) {
-        const size_t n = (sed.lcb - 4) / (4 + kSed);
-        size_t budget = limits_.maxMember;  // sections that share one large SEPX must not cost more
-        for (size_t i = 0; i < n; ++i) {
-            sectionCps.push_back(u32(table, sed.fc + i * 4));
-            outlines.emplace_back();
-            const uint32_t fcSepx = u32(table, sed.fc + (n + 1) * 4 + i * kSed + 2);
-            if (fcSepx == 0xFFFFFFFFu || uint64_t(fcSepx) + 2 > wordSize) continue;
-            const size_t cb = std::min<uint64_t>(u16(word.copy(fcSepx, 2), 0), wordSize - fcSepx - 2);
-            if (cb > budget) break;
-            budget -= cb;
-            const std::string sepx = word.copy(fcSepx + 2, cb);
-            word::forEachSprm(
-                sepx, 0, sepx.size(),
-                [&](uint16_t sprm, size_t at, size_t len) {
-                    if (sprm == 0xD202)
-                        outlines.back() = std::string(word::countedOperand(sepx, at, len, sprms));  // sprmSOlstAnm
-                },
-                sprms);
-        }
-    }
-    auto outlineAt = [&](uint32_t cp) -> std::pair<size_t, std::string_view> {
-        if (sectionCps.empty()) return {0, {}};
-        // The last section that starts at or before cp.
-        const size_t section = size_t(std::max<std::ptrdiff_t>(
-            0, std::upper_bound(sectionCps.begin(), sectionCps.end(), cp) - sectionCps.begin() - 1));
-        return {section, outlines[section]};
-    };
     WordLists::Sources listSources;
-    listSources.table = table;
-    listSources.fcPlfLst = lst.fc, listSources.lcbPlfLst = lst.lcb;
-    listSources.fcPlfLfo = lfo.fc, listSources.lcbPlfLfo = lfo.lcb;
-    listSources.word6 = word6;
+    listSources.table = fib.table;
+    listSources.fcPlfLst = fib.lst.fc, listSources.lcbPlfLst = fib.lst.lcb;
+    listSources.fcPlfLfo = fib.lfo.fc, listSources.lcbPlfLfo = fib.lfo.lcb;
+    listSources.word6 = fib.word6;
+    const std::vector<Font>& fonts = formatting.fonts;
     listSources.fontName = [&](uint16_t ftc) { return ftc < fonts.size() ? std::string_view(fonts[ftc].name) : ""; };
     listSources.char8 = [&](uint8_t b, uint16_t ftc) {
         int page = ftc < fonts.size() ? CodePageDecoder::codePageOfCharset(fonts[ftc].charset) : 0;
-        return upperHalfOr(b, upperHalfOf(page && !CodePageDecoder::isDoubleBytePage(page) ? page : codePage));
+        return upperHalfOr(
+            b, formatting.upperHalfOf(page && !CodePageDecoder::isDoubleBytePage(page) ? page : fib.codePage));
     };
-    listSources.outlineAt = outlineAt;
+    listSources.outlineAt = [&](uint32_t cp) { return sections.at(cp); };
     WordLists lists(std::move(listSources));
-    const bool listsPossible = lists.any();
-
-    // What the properties of the runs at hand make of their characters.
-    struct Shown {
-        bool rowEnd = false;   // the paragraph's mark ends a table row
-        bool dropCap = false;  // the paragraph is a drop cap, the first letter of the next
-        bool dropped = false;  // hidden, or a tracked deletion
-        bool symbol = false;   // an inserted symbol, whose character is symbolChar (0: none)
-        uint32_t symbolChar = 0;
-        std::string_view symbolFont;            // a symbol font that the characters are typed in
-        const uint32_t* upperHalf = nullptr;    // of 8-bit characters
-        CodePageDecoder* doubleByte = nullptr;  // when they are in a double-byte code page
-    };
-    auto shownBy = [&](const Runs::Run* para, const Runs::Run* chars) {
-        Shown shown;
-        shown.upperHalf = documentHalf;
-        const uint16_t istd = para ? para->istd : 0;
-        uint8_t style = styles.paragraph(istd);
-        if (para)
-            word::forEachSprm(
-                paragraphBytes, para->at, size_t(para->at) + para->len,
-                [&](uint16_t sprm, size_t at, size_t) {
-                    if ((sprm == 0x2417 || sprm == 0x244C) && paragraphBytes[at])  // sprmPFTtp, sprmPFInnerTtp
-                        shown.rowEnd = true;
-                    else if (sprm == 0x442C && (paragraphBytes[at] & 0x07))  // sprmPDcs: dropped or in the margin
-                        shown.dropCap = true;
-                },
-                sprms);
-        uint8_t value = style;
-        // The fonts of ASCII and of other characters (sprmCRgFtc0, sprmCRgFtc2); the latter decides.
-        size_t asciiFont = SIZE_MAX, otherFont = SIZE_MAX;
-        uint16_t characterStyle = 0;
-        if (chars) {
-            size_t from = chars->at, to = from + chars->len;
-            word::forEachSprm(
-                characterBytes, from, to,
-                [&](uint16_t sprm, size_t at, size_t n) {
-                    if (sprm == 0x4A4F) {
-                        asciiFont = u16(characterBytes, at);
-                    } else if (sprm == 0x4A51) {
-                        otherFont = u16(characterBytes, at);
-                    } else if (sprm == 0x4A30) {  // sprmCIstd: the character style
-                        characterStyle = u16(characterBytes, at);
-                        style = styles.character(characterStyle, style);
-                    } else if (sprm == 0x6A09 && n >= 3) {  // sprmCSymbol: font index, character code (Word 6: a byte)
-                        uint16_t ftc = u16(characterBytes, at);
-                        uint32_t code = n >= 4 ? u16(characterBytes, at + 2) : uint8_t(characterBytes[at + 2]);
-                        uint32_t c = SymbolFont::toUnicode(ftc < fonts.size() ? fonts[ftc].name : "", code);
-                        shown.symbol = true;
-                        shown.symbolChar = c >= 0x20 ? c : 0;
-                    }
-                },
-                sprms);
-            value = WordStyles::applyToggles(characterBytes, from, to, style, style, sprms);
-        }
-        size_t font = otherFont != SIZE_MAX ? otherFont : asciiFont;
-        // Word 6's 8-bit text is in its font's character set; a run that names
-        // no font has its styles'.
-        if (word6 && font == SIZE_MAX)
-            font = characterStyle ? styles.characterFont(characterStyle, styles.paragraphFont(istd))
-                                  : styles.paragraphFont(istd);
-        if (font < fonts.size() && (chars || word6) && SymbolFont::isSymbolFont(fonts[font].name))
-            shown.symbolFont = fonts[font].name;
-        if (word6) {
-            int page = font < fonts.size() ? CodePageDecoder::codePageOfCharset(fonts[font].charset) : 0;
-            if (!page) page = codePage;
-            shown.upperHalf = upperHalfOf(page);
-            if (CodePageDecoder::isDoubleBytePage(page))
-                shown.doubleByte = &doubleByteDecoders.try_emplace(page, page).first->second;
-        }
-        shown.dropped = value & (WordStyles::Hidden | WordStyles::Deleted);
-        return shown;
-    };
-    // The same properties come back run after run (each FKP page stores a
-    // grpprl once for all its runs): the answers are kept by where their
-    // grpprls lie, in a small table.
-    struct Known {
-        uint64_t key = UINT64_MAX;
-        Shown shown;
-    };
-    std::vector<Known> known(256);
-    const Runs::Run* shownPara = nullptr;
-    const Runs::Run* shownChars = nullptr;
-    const Shown* shown = nullptr;
-    auto shownAt = [&](uint64_t fc) -> const Shown& {
-        const Runs::Run* para = paragraphs.find(fc);
-        const Runs::Run* chars = characters.find(fc);
-        if (shown && para == shownPara && chars == shownChars) return *shown;
-        shownPara = para;
-        shownChars = chars;
-        uint64_t key = (para ? uint64_t(para->at) + 1 : 0) << 32 | (chars ? uint64_t(chars->at) + 1 : 0);
-        Known& slot = known[size_t((key * 0x9E3779B97F4A7C15ull) >> 56)];
-        if (slot.key != key) slot = {key, shownBy(para, chars)};
-        shown = &slot.shown;
-        return *shown;
-    };
-    // A paragraph's label goes before the first character of it that shows,
-    // made from the properties (PAPX) of its mark: the paragraph run that
-    // ends within a piece, from the piece being read on (a fast-saved
-    // paragraph may go on in a later piece).
-    size_t piece = 0;  // the piece being read
-    bool paragraphStart = true;
-    auto paragraphOf = [&](uint64_t fc) -> const Runs::Run* {
-        constexpr size_t kMaxPieces = 64;  // a paragraph seldom spans more; a crafted one must not cost more
-        const Runs::Run* first = paragraphs.holding(fc);
-        const Runs::Run* run = first;
-        for (size_t q = piece; run && q < pieceList.size() && q < piece + kMaxPieces;) {
-            if (run->end <= pieceList[q].end()) return run;
-            if (++q < pieceList.size()) run = paragraphs.holding(pieceList[q].fc);
-        }
-        return first;
-    };
-    auto startParagraph = [&](uint64_t fc) {
-        paragraphStart = false;
-        if (!listsPossible) return;
-        const Runs::Run* run = paragraphOf(fc);
-        WordListProps props = styles.paragraphList(run ? run->istd : 0);
-        if (run) props.apply(paragraphBytes, run->at, size_t(run->at) + run->len, sprms);
-        const Piece& p = pieceList[piece];
-        const std::string label = lists.paragraph(props, uint32_t(p.cp + (fc - p.fc) / p.width));
-        if (!label.empty()) out.text(label.data(), label.size());
-    };
-    // A character of the text with the properties it has.
-    auto show = [&](uint32_t c, const Shown& at, uint64_t fc, size_t width) {
-        // Field and cell marks stay, so that fields and tables keep their shape.
-        const bool mark = (c >= 0x13 && c <= 0x15) || c == 0x07;
-        if (at.dropped && !mark) return;
-        const bool instruction = mapper.inInstruction();
-        // Not before a page break, which would leave the label on a line of its own.
-        if (paragraphStart && !at.dropped && !instruction && c != 0x0C && !(c == 0x07 && at.rowEnd)) startParagraph(fc);
-        if (mark)
-            mapper.put(c, c == 0x07 && at.rowEnd);
-        else if (!at.symbolFont.empty() && c >= 0xF020 && c <= 0xF0FF) {
-            // Typed in a symbol font: the character it shows there, as for an inserted symbol.
-            uint32_t symbol = SymbolFont::toUnicode(at.symbolFont, c);
-            if (symbol >= 0x20) mapper.put(symbol);
-        } else if (!at.symbol || c < 0x20)
-            mapper.put(c, false, c == 0x0D && at.dropCap);
-        else if (at.symbolChar)  // the symbol, never its placeholder
-            mapper.put(at.symbolChar);
-        // Paragraphs end at their marks, at cell marks, and at a section's
-        // mark (the last character of its paragraph), not at a page break.
-        if (!instruction && (c == 0x07 || (c == 0x0D && !at.dropCap))) paragraphStart = true;
-        if (!instruction && c == 0x0C) {
-            const Runs::Run* run = paragraphs.holding(fc);
-            if (run && run->end == fc + width) paragraphStart = true;
-        }
-    };
-    // A character of the text, a byte of 8-bit text or a UTF-16 unit (width 1 or 2).
-    auto put = [&](uint32_t unit, uint64_t fc, size_t width) {
-        const Shown& at = shownAt(fc);
-        uint32_t c = unit;
-        if (width == 1)  // Word 6's bytes in a symbol font are its codes
-            c = word6 && !at.symbolFont.empty() && unit >= 0x20 ? 0xF000 | unit
-                                                                : upperHalfOr(uint8_t(unit), at.upperHalf);
-        show(c, at, fc, width);
-    };
-
-    // A character that put() would write as it is when its properties let it show.
-    auto ordinary = [](uint32_t c) { return printable(c) || (c >= 0x80 && (c < 0xD800 || c > 0xDFFF)); };
-
-    // Most characters are ordinary, with the same properties as their
-    // neighbours: such a stretch, outside any field instruction, goes out
-    // as put() would write it character by character, but without asking for
-    // the properties of each, and printable ASCII in runs. The piece's bytes
-    // come a chunk at a time; how many were read is returned, which is fewer
-    // when a double-byte character starts at the last byte and more follow.
-    char run[1024];
-    auto readChunk = [&](const char* bytes, uint64_t fc, size_t count, size_t width, bool more) -> size_t {
-        // A byte's upper half is a character of some code page: one that is ordinary in all of them.
-        const uint32_t* upperHalf = documentHalf;
-        auto unitAt = [&](size_t k) -> uint32_t {
-            return width == 1 ? upperHalfOr(uint8_t(bytes[k]), upperHalf)
-                              : uint32_t(uint8_t(bytes[2 * k]) | uint8_t(bytes[2 * k + 1]) << 8);
-        };
-        size_t k = 0;
-        while (k < count) {
-            uint64_t at = fc + k * width;
-            uint32_t c = width == 1 ? uint8_t(bytes[k]) : unitAt(k);
-            if (ordinary(c) && mapper.plain()) {
-                const Shown& s = shownAt(at);
-                upperHalf = s.upperHalf;
-                if (!s.dropped && !s.symbol && s.symbolFont.empty() && !(s.doubleByte && c >= 0x80)) {
-                    // Up to where the properties just found may change (past at: find() saw to that).
-                    uint64_t span = std::min(paragraphs.until(), characters.until()) - at;
-                    size_t end =
-                        k + size_t(std::min<uint64_t>(count - k, std::max<uint64_t>(1, (span - 1) / width + 1)));
-                    // Printable ASCII in runs, other characters as UTF-8, a buffer at a time.
-                    size_t used = 0;
-                    while (k < end && used + 3 <= sizeof run) {
-                        size_t room = std::min(end - k, sizeof run - used), n;
-                        if (width == 1) {
-                            n = printableBytes(bytes + k, room);
-                            std::memcpy(run + used, bytes + k, n);
-                        } else {
-                            n = narrowPrintable(bytes + 2 * k, room, run + used);
-                        }
-                        used += n;
-                        k += n;
-                        if (k == end || used + 3 > sizeof run || s.doubleByte) break;
-                        c = unitAt(k);
-                        if (printable(c) || !ordinary(c)) break;
-                        used += utf8Bmp(c, run + used);
-                        ++k;
-                    }
-                    if (paragraphStart) startParagraph(at);
-                    out.text(run, used);
-                    continue;
-                }
-            }
-            if (width == 1 && c >= 0x80) {
-                const Shown& s = shownAt(at);
-                if (s.doubleByte && s.doubleByte->isLeadByte(uint8_t(c))) {
-                    if (k + 1 < count) {
-                        show(s.doubleByte->character(bytes + k, 2), s, at, 2);
-                        k += 2;
-                        continue;
-                    }
-                    if (more && k > 0) return k;  // the next chunk starts with it
-                }
-            }
-            put(c, at, width);
-            ++k;
-        }
-        return count;
-    };
-    auto readPiece = [&](uint64_t fc, uint64_t count, size_t width) {
-        for (uint64_t k = 0; k < count;) {
-            size_t n = size_t(std::min<uint64_t>(count - k, kChunk));
-            uint64_t at = fc + k * width;
-            k += readChunk(word.bytes(at, n * width), at, n, width, k + n < count);
-        }
-    };
 
     // UTF-8 is seldom much longer than the characters; the estimate only spares copies.
-    uint64_t chars = std::min<uint64_t>(ccpText, wordSize);
+    uint64_t chars = std::min<uint64_t>(fib.ccpText, word.size());
     out.expect(size_t(chars + chars / 8));
-    for (piece = 0; piece < pieceList.size(); ++piece)
-        readPiece(pieceList[piece].fc, pieceList[piece].count, pieceList[piece].width);
-    mapper.finish();
+    TextWalk(word, pieces, formatting, lists, out, fib.word6).run();
 }
 
 }  // namespace textutil

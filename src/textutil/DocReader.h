@@ -19,7 +19,8 @@ namespace textutil {
 // keeps them in the WordDocument stream, the text 8-bit in the code page that
 // the document's language or each run's font gives (or, in a Word 95 file
 // with extended characters, UTF-16 but for pieces marked 8-bit), in one
-// stretch unless the file was fast-saved.
+// stretch unless the file was fast-saved. A fast save may leave properties
+// in the piece table too, which apply over those of the pieces' runs.
 class DocReader {
 public:
     explicit DocReader(const Limits& limits) : limits_(limits) {}

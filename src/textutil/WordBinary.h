@@ -125,6 +125,34 @@ void forEachSprm(std::string_view g, size_t i, size_t end, F f, Sprms sprms = Sp
     }
 }
 
+// The Word 97 sprm that a piece's Prm0 stands for: its isprm indexes a fixed
+// table of sprms with one-byte operands ([MS-DOC] Prm0). Only those that the
+// readers look for are listed (0 for the rest).
+constexpr uint16_t prm0Sprm97(uint8_t isprm) {
+    // sprmPIlvl, sprmPFTtp, sprmCFRMarkDel, sprmCFRMarkIns, sprmCFVanish
+    constexpr uint16_t kTable[][2] = {{0x0C, 0x260A}, {0x19, 0x2417}, {0x41, 0x0800}, {0x42, 0x0801}, {0x5A, 0x083C}};
+    for (const auto& entry : kTable)
+        if (entry[0] == isprm) return entry[1];
+    return 0;
+}
+
+// A piece's Prm0 (fComplex clear: a sprm and a one-byte operand) as a grpprl
+// of the file's sprms in to; its length, 0 when it says nothing the readers
+// use. Word 6/95's isprm is the sprm itself, of one byte.
+inline size_t prm0Grpprl(uint16_t prm, Sprms sprms, char (&to)[3]) {
+    const uint8_t isprm = uint8_t(prm >> 1 & 0x7F), val = uint8_t(prm >> 8);
+    if (sprms == Sprms::Word6) {
+        const uint8_t n = kWord6Sprms.size[isprm];
+        if (isprm == 0 || n > 1) return 0;  // an operand of more than a byte cannot be one
+        to[0] = char(isprm), to[1] = char(val);
+        return 1 + n;
+    }
+    const uint16_t sprm = prm0Sprm97(isprm);
+    if (!sprm) return 0;
+    to[0] = char(sprm & 0xFF), to[1] = char(sprm >> 8), to[2] = char(val);
+    return 3;
+}
+
 // The bytes of a sprm whose operand is counted (sprmPAnld, sprmSOlstAnm):
 // Word 97's operand starts with its length byte, Word 6's comes without it.
 inline std::string_view countedOperand(std::string_view g, size_t at, size_t n, Sprms sprms) {

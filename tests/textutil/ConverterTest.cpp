@@ -1309,6 +1309,84 @@ TEST(Word6, AutonumberedParagraphs) {
     }
 }
 
+// A fast save leaves properties in the piece table: a piece's Prm names a
+// grpprl of the Clx (Prm1) or holds one sprm (Prm0), and applies over the
+// runs' properties: for a paragraph, the Prm of the piece that holds its
+// mark; for characters, their own piece's. Word 6/95 files have two pieces
+// here, the text's first half and its second (stored 8-bit and 16-bit with
+// extended characters); Word 97's are cut where the case says.
+TEST(Doc, FastSavedPiecePropertiesApply) {
+    using fixtures::anld6;
+    using fixtures::anlv;
+    using fixtures::autonumber6;
+    using fixtures::prm0;
+    using fixtures::prm1;
+    using fixtures::sprm6;
+    // As Word writes them: each paragraph with a run of its own (a PAPX), sprms or none.
+    auto doc = [](const std::vector<Para>& paras, bool word6) {
+        fixtures::Doc d = paragraphsDoc(paras, word6);
+        for (size_t i = 0, start = 0; i < d.text.size(); ++i)
+            if (d.text[i] == u'\r') {
+                d.paragraphs.insert(d.paragraphs.begin(), {{start, i + 1}, ""});
+                start = i + 1;
+            }
+        return d;
+    };
+    const std::string numbers = autonumber6(10, anld6(anlv(0, 0, 1), "."));
+    const std::string bullets = autonumber6(11, anld6(anlv(23, 1, 0, 0, 1), "\xB7"));
+    const std::string degree = sprm6(74, std::string("\x03\x01\0\xB0", 4));  // sprmCSymbol: Symbol's 0xB0
+    fixtures::Doc lists6 = doc({{"intro"}, {"one"}, {"two"}, {"three"}}, true);
+    lists6.fonts = {"Times New Roman", "Symbol"};
+    lists6.prcs = {bullets, numbers};
+    lists6.piecePrms = {0, prm1(1)};  // the second Prc: numbers
+    // An inline sprmPNLvlAnm turns the runs' numbering off; sprmCIstd has too long an operand for a Prm0.
+    fixtures::Doc inline6 = doc({{"intro", numbers}, {"one", numbers}, {"two", numbers}, {"three", numbers}}, true);
+    inline6.piecePrms = {prm0(80, 3), prm0(13, 0)};
+    // One grpprl of paragraph and character sprms; hidden text by a Prm0.
+    fixtures::Doc mixed6 = doc({{"ab"}, {"xy"}}, true);
+    mixed6.fonts = lists6.fonts;
+    mixed6.prcs = {bullets + degree};
+    mixed6.piecePrms = {prm0(92, 1), prm1(0)};
+    // Prms that name no Prc are no properties.
+    fixtures::Doc unnamed6 = doc({{"intro"}, {"first"}}, true);
+    unnamed6.prcs = {numbers};
+    unnamed6.piecePrms = {prm1(2), prm1(0x7FFF)};
+    // Word 97: a list by a Prc, "three" across two pieces, by the one of its
+    // mark; Prm0s of sprmPIlvl (isprm 0x0C) over the run's list,
+    // sprmCFVanish (0x5A) and sprmCFRMarkDel (0x41).
+    fixtures::Doc lists97 = doc({{"one"}, {"two"}, {"three"}, {"four"}, {"five"}, {"gone"}}, false);
+    lists97.lists = {{1, {}}};
+    lists97.listInstances = {{1}};
+    lists97.fonts = lists6.fonts;
+    lists97.prcs = {fixtures::listSprms(1, 0), fixtures::sprmSymbol(1, 0xF0B0)};
+    lists97.paragraphs.push_back({{14, 19}, fixtures::listSprms(1, 0)});
+    lists97.pieceStarts = {4, 8, 11, 14, 19, 24};
+    lists97.piecePrms = {prm1(1), prm1(0), 0, prm1(0), prm0(0x0C, 1), prm0(0x5A, 1), prm0(0x41, 1)};
+    struct {
+        const char* name;
+        fixtures::Doc doc;
+        std::string text;
+    } cases[] = {
+        {"word6Lists", lists6, "intro\none\n1.\ttwo\n2.\tthree\n"},
+        {"word6InlineSprm", inline6, "1.\tintro\n2.\tone\ntwo\nthree\n"},
+        {"word6MixedGrpprl", mixed6, "\xE2\x80\xA2\t\xC2\xB0\xC2\xB0\n"},
+        {"word6Unnamed", unnamed6, "intro\nfirst\n"},
+        {"word97", lists97, "\xC2\xB0\xC2\xB0\xC2\xB0\n1.\ttwo\n2.\tthree\n\t1.\tfour\n"},
+    };
+    for (const auto& c : cases) {
+        for (bool wide : {false, true}) {
+            fixtures::Doc d = c.doc;
+            if (d.word6) {
+                d.complex = true;
+                d.extendedChars = wide;
+            } else {
+                d.compressed = !wide;
+            }
+            EXPECT_EQ(convert(fixtures::doc(d)), c.text) << c.name << " " << wide;
+        }
+    }
+}
+
 TEST(Word6, RefusalsNameTheReason) {
     std::string encrypted = fixtures::doc(word6Doc("secret\r"));
     size_t fib = encrypted.find(std::string("\xDC\xA5\x65\0", 4));

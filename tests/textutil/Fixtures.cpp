@@ -170,6 +170,9 @@ std::string outlineList6(const std::vector<std::string>& anlvs, const std::strin
     return sprm6(133, char(olst.size()) + olst);
 }
 
+uint16_t prm0(uint8_t isprm, uint8_t val) { return uint16_t((isprm & 0x7F) << 1 | val << 8); }
+uint16_t prm1(uint16_t igrpprl) { return uint16_t(igrpprl << 1 | 1); }
+
 std::string sprmSymbol(uint16_t font, uint16_t code) {
     std::string operand(4, '\0');
     put16(operand, 0, font);
@@ -339,6 +342,19 @@ Props paragraphProps(const Doc& d, const std::string& rowEnd) {
 
 std::string word6Doc(const Doc& d);
 
+// The Clx's Prc entries: the given grpprls, then one more that no piece names.
+std::string prcs(const Doc& d, const std::string& unnamed) {
+    std::string out;
+    for (const std::string& grpprl : d.prcs) {
+        std::string prc(3, '\x01');
+        put16(prc, 1, uint32_t(grpprl.size()));
+        out += prc + grpprl;
+    }
+    return out + std::string(1, '\x01') + char(unnamed.size()) + '\0' + unnamed;
+}
+
+uint16_t piecePrm(const Doc& d, size_t piece) { return piece < d.piecePrms.size() ? d.piecePrms[piece] : 0; }
+
 }  // namespace
 
 namespace {
@@ -428,18 +444,27 @@ std::string doc(const Doc& d) {
             word.push_back(char(c >> 8));
         }
     }
-    // Clx: one Prc to step over, then the Pcdt with a single piece.
+    // Clx: the Prcs (one to step over), then the Pcdt with the pieces, in order in the file.
     std::string table = "junk";
     uint32_t fcClx = uint32_t(table.size());
-    table += std::string("\x01\x02\x00\xAA\xBB", 5);
+    table += prcs(d, "\xAA\xBB");
     table.push_back('\x02');
-    std::string plc(4 + 4 + 4 + 8, '\0');
-    put32(plc, 0, 0);
-    put32(plc, 4, uint32_t(text.size()));
-    put32(plc, 8 + 2, compressed ? uint32_t(textAt * 2) | 0x40000000u : uint32_t(textAt));
+    std::vector<size_t> starts = {0};
+    for (size_t at : d.pieceStarts)
+        if (at > starts.back() && at < text.size()) starts.push_back(at);
+    const size_t pieces = starts.size();
+    std::string plc(4 * (pieces + 1) + 8 * pieces, '\0');
+    for (size_t k = 0; k < pieces; ++k) {
+        put32(plc, k * 4, uint32_t(starts[k]));
+        const size_t pcd = 4 * (pieces + 1) + 8 * k;
+        put32(plc, pcd + 2,
+              compressed ? uint32_t((textAt + starts[k]) * 2) | 0x40000000u : uint32_t(textAt + starts[k] * 2));
+        put16(plc, pcd + 6, piecePrm(d, k));
+    }
+    put32(plc, pieces * 4, uint32_t(text.size()));
     std::string lcb(4, '\0');
-    put32(lcb, 0, 4 + 4 + 8);
-    table += lcb + plc.substr(0, 4 + 4 + 8);
+    put32(lcb, 0, uint32_t(plc.size()));
+    table += lcb + plc;
     uint32_t lcbClx = uint32_t(table.size() - fcClx);
     // Paragraph and character properties: one FKP page each.
     const size_t charSize = compressed ? 1 : 2;
@@ -604,14 +629,16 @@ std::string word6Doc(const Doc& d) {
         place(0xD0, fonts);
     }
     if (d.complex) {
-        // Clx: a Prc to step over, then the two pieces.
-        std::string clx = std::string("\x01\x02\x00\x44\x00", 5) + '\x02';
+        // Clx: the Prcs (one to step over), then the two pieces.
+        std::string clx = prcs(d, std::string("\x44\x00", 2)) + '\x02';
         std::string plc(3 * 4 + 2 * 8, '\0');
         put32(plc, 4, uint32_t(half));
         put32(plc, 8, uint32_t(length));
         // Extended characters: the first half's piece says it is 8-bit, at twice its offset.
         put32(plc, 12 + 2, d.extendedChars ? fcAt(0) * 2 | 0x40000000u : fcAt(0));
         put32(plc, 12 + 8 + 2, fcAt(half));
+        put16(plc, 12 + 6, piecePrm(d, 0));
+        put16(plc, 12 + 8 + 6, piecePrm(d, 1));
         std::string lcb(4, '\0');
         put32(lcb, 0, uint32_t(plc.size()));
         place(0x160, clx + lcb + plc);

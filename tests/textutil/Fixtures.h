@@ -28,9 +28,9 @@ std::string odtWithStyles(const std::string& automaticStyles, const std::string&
 // Character index ranges [first, last) of a .doc's text.
 using Spans = std::vector<std::pair<size_t, size_t>>;
 
-// A Word 97 .doc made to order: one piece of text, stored as 8-bit (cp1252)
-// or UTF-16, with its paragraph and character properties on as many FKP
-// pages as they fill.
+// A Word 97 .doc made to order: its text in one piece (or those that
+// pieceStarts cut), stored as 8-bit (cp1252) or UTF-16, with its paragraph
+// and character properties on as many FKP pages as they fill.
 struct Doc {
     std::u16string text;
     bool compressed = false;
@@ -102,6 +102,15 @@ struct Doc {
     size_t listedPages = SIZE_MAX;
     std::vector<uint8_t> fontCharsets;  // by font index; 0 (ANSI) for the rest
     uint16_t standardFont = 0;          // the style sheet's font for text that names none
+
+    // Properties that a fast save leaves in the piece table: the Clx's Prc
+    // entries (grpprls of the file's sprms, in order) and the pieces' Prms
+    // (prm0, prm1; 0 for pieces past the list). Word 97: the text is cut into
+    // pieces at pieceStarts (ascending character indices), stored in order.
+    // Word 6 with `complex`: its two pieces, the text's first half and second.
+    std::vector<std::string> prcs;
+    std::vector<uint16_t> piecePrms;
+    std::vector<size_t> pieceStarts;
 };
 std::string doc(const Doc& d);
 // A style sheet (STSH) alone, with the standard font for text whose styles name none.
@@ -129,6 +138,11 @@ std::string autonumber6(uint8_t nLvlAnm, const std::string& anld = {});
 std::string outlineList6(const std::vector<std::string>& anlvs, const std::string& text,
                          bool restartPerSection = false);
 std::string sprmSymbol(uint16_t font, uint16_t code);
+// A piece's Prm: one sprm of its own with a one-byte operand (isprm: Word
+// 6's sprm number, or Word 97's index into its fixed table), or the Prc
+// entry at igrpprl.
+uint16_t prm0(uint8_t isprm, uint8_t val);
+uint16_t prm1(uint16_t igrpprl);
 
 // The raw OLE2 container with the given streams.
 std::string ole2(const Members& streams);
