@@ -126,11 +126,12 @@ void forEachSprm(std::string_view g, size_t i, size_t end, F f, Sprms sprms = Sp
 }
 
 // The Word 97 sprm that a piece's Prm0 stands for: its isprm indexes a fixed
-// table of sprms with one-byte operands ([MS-DOC] Prm0). Only those that the
-// readers look for are listed (0 for the rest).
+// table of sprms with one-byte operands ([MS-DOC] Prm0), mostly at Word 6's
+// numbers for them (sprmCFVanish at 92, 0x5C). Only those that the readers
+// look for are listed (0 for the rest).
 constexpr uint16_t prm0Sprm97(uint8_t isprm) {
     // sprmPIlvl, sprmPFTtp, sprmCFRMarkDel, sprmCFRMarkIns, sprmCFVanish
-    constexpr uint16_t kTable[][2] = {{0x0C, 0x260A}, {0x19, 0x2417}, {0x41, 0x0800}, {0x42, 0x0801}, {0x5A, 0x083C}};
+    constexpr uint16_t kTable[][2] = {{0x0C, 0x260A}, {0x19, 0x2417}, {0x41, 0x0800}, {0x42, 0x0801}, {0x5C, 0x083C}};
     for (const auto& entry : kTable)
         if (entry[0] == isprm) return entry[1];
     return 0;

@@ -1353,7 +1353,7 @@ TEST(Doc, FastSavedPiecePropertiesApply) {
     unnamed6.piecePrms = {prm1(2), prm1(0x7FFF)};
     // Word 97: a list by a Prc, "three" across two pieces, by the one of its
     // mark; Prm0s of sprmPIlvl (isprm 0x0C) over the run's list,
-    // sprmCFVanish (0x5A) and sprmCFRMarkDel (0x41).
+    // sprmCFVanish (0x5C) and sprmCFRMarkDel (0x41).
     fixtures::Doc lists97 = doc({{"one"}, {"two"}, {"three"}, {"four"}, {"five"}, {"gone"}}, false);
     lists97.lists = {{1, {}}};
     lists97.listInstances = {{1}};
@@ -1361,7 +1361,7 @@ TEST(Doc, FastSavedPiecePropertiesApply) {
     lists97.prcs = {fixtures::listSprms(1, 0), fixtures::sprmSymbol(1, 0xF0B0)};
     lists97.paragraphs.push_back({{14, 19}, fixtures::listSprms(1, 0)});
     lists97.pieceStarts = {4, 8, 11, 14, 19, 24};
-    lists97.piecePrms = {prm1(1), prm1(0), 0, prm1(0), prm0(0x0C, 1), prm0(0x5A, 1), prm0(0x41, 1)};
+    lists97.piecePrms = {prm1(1), prm1(0), 0, prm1(0), prm0(0x0C, 1), prm0(0x5C, 1), prm0(0x41, 1)};
     struct {
         const char* name;
         fixtures::Doc doc;
